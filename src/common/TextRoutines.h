@@ -1,0 +1,26 @@
+#pragma once
+// Small text routines shared by the readers and reports. Texts are UTF-8; "character" means a
+// code point, so a separator such as U+202F counts as one character.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// Overwrites the character at the first occurrence of `find` with the first character of
+// `replacement`; nothing changes when `find` does not occur or `replacement` is empty.
+void replaceFirstChar(std::string &text, std::string_view find, std::string_view replacement);
+
+// True when a regular file of that name exists; an empty name is never asked about.
+bool Exists(const std::string &filename);
+
+// Collapses every run of spaces to one space (tabs are not spaces); returns the result too.
+std::string NoDoubleSpaces(std::string &line);
+
+// Removes every space; returns the count of the remaining characters.
+int32_t noSpaces(std::string &text);
+
+// Count of CR LF pairs.
+int32_t CrLfsInThis(std::string_view text);
+
+} // namespace korvane

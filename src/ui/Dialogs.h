@@ -1,0 +1,21 @@
+#pragma once
+// Message box, input box and beep. The windows talk to the user only through this seam, so a
+// test can queue the answers and read back every text that was shown.
+#include <string>
+
+namespace korvane::ui {
+
+class Dialogs {
+public:
+    enum class Answer { Ok, Yes, No };
+    virtual ~Dialogs() = default;
+    // OK-only message box with the program's title.
+    virtual void message(const std::string &text) = 0;
+    // Yes/No question with the program's title.
+    virtual Answer askYesNo(const std::string &text) = 0;
+    // Input box; the empty text when cancelled.
+    virtual std::string input(const std::string &prompt, const std::string &defaultText) = 0;
+    virtual void beep() = 0;
+};
+
+} // namespace korvane::ui

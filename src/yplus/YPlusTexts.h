@@ -1,0 +1,42 @@
+#pragma once
+// Everything the histogram shows and writes as text: POI reading and checks, messages, the
+// summary and band-table captions, and the report file.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "yplus/YPlusHistogram.h"
+
+namespace korvane::yplus {
+
+// Value of a POI box: "0" + the text read in the user's locale, as a 32-bit float; an empty
+// (or blank) box is 0. nullopt when the text does not read as a number.
+std::optional<float> poiValue(const std::string &boxText);
+
+// Message naming the POI (index 0..5) whose text is not a number.
+std::string poiNotANumberMessage(int index, const std::string &boxText);
+
+// The order message when some POI is below the one before it; nullopt when the order is good.
+std::optional<std::string> poiOrderMessage(const PoiSet &pois);
+
+std::string wrongFirstLineMessage(const std::string &firstLine);
+std::string noDataLinesMessage(const std::string &fileName);
+std::string zeroAreaMessage(const std::string &fileName);
+
+// The row-count caption shown during and after the read.
+std::string rowsCaption(int32_t n);
+
+struct YPlusLabels {
+    std::string RowsT, areaTotLab, ypAveLab, ypCellAveLab, ypMaxLab, ypMinLab;
+    std::array<std::string, 8> numClab;  // 0..6 bands, 7 totals
+    std::array<std::string, 8> perSlab;
+};
+YPlusLabels labelTexts(const YPlusStats &stats, const YPlusDerived &derived);
+
+// wall.csv with average caption 34.567 -> wall_yPlusAve_34.567.txt
+std::string reportFileName(const std::string &csvFileName, const std::string &ypAveCaption);
+
+// The five lines, each ended by CR LF.
+std::string reportText(const std::string &csvFileName, const YPlusStats &stats);
+
+} // namespace korvane::yplus

@@ -1,0 +1,27 @@
+#pragma once
+// Test double of the dialogs seam: answers come from queues, every shown text is recorded.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "ui/Dialogs.h"
+
+namespace korvane::test {
+
+class ScriptedDialogs : public ui::Dialogs {
+public:
+    void message(const std::string &text) override;
+    Answer askYesNo(const std::string &text) override;
+    std::string input(const std::string &prompt, const std::string &defaultText) override;
+    void beep() override { ++beeps; }
+
+    std::deque<Answer> yesNoAnswers;      // an empty queue answers No
+    std::deque<std::string> inputAnswers; // an empty queue answers as cancelled (empty text)
+    std::vector<std::string> messages;    // OK message boxes, in order
+    std::vector<std::string> questions;   // Yes/No questions, in order
+    std::vector<std::string> prompts;     // input prompts, in order
+    std::vector<std::string> inputDefaults;
+    int beeps = 0;
+};
+
+} // namespace korvane::test
