@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "common/TextFile.h"
+#include "common/TextRoutines.h"
+#include "support/TempDir.h"
+
+using namespace korvane;
+
+TEST(ReplaceFirstChar, SwapsOnlyTheFirstOccurrenceAndOneCharacter)
+{
+    struct Case { std::string text, find, repl, expected; };
+    const Case cases[] = {
+        {"1.2.3", ".", ",", "1,2.3"},
+        {"2.5", ".", ",;", "2,5"},          // only the first character of the replacement
+        {"2.5", ".", "", "2.5"},            // empty replacement changes nothing
+        {"25", ".", ",", "25"},             // nothing found
+        {"2,5", ",", ".", "2.5"},
+        {"1.5", ".", "\xE2\x80\xAF", "1\xE2\x80\xAF" "5"}, // a three-byte separator is one character
+        {"1\xE2\x80\xAF" "5", "\xE2\x80\xAF", ".", "1.5"},
+        {"ab.cd", "b.", "X", "aX.cd"},      // the rest of a longer find text stays
+    };
+    for (const auto &c : cases) {
+        std::string t = c.text;
+        replaceFirstChar(t, c.find, c.repl);
+        EXPECT_EQ(t, c.expected) << c.text;
+    }
+}
+
+TEST(SpaceRoutines, CollapseRemoveAndCount)
+{
+    std::string line = "one      two    three  ";
+    EXPECT_EQ(NoDoubleSpaces(line), "one two three ");
+    EXPECT_EQ(line, "one two three ");
+    std::string withTabs = "a\t\tb  c";
+    EXPECT_EQ(NoDoubleSpaces(withTabs), "a\t\tb c");
+
+    std::string abc = "a b  c";
+    EXPECT_EQ(noSpaces(abc), 3);
+    EXPECT_EQ(abc, "abc");
+    std::string keepsBreaks = " a\r\n\tb ";
+    EXPECT_EQ(noSpaces(keepsBreaks), 5);
+
+    EXPECT_EQ(CrLfsInThis("x\r\n\r\n"), 2);
+    EXPECT_EQ(CrLfsInThis("\r\r\n"), 1);
+    EXPECT_EQ(CrLfsInThis("\n\r"), 0);
+}
+
+TEST(Exists, RegularFilesOnly)
+{
+    test::TempDir dir;
+    EXPECT_FALSE(Exists(""));
+    EXPECT_FALSE(Exists(dir.str()));
+    EXPECT_FALSE(Exists(dir.str() + "/missing.txt"));
+    EXPECT_TRUE(Exists(dir.write("here.txt", "x")));
+}
+
+TEST(TextFile, ReadsEveryLineEndAndWritesBytesAsGiven)
+{
+    test::TempDir dir;
+    const auto path = dir.write("mixed.txt", "a\r\nb\nc\rd\r\n\r\ne");
+    auto lines = readTextLines(path);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
+
+    std::string reason;
+    EXPECT_FALSE(readTextLines(dir.str() + "/none.txt", &reason));
+    EXPECT_FALSE(reason.empty());
+
+    EXPECT_FALSE(writeTextFile(dir.str() + "/out.txt", "x\r\ny\r\n"));
+    EXPECT_EQ(dir.read("out.txt"), "x\r\ny\r\n");
+    auto failure = writeTextFile(dir.str() + "/no/such/folder/out.txt", "x");
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->empty());
+}
