@@ -1,0 +1,54 @@
+#pragma once
+// Finding the boundary-layer table in a pasted meshing log and cutting it out, with the mesh
+// identifier derived from the cell count and the table's text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvane::meshlog {
+
+inline constexpr std::string_view kNoPatchMessage =
+    "Can not find 'patch     ' in the Windows Clipboard which is what I need to see so that I can "
+    "believe that the Meshing Log layer table is in ths clipboard text.\r\n\r\n"
+    "Please put the complete end of the meshing Log from 'Edge intersection testing:' to the end "
+    "of the LAYERED meshing log in the Windows Clipboard and try again...";
+inline constexpr std::string_view kNoParallelEndMessage =
+    "Can not find 'Finalising parallel run' in the Windows Clipboard which is what I need to see "
+    "so that I can believe that the full Meshing Log layer table is in ths clipboard text.\r\n\r\n"
+    "Please put the complete end of the meshing Log from 'Edge intersection testing:' to the end "
+    "of the LAYERED meshing log in the Windows Clipboard and try again...";
+inline constexpr std::string_view kNoBalancingMessage =
+    "Can not find 'Doing final balancing' in the Windows Clipboard which is what I need to see so "
+    "that I can believe that the full Meshing Log layer table is in ths clipboard text.\r\n\r\n"
+    "Please put the complete end of the meshing Log from 'Edge intersection testing:' to the end "
+    "of the LAYERED meshing log in the Windows Clipboard and try again...";
+inline constexpr std::string_view kNoHeaderEndMessage =
+    "Can not find the end of the 'layering table' headers '---' with vbCrLf after it in the "
+    "Windows Clipboard, please paste text this in it";
+inline constexpr std::string_view kNoCellsMessage =
+    "Can not find 'cells:' in the Windows Clipboard, please paste text with 'cells:' in it";
+
+struct LayerTableCut {
+    // Not empty: the analysis stops here with this message and nothing is shown or written.
+    std::string message;
+    std::string clipText;   // sClipText: the log from the table marker to the end (CR LF)
+    std::string layerTable; // sLayerTable: from the first row to the end marker (exclusive)
+    int32_t nCells = 0;     // the number after "cells:"
+    int32_t nChars = 0;     // non-space characters among the first 999 of the table text
+    std::string meshId;     // sMeshID, e.g. 1234567v612
+    std::string meshReport; // sMeshReport: so far its identifier line
+
+    bool ok() const { return message.empty(); }
+};
+
+// Every line end (CR LF, LF or a lone CR) becomes CR LF, so that a log copied from a terminal
+// gives the same cut and the same identifier as one copied on Windows.
+std::string normaliseLineEnds(std::string_view text);
+
+// Takes the pasted text as it is (line ends are normalised first) and tests the markers in
+// their order: the table header "patch    ", "Finalising parallel run", the end marker
+// ("Converting baffles" when present, else "Doing final balancing"; the first one after the
+// header), the dashed header's "---" CR LF, then "cells:" after the header.
+LayerTableCut CutLayerTable(std::string_view pastedText);
+
+} // namespace korvane::meshlog
