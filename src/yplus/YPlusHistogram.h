@@ -2,6 +2,7 @@
 // The y+ histogram of a wall-face csv file: one streaming pass that sorts every face into seven
 // bands bounded by six thresholds (POIs) and accumulates counts, areas and area-weighted sums.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -55,7 +56,9 @@ YPlusDerived derive(const YPlusStats &stats);
 void parseDataLine(std::string_view line, double &y, double &area);
 
 struct YPlusRun {
-    enum class Outcome { Ok, CannotOpen, WrongFirstLine, NoDataLines, ZeroArea };
+    // NumbersOutOfRange: sums or averages beyond what a double (or a float shown per band)
+    // holds, so that nothing infinite is ever shown or written.
+    enum class Outcome { Ok, CannotOpen, WrongFirstLine, NoDataLines, ZeroArea, NumbersOutOfRange };
     Outcome outcome = Outcome::Ok;
     std::string firstLine;      // line 1 as read
     std::string reason;         // system reason when the file cannot be opened
@@ -68,5 +71,16 @@ struct YPlusRun {
 // thread, in file order.
 YPlusRun computeYPlus(const std::string &path, const PoiSet &pois,
                       const std::function<void(int32_t)> &progress = {});
+
+// How the file is read: the size of one read block (a line longer than a block is cut to the
+// block's length) and the threads that parse, the caller included (0: chosen from the machine).
+// The results do not depend on either.
+struct YPlusReadOptions {
+    std::size_t blockBytes = std::size_t{256} << 10;
+    int threads = 0;
+};
+YPlusRun computeYPlus(const std::string &path, const PoiSet &pois,
+                      const std::function<void(int32_t)> &progress,
+                      const YPlusReadOptions &options);
 
 } // namespace korvane::yplus

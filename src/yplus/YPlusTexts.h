@@ -22,6 +22,13 @@ std::optional<std::string> poiOrderMessage(const PoiSet &pois);
 std::string wrongFirstLineMessage(const std::string &firstLine);
 std::string noDataLinesMessage(const std::string &fileName);
 std::string zeroAreaMessage(const std::string &fileName);
+std::string numbersOutOfRangeMessage(const std::string &fileName);
+std::string cannotOpenMessage(const std::string &path, const std::string &reason);
+std::string reportNotWrittenMessage(const std::string &reportPath, const std::string &reason);
+
+// The message for a run of the file at `path` that did not reach the histogram (any outcome but
+// Ok; empty for Ok). The window and korvane-cli both show this one.
+std::string outcomeMessage(const YPlusRun &run, const std::string &path);
 
 // The row-count caption shown during and after the read.
 std::string rowsCaption(int32_t n);

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/Locale.h"
+#include "support/TempDir.h"
+#include "yplus/YPlusHistogram.h"
+#include "yplus/YPlusTexts.h"
+
+using namespace korvane::yplus;
+using korvane::ScopedSeparators;
+
+namespace {
+
+YPlusRun runWallFixture()
+{
+    return computeYPlus(KORVANE_TEST_DATA "/yplus/wall.csv", PoiSet{0.1f, 1, 8, 20, 30, 300});
+}
+
+} // namespace
+
+TEST(YPlusTexts, PoiValues)
+{
+    struct Case { const char *decimal; const char *text; std::optional<float> value; };
+    const Case cases[] = {
+        {".", ".01", 0.01f},
+        {".", "0.1", 0.1f},
+        {".", "300", 300.0f},
+        {".", "", 0.0f},              // an empty box reads 0
+        {".", "  ", 0.0f},
+        {".", " 30 ", 30.0f},
+        {".", "1,000", 1000.0f},      // thousands separators are ignored
+        {".", "1e2", 100.0f},
+        {".", "abc", std::nullopt},
+        {".", "-1", std::nullopt},    // a sign after the "0" put in front
+        {".", "+1", std::nullopt},
+        {".", "1e50", std::nullopt},  // no 32-bit value
+        {",", ",01", 0.01f},
+        {",", "0,1", 0.1f},
+    };
+    for (const auto &c : cases) {
+        ScopedSeparators seps(c.decimal, std::string(c.decimal) == "." ? "," : ".");
+        EXPECT_EQ(poiValue(c.text), c.value) << c.decimal << " '" << c.text << "'";
+    }
+}
+
+TEST(YPlusTexts, PoiMessages)
+{
+    EXPECT_EQ(poiOrderMessage({1, 1, 1, 1, 1, 1}), std::nullopt);
+    EXPECT_EQ(poiOrderMessage({0.1f, 1, 8, 20, 30, 300}), std::nullopt);
+    const PoiSet badOrder{0.01f, 1, 0.5f, 11, 30, 300};
+    {
+        ScopedSeparators us(".", ",");
+        EXPECT_EQ(poiOrderMessage(badOrder),
+                  "I see your 5 POI values as 0.01, 1, 0.5, 11, 30, 300.\r\nThere can be no POIs "
+                  "that are less than the previous POI, please fix and try again...");
+    }
+    {
+        ScopedSeparators de(",", ".");
+        EXPECT_EQ(poiOrderMessage({0.1f, 1, 8, 20, 30, 2.5f}),
+                  "I see your 5 POI values as 0,1, 1, 8, 20, 30, 2,5.\r\nThere can be no POIs "
+                  "that are less than the previous POI, please fix and try again...");
+    }
+    const std::string notANumber = poiNotANumberMessage(2, "abc");
+    EXPECT_NE(notANumber.find("POI 3"), std::string::npos);
+    EXPECT_NE(notANumber.find("'abc'"), std::string::npos);
+}
+
+TEST(YPlusTexts, RefusalMessages)
+{
+    EXPECT_EQ(wrongFirstLineMessage("yplus,area"),
+              "The first line of the file must be 'yPlus,Area' or 'yPlus [-],Area' and this "
+              "files' first line is 'yplus,area'.  I quit now.... ;)");
+    // A first line that is a whole binary file is not shown in full.
+    EXPECT_LT(wrongFirstLineMessage(std::string(100000, 'x')).size(), 400u);
+
+    YPlusRun run;
+    run.outcome = YPlusRun::Outcome::NoDataLines;
+    EXPECT_EQ(outcomeMessage(run, "/data/wall.csv"), noDataLinesMessage("wall.csv"));
+    run.outcome = YPlusRun::Outcome::ZeroArea;
+    EXPECT_NE(outcomeMessage(run, "/data/wall.csv").find("'wall.csv'"), std::string::npos);
+    run.outcome = YPlusRun::Outcome::CannotOpen;
+    run.reason = "No such file or directory";
+    EXPECT_EQ(outcomeMessage(run, "/data/wall.csv"),
+              "Can not open the file '/data/wall.csv': No such file or directory");
+    run.outcome = YPlusRun::Outcome::Ok;
+    EXPECT_EQ(outcomeMessage(run, "/data/wall.csv"), "");
+}
+
+TEST(YPlusTexts, LabelsUnderBothSeparators)
+{
+    const YPlusRun run = runWallFixture();
+    ASSERT_EQ(run.outcome, YPlusRun::Outcome::Ok);
+    struct Case { const char *decimal, *thousands; YPlusLabels expected; };
+    const Case cases[] = {
+        {".", ",",
+         {"10", "9.100", "85.582", "148.015", "1,234.500", "0.05000",
+          {"2 (20.0%)", "1 (10.0%)", "1 (10.0%)", "2 (20.0%)", "1 (10.0%)", "2 (20.0%)",
+           "1 (10.0%)", "10"},
+          {"8.2%", "11.0%", "22.0%", "19.2%", "11.0%", "23.1%", "5.5%", "100.0%"}}},
+        {",", ".",
+         {"10", "9,100", "85,582", "148,015", "1.234,500", "0,05000",
+          {"2 (20,0%)", "1 (10,0%)", "1 (10,0%)", "2 (20,0%)", "1 (10,0%)", "2 (20,0%)",
+           "1 (10,0%)", "10"},
+          {"8,2%", "11,0%", "22,0%", "19,2%", "11,0%", "23,1%", "5,5%", "100,0%"}}},
+    };
+    for (const auto &c : cases) {
+        ScopedSeparators seps(c.decimal, c.thousands);
+        const YPlusLabels l = labelTexts(run.stats, run.derived);
+        EXPECT_EQ(l.RowsT, c.expected.RowsT);
+        EXPECT_EQ(l.areaTotLab, c.expected.areaTotLab);
+        EXPECT_EQ(l.ypAveLab, c.expected.ypAveLab);
+        EXPECT_EQ(l.ypCellAveLab, c.expected.ypCellAveLab);
+        EXPECT_EQ(l.ypMaxLab, c.expected.ypMaxLab);
+        EXPECT_EQ(l.ypMinLab, c.expected.ypMinLab);
+        EXPECT_EQ(l.numClab, c.expected.numClab);
+        EXPECT_EQ(l.perSlab, c.expected.perSlab);
+    }
+}
+
+TEST(YPlusTexts, AllFacesInOneBand)
+{
+    korvane::test::TempDir dir;
+    const YPlusRun run = computeYPlus(dir.write("one.csv", "yPlus,Area\n2,1\n3,1\n4,2\n"),
+                                      PoiSet{0.1f, 1, 8, 20, 30, 300});
+    ASSERT_EQ(run.outcome, YPlusRun::Outcome::Ok);
+    ScopedSeparators us(".", ",");
+    const YPlusLabels l = labelTexts(run.stats, run.derived);
+    EXPECT_EQ(l.perSlab[2], "100.0%");
+    EXPECT_EQ(l.numClab[2], "3 (100.0%)");
+    EXPECT_EQ(l.perSlab[0], "0.0%");
+    EXPECT_EQ(l.numClab[0], "0 (0.0%)");
+    EXPECT_EQ(l.perSlab[7], "100.0%");
+    EXPECT_EQ(l.numClab[7], "3");
+    EXPECT_EQ(rowsCaption(1234567), "1,234,567");
+}
+
+TEST(YPlusTexts, ReportUnderBothSeparators)
+{
+    const YPlusRun run = runWallFixture();
+    {
+        ScopedSeparators us(".", ",");
+        EXPECT_EQ(reportFileName("wall.csv", "85.582"), "wall_yPlusAve_85.582.txt");
+        EXPECT_EQ(reportText("wall.csv", run.stats),
+                  "wall.csv\r\nCells = 10\r\nTotal Area = 9.1\r\n"
+                  "yPlus area Average = 85.5824175824176\r\nyPlus cell Average = 148.015\r\n");
+    }
+    {
+        ScopedSeparators de(",", ".");
+        EXPECT_EQ(reportFileName("wall.csv", "1.234,500"), "wall_yPlusAve_1.234,500.txt");
+        EXPECT_EQ(reportText("wall.csv", run.stats),
+                  "wall.csv\r\nCells = 10\r\nTotal Area = 9,1\r\n"
+                  "yPlus area Average = 85,5824175824176\r\nyPlus cell Average = 148,015\r\n");
+    }
+    // The last four characters go, whatever their bytes.
+    EXPECT_EQ(reportFileName("Wand\xC3\xA4.csv", "1"), "Wand\xC3\xA4_yPlusAve_1.txt");
+    EXPECT_EQ(reportFileName("x\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", "1"), "x_yPlusAve_1.txt");
+}
