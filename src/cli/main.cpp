@@ -1,1 +1,50 @@
-int main() { return 1; }
+// korvane-cli: the computations of Korvane without a window. Each subcommand lives in its own
+// file and is listed here.
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/YPlusCommand.h"
+#include "ui/QtLocale.h"
+
+namespace {
+
+using korvane::cli::Command;
+
+const Command *const kCommands[] = {&korvane::cli::kYPlusCommand};
+
+void printUsage(std::ostream &to)
+{
+    to << "usage:\n";
+    for (const Command *command : kCommands)
+        to << "  korvane-cli " << command->name << ' ' << command->usage << '\n';
+    to << "Numbers are read and shown with the separators of the user's locale "
+          "(LC_ALL, LC_NUMERIC, LANG).\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    korvane::ui::useSystemLocaleSeparators();
+    if (argc >= 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+        printUsage(std::cout);
+        return korvane::cli::Success;
+    }
+    if (argc >= 2) {
+        for (const Command *command : kCommands) {
+            if (command->name == std::string(argv[1])) {
+                std::vector<std::string> args(argv + 2, argv + argc);
+                int code = command->run(args, std::cout, std::cerr);
+                if (code == korvane::cli::UsageError)
+                    printUsage(std::cerr);
+                return code;
+            }
+        }
+        std::cerr << "unknown command '" << argv[1] << "'\n";
+    }
+    printUsage(std::cerr);
+    return korvane::cli::UsageError;
+}

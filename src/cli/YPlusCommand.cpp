@@ -1,0 +1,108 @@
+#include "cli/YPlusCommand.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "common/Locale.h"
+#include "common/TextFile.h"
+#include "yplus/YPlusHistogram.h"
+#include "yplus/YPlusTexts.h"
+
+namespace korvane::cli {
+
+namespace {
+
+using namespace korvane::yplus;
+
+// The POI set a fresh main window starts with.
+std::vector<std::string> builtInPois()
+{
+    return {"0" + getDecimalSep() + "1", "1", "8", "20", "30", "300"};
+}
+
+std::vector<std::string> splitAtBlanks(const std::string &text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+int refuse(std::ostream &err, const std::string &message)
+{
+    err << withLfLineEnds(message) << '\n';
+    return InputRefused;
+}
+
+int runYPlus(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    std::string file;
+    std::vector<std::string> poiTexts = builtInPois();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--pois") {
+            if (i + 1 == args.size()) {
+                err << "--pois needs the six POIs in one argument, for example --pois \"0"
+                    << getDecimalSep() << "1 1 8 20 30 300\"\n";
+                return UsageError;
+            }
+            poiTexts = splitAtBlanks(args[++i]);
+            if (poiTexts.size() != kPois) {
+                err << "--pois needs six POIs separated by blanks; got " << poiTexts.size()
+                    << "\n";
+                return UsageError;
+            }
+        } else if (file.empty() && !args[i].empty() && args[i][0] != '-') {
+            file = args[i];
+        } else {
+            err << "unexpected argument '" << args[i] << "'\n";
+            return UsageError;
+        }
+    }
+    if (file.empty()) {
+        err << "a y+ csv file is needed\n";
+        return UsageError;
+    }
+
+    PoiSet pois{};
+    for (int k = 0; k < kPois; ++k) {
+        std::optional<float> value = poiValue(poiTexts[k]);
+        if (!value)
+            return refuse(err, poiNotANumberMessage(k, poiTexts[k]));
+        pois[k] = *value;
+    }
+    if (auto message = poiOrderMessage(pois))
+        return refuse(err, *message);
+
+    const std::filesystem::path path(file);
+    const std::string fileName = path.filename().string();
+    YPlusRun run = computeYPlus(file, pois);
+    if (run.outcome != YPlusRun::Outcome::Ok)
+        return refuse(err, outcomeMessage(run, file));
+
+    YPlusLabels labels = labelTexts(run.stats, run.derived);
+    out << "RowsT: " << labels.RowsT << '\n'
+        << "areaTotLab: " << labels.areaTotLab << '\n'
+        << "ypAveLab: " << labels.ypAveLab << '\n'
+        << "ypCellAveLab: " << labels.ypCellAveLab << '\n'
+        << "ypMaxLab: " << labels.ypMaxLab << '\n'
+        << "ypMinLab: " << labels.ypMinLab << '\n';
+    for (int k = 0; k < 8; ++k) {
+        out << "numClab(" << k << "): " << labels.numClab[k] << '\n'
+            << "perSlab(" << k << "): " << labels.perSlab[k] << '\n';
+    }
+    const std::string report =
+        (path.parent_path() / reportFileName(fileName, labels.ypAveLab)).string();
+    if (auto reason = writeTextFile(report, reportText(fileName, run.stats))) {
+        out.flush();
+        return refuse(err, reportNotWrittenMessage(report, *reason));
+    }
+    out << "report: " << report << '\n';
+    return Success;
+}
+
+} // namespace
+
+const Command kYPlusCommand{"yplus", "FILE.csv [--pois \"P1 P2 P3 P4 P5 P6\"]", runYPlus};
+
+} // namespace korvane::cli

@@ -1,0 +1,11 @@
+#pragma once
+// korvane-cli yplus FILE.csv [--pois "P1 P2 P3 P4 P5 P6"]: the histogram of a y+ file without a
+// window. It computes what a click on the file in the main window computes, writes the same
+// report beside the file and prints every label's caption.
+#include "cli/CommandLine.h"
+
+namespace korvane::cli {
+
+extern const Command kYPlusCommand;
+
+} // namespace korvane::cli
