@@ -1,0 +1,40 @@
+#pragma once
+// The folder list of a folder browser: the ancestors of the current folder from the root down,
+// each one step further in, the current folder, and below it its subfolders sorted by name.
+// A double click or Enter on an entry makes it the current folder.
+#include <QString>
+#include <QStringList>
+#include <QTreeWidget>
+
+namespace korvane::ui {
+
+class DirList : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit DirList(QWidget *parent = nullptr);
+
+    // False, and nothing changes, when the folder does not exist or cannot be read.
+    bool setPath(const QString &folder);
+    // Absolute, without a trailing separator except for a root ("/").
+    QString path() const { return path_; }
+    // Lists the subfolders again.
+    void refresh();
+    // Full paths of the entries from top to bottom: ancestors, current folder, subfolders.
+    QStringList entryPaths() const;
+
+signals:
+    // Every change of the folder, by code or by the user; never for the same folder again.
+    void pathChanged(const QString &path);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void fill();
+    void openItem(const QTreeWidgetItem *item);
+
+    QString path_;
+};
+
+} // namespace korvane::ui
