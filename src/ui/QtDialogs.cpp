@@ -1,0 +1,54 @@
+#include "ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+#include "ui/Strings.h"
+
+namespace korvane::ui {
+
+QString QtDialogs::boxText(const std::string &text)
+{
+    QString t = qs(text);
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+// Texts carry file names and pasted log text: they are shown as plain text, never as markup.
+void QtDialogs::message(const std::string &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, title(), boxText(text), QMessageBox::Ok, owner_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+Dialogs::Answer QtDialogs::askYesNo(const std::string &text)
+{
+    QMessageBox box(QMessageBox::Question, title(), boxText(text), QMessageBox::Yes | QMessageBox::No,
+                    owner_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+std::string QtDialogs::input(const std::string &prompt, const std::string &defaultText)
+{
+    QInputDialog box(owner_);
+    box.setWindowTitle(title());
+    box.setInputMode(QInputDialog::TextInput);
+    box.setLabelText(boxText(prompt));
+    box.setTextValue(qs(defaultText));
+    for (QLabel *label : box.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    if (box.exec() != QDialog::Accepted)
+        return {};
+    return ss(box.textValue());
+}
+
+void QtDialogs::beep() { QApplication::beep(); }
+
+} // namespace korvane::ui

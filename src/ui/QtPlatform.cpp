@@ -1,0 +1,42 @@
+#include "ui/QtPlatform.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include "ui/Strings.h"
+
+namespace korvane::ui {
+
+std::string QtPlatform::clipboardText()
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return clipboard ? ss(clipboard->text()) : std::string();
+}
+
+void QtPlatform::setClipboardText(const std::string &text)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(qs(text));
+}
+
+Platform::OpenResult QtPlatform::openDocument(const std::string &path)
+{
+    const QFileInfo info(qs(path));
+    if (path.empty() || !info.exists() || info.isDir())
+        return OpenResult::NotFound;
+    // A file URL, never a command line: nothing in the name is interpreted by a shell.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? OpenResult::Opened
+                                                                                 : OpenResult::Failed;
+}
+
+std::string QtPlatform::programFolder()
+{
+    return ss(QDir::cleanPath(QCoreApplication::applicationDirPath()));
+}
+
+} // namespace korvane::ui

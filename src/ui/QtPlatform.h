@@ -1,0 +1,16 @@
+#pragma once
+// The platform seam over Qt: clipboard, document viewer through a file URL, program folder.
+#include "ui/Platform.h"
+
+namespace korvane::ui {
+
+class QtPlatform : public Platform {
+public:
+    std::string clipboardText() override;
+    void setClipboardText(const std::string &text) override;
+    // NotFound when no such file exists; else the desktop's viewer is asked to open it.
+    OpenResult openDocument(const std::string &path) override;
+    std::string programFolder() override;
+};
+
+} // namespace korvane::ui

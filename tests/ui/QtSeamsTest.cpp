@@ -1,0 +1,137 @@
+// The Qt dialogs and platform behind the seams the windows use.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+
+#include "support/TempDir.h"
+#include "ui/QtDialogs.h"
+#include "ui/QtPlatform.h"
+#include "ui/Strings.h"
+#include "ui/Twips.h"
+
+using korvane::test::TempDir;
+using korvane::ui::Dialogs;
+using korvane::ui::Platform;
+using korvane::ui::QtDialogs;
+using korvane::ui::QtPlatform;
+
+namespace {
+
+// Acts on the modal box as soon as the event loop of exec() runs.
+void whenShown(std::function<void(QWidget *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        act(box);
+    });
+}
+
+} // namespace
+
+TEST(QtDialogs, MessageShowsPlainTextWithLineBreaksUnderTheTitle)
+{
+    QtDialogs dialogs;
+    QString shown, title;
+    Qt::TextFormat format = Qt::AutoText;
+    whenShown([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        title = box->windowTitle();
+        format = box->textFormat();
+        EXPECT_EQ(box->buttons().size(), 1);
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.message("Can not find the file: '<b>x</b>.jpg'\r\nsecond line");
+    EXPECT_EQ(title, "Korvane");
+    EXPECT_EQ(shown, "Can not find the file: '<b>x</b>.jpg'\nsecond line");
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
+TEST(QtDialogs, YesNoGivesTheAnswerClicked)
+{
+    QtDialogs dialogs;
+    for (auto answer : {Dialogs::Answer::Yes, Dialogs::Answer::No}) {
+        whenShown([answer](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            ASSERT_NE(box, nullptr);
+            box->button(answer == Dialogs::Answer::Yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        EXPECT_EQ(dialogs.askYesNo("Sure?"), answer);
+    }
+}
+
+TEST(QtDialogs, InputGivesTheTextOrEmptyWhenCancelled)
+{
+    QtDialogs dialogs;
+    QString prompt, preset;
+    whenShown([&](QWidget *w) {
+        auto *box = qobject_cast<QInputDialog *>(w);
+        ASSERT_NE(box, nullptr);
+        prompt = box->labelText();
+        preset = box->textValue();
+        box->setTextValue("mesh_01");
+        box->accept();
+    });
+    EXPECT_EQ(dialogs.input("Mesh name?\r\n(no spaces)", "mesh"), "mesh_01");
+    EXPECT_EQ(prompt, "Mesh name?\n(no spaces)");
+    EXPECT_EQ(preset, "mesh");
+
+    whenShown([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+    EXPECT_EQ(dialogs.input("Mesh name?", "mesh"), "");
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url) { urls << url; }
+
+public:
+    QList<QUrl> urls;
+};
+
+TEST(QtPlatform, OpensExistingDocumentsThroughAFileUrlOnly)
+{
+    TempDir dir;
+    const std::string file = dir.write("Making CSVs; rm -rf x.jpg", "jpg");
+    QtPlatform platform;
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    EXPECT_EQ(platform.openDocument(dir.str() + "/MakingCSVs.mp4"), Platform::OpenResult::NotFound);
+    EXPECT_EQ(platform.openDocument(dir.str()), Platform::OpenResult::NotFound);
+    EXPECT_EQ(platform.openDocument(file), Platform::OpenResult::Opened);
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(korvane::ui::qs(file)));
+}
+
+TEST(QtPlatform, ClipboardRoundTripAndProgramFolder)
+{
+    QtPlatform platform;
+    platform.setClipboardText("patch\tfaces\r\nwall 12 ü");
+    EXPECT_EQ(platform.clipboardText(), "patch\tfaces\r\nwall 12 ü");
+    EXPECT_EQ(platform.programFolder(), korvane::ui::ss(QCoreApplication::applicationDirPath()));
+    EXPECT_NE(platform.programFolder().back(), '/');
+}
+
+TEST(Twips, FifteenTwipsPerPixelAtNinetySixDpi)
+{
+    EXPECT_DOUBLE_EQ(korvane::ui::twipsPerPixelX(), 15);
+    EXPECT_DOUBLE_EQ(korvane::ui::twipsPerPixelY(), 15);
+    EXPECT_EQ(korvane::ui::twipsToPixels(1440), 96);
+    EXPECT_EQ(korvane::ui::twipsToPixels(22.5), 2); // 1.5 px, half to even
+    EXPECT_DOUBLE_EQ(korvane::ui::pixelsToTwips(10), 150);
+    QWidget w;
+    EXPECT_DOUBLE_EQ(korvane::ui::twipsPerPixelX(&w), 15);
+}
+
+#include "QtSeamsTest.moc"
