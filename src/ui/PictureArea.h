@@ -107,7 +107,8 @@ public:
     // Repaints at once (the drawing itself is already in the image).
     void refresh();
 
-    // --- For tests and screenshots.
+    // --- For tests and screenshots. The image never shrinks, so after the area has been made
+    // smaller it is larger than the area (pixel (0, 0) is always the area's top-left corner).
     const QImage &image() const;
     // Colour of the pixel under the scale point; invalid outside the picture.
     QColor pixelAt(double x, double y) const;
