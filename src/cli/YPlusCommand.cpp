@@ -17,7 +17,10 @@ using namespace korvane::yplus;
 // The POI set a fresh main window starts with.
 std::vector<std::string> builtInPois()
 {
-    return {"0" + getDecimalSep() + "1", "1", "8", "20", "30", "300"};
+    std::string first = "0";
+    first += getDecimalSep();
+    first += "1";
+    return {first, "1", "8", "20", "30", "300"};
 }
 
 std::vector<std::string> splitAtBlanks(const std::string &text)

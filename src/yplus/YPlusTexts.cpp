@@ -39,7 +39,8 @@ std::string shownLine(const std::string &line)
 std::optional<float> poiValue(const std::string &boxText)
 {
     // Blanks around the text are allowed, as in the box's own check while typing.
-    std::string text = "0" + std::string(trimBlanks(boxText));
+    std::string text = "0";
+    text += trimBlanks(boxText);
     std::optional<double> value = readLocaleNumber(text);
     if (!value)
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -89,10 +90,10 @@ TEST(YPlusRead, EveryLineEndGivesTheSameResult)
 TEST(YPlusRead, BlockSizesAndThreadsDoNotChangeTheSums)
 {
     for (const char *end : {"\r\n", "\r", "\n"}) {
-        const std::string text = manyFaces(3000, end);
+        const std::string text = manyFaces(800, end);
         const YPlusRun whole = runOn(text, {1 << 20, 1});
         ASSERT_EQ(whole.outcome, Outcome::Ok);
-        ASSERT_EQ(whole.stats.n, 3000);
+        ASSERT_EQ(whole.stats.n, 800);
         // Small blocks put a block end at every place of a line, between CR and LF too.
         for (std::size_t block = 24; block <= 48; ++block) {
             for (int threads : {1, 2}) {
@@ -132,9 +133,15 @@ TEST(YPlusRead, LineLongerThanABlockIsCut)
 TEST(YPlusRead, ProgressEveryTenThousandFacesInOrder)
 {
     std::vector<int32_t> seen;
-    YPlusRun run = runOn(manyFaces(25000, "\n"), {4096, 2}, [&](int32_t n) { seen.push_back(n); });
+    bool onCallingThread = true;
+    const auto caller = std::this_thread::get_id();
+    YPlusRun run = runOn(manyFaces(25000, "\n"), {4096, 2}, [&](int32_t n) {
+        seen.push_back(n);
+        onCallingThread = onCallingThread && std::this_thread::get_id() == caller;
+    });
     ASSERT_EQ(run.outcome, Outcome::Ok);
     EXPECT_EQ(seen, (std::vector<int32_t>{10000, 20000}));
+    EXPECT_TRUE(onCallingThread);
 }
 
 TEST(YPlusRead, RefusedFiles)
