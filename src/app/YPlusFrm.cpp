@@ -1,0 +1,274 @@
+#include "app/YPlusFrm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+
+#include "app/ClickLabel.h"
+#include "common/Locale.h"
+#include "common/TextFile.h"
+#include "common/TextRoutines.h"
+#include "ui/Dialogs.h"
+#include "ui/DirList.h"
+#include "ui/DriveList.h"
+#include "ui/FileList.h"
+#include "ui/Platform.h"
+#include "ui/Strings.h"
+#include "ui/TextBox.h"
+#include "ui/Twips.h"
+#include "ui/VbColor.h"
+#include "yplus/PoiFiles.h"
+#include "yplus/YPlusTexts.h"
+
+namespace korvane::app {
+
+YPlusFrm::YPlusFrm(ui::Dialogs &dialogs, ui::Platform &platform, QWidget *parent)
+    : QWidget(parent), dialogs_(dialogs), platform_(platform)
+{
+    createControls();
+    connectHandlers();
+    Form_Load();
+}
+
+YPlusFrm::~YPlusFrm() = default;
+
+void YPlusFrm::connectHandlers()
+{
+    connect(File1, &ui::FileList::fileClicked, this, &YPlusFrm::File1_Click);
+    connect(Drive1, &ui::DriveList::driveChanged, this, &YPlusFrm::Drive1_Change);
+    connect(Dir1, &ui::DirList::pathChanged, this, &YPlusFrm::Dir1_Change);
+    for (int k = 0; k < 6; ++k) {
+        connect(pVal[k], &ui::TextBox::gotFocus, this, [this, k] { pVal_GotFocus(k); });
+        connect(pVal[k], &QLineEdit::textChanged, this, [this, k] { pVal_Change(k); });
+    }
+    connect(SetDefaults, &QPushButton::clicked, this, &YPlusFrm::SetDefaults_Click);
+    connect(HowTo[0], &QPushButton::clicked, this, [this] { HowTo_Click(0); });
+    connect(HowTo[1], &QPushButton::clicked, this, [this] { HowTo_Click(1); });
+    connect(ViewReadMe, &QPushButton::clicked, this, &YPlusFrm::ViewReadMe_Click);
+    connect(ShowHelpimage, &QCheckBox::clicked, this, &YPlusFrm::ShowHelpimage_Click);
+    connect(Monitoring, &ClickLabel::clicked, this, &YPlusFrm::Monitoring_Click);
+    connect(CloseMonFrame, &QPushButton::clicked, this, &YPlusFrm::CloseMonFrame_Click);
+    connect(MeshLog, &QPushButton::clicked, this, &YPlusFrm::MeshLog_Click);
+    connect(CloseMeshLog, &QPushButton::clicked, this, [this] { CloseMeshLog_Click(0); });
+}
+
+void YPlusFrm::Form_Load()
+{
+    Frame1->setTitle(Frame1->title() + ui::qs(getThousandsSep() + getDecimalSep()));
+    setWindowTitle(ui::qs(shell_.sVersionCaption + shell_.sCaptionHint));
+
+    std::string folder = platform_.programFolder();
+    shell_.sAppDir = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+    shell_.PctApplied.assign(5, 0.0f);
+    File1->setPath(ui::qs(folder.empty() ? "/" : folder));
+    Dir1->setPath(ui::qs(folder.empty() ? "/" : folder));
+    shell_.bActivated = 0;
+
+    // The archive folder of the folder watch: on the first run it is made here.
+    std::error_code ec;
+    const auto archive = std::filesystem::path(shell_.sAppDir) / "OldCSVs";
+    if (!std::filesystem::is_directory(archive, ec))
+        std::filesystem::create_directory(archive, ec);
+}
+
+int YPlusFrm::designedClientHeight() const { return 740; }
+
+void YPlusFrm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Form_Activate();
+}
+
+void YPlusFrm::Form_Activate()
+{
+    if (shell_.bActivated != 0)
+        return;
+    shell_.bActivated = 1;
+    const double tpx = ui::twipsPerPixelX(this), tpy = ui::twipsPerPixelY(this);
+    const QRect outer = frameGeometry();
+    shell_.dStartHeight = outer.height() * tpy;
+    shell_.dStartWidth = outer.width() * tpx;
+    shell_.dStartLeft = outer.x() * tpx;
+    shell_.dStartTop = outer.y() * tpy;
+
+    setWindowState(Qt::WindowNoState);
+    move(static_cast<int>(2900 / tpx), 0);
+
+    // Frame measures: title bar plus top border, and the bottom and side borders.
+    const QRect inner = geometry();
+    const int captionPx = inner.y() - outer.y();
+    const int bottomPx = outer.bottom() - inner.bottom();
+    const int sidePx = inner.x() - outer.x();
+    shell_.nCaptionH = static_cast<int16_t>(std::nearbyint(captionPx * tpy));
+    shell_.nFrameH = static_cast<int16_t>(std::nearbyint(bottomPx * tpy));
+    shell_.nFrameW = static_cast<int16_t>(std::nearbyint(sidePx * tpx));
+    shell_.fFullHeight =
+        static_cast<float>(shell_.nCaptionH + height() * tpy + shell_.nFrameH);
+
+    MonitoringFrame->move(0, 0);
+    MeshLogFrame->setGeometry(0, 0, width(), height());
+    const QPoint logPos = MeshLogLab->pos();
+    MeshLogLab->resize(MeshLogFrame->width() - 2 * logPos.x(),
+                       MeshLogFrame->height() - logPos.y() - logPos.x());
+
+    restorePois();
+}
+
+void YPlusFrm::restorePois()
+{
+    const std::string lastPath = shell_.sAppDir + yplus::kPoisLastFile;
+    if (Exists(lastPath)) {
+        if (auto last = yplus::readPoisLast(lastPath)) {
+            setPoiTexts(last->pois);
+            shell_.sLastDir = last->folder;
+            shell_.sLastDrive = last->drive;
+            // A stored folder that is gone leaves the browser on the program folder; the POIs
+            // read from the file are kept.
+            if (!Dir1->setPath(ui::qs(shell_.sLastDir)) ||
+                !Drive1->setDrive(ui::qs(shell_.sLastDrive)))
+                Dir1->setPath(ui::qs(platform_.programFolder()));
+            return;
+        }
+    }
+    if (loadPoiDefaultsFile())
+        return;
+    setToTolvarsDefaults();
+}
+
+bool YPlusFrm::loadPoiDefaultsFile()
+{
+    const std::string path = shell_.sAppDir + yplus::kPoisDefaultsFile;
+    if (!Exists(path))
+        return false;
+    if (auto defaults = yplus::readPoisDefaults(path))
+        setPoiTexts(*defaults);
+    else
+        setToTolvarsDefaults();
+    return true;
+}
+
+void YPlusFrm::setPoiTexts(const std::array<std::string, 6> &texts)
+{
+    for (int k = 0; k < 6; ++k)
+        pVal[k]->setText(ui::qs(texts[k]));
+}
+
+void YPlusFrm::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    QWidget::closeEvent(event);
+}
+
+void YPlusFrm::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    std::array<std::string, 6> boxes;
+    for (int k = 0; k < 6; ++k)
+        boxes[k] = ui::ss(pVal[k]->text());
+    const std::string text =
+        yplus::poisLastText(boxes, ui::ss(Dir1->path()), ui::ss(Drive1->drive()));
+    // Written beside and then moved over the old file, so a failed write keeps the old one.
+    const std::string path = shell_.sAppDir + yplus::kPoisLastFile;
+    const std::string temp = path + ".new";
+    if (!writeTextFile(temp, text)) {
+        std::error_code ec;
+        std::filesystem::rename(temp, path, ec);
+    }
+    CSVlookTimer->stop();
+}
+
+std::string YPlusFrm::browserFolder() const { return ui::ss(Dir1->path()); }
+
+void YPlusFrm::Drive1_Change() { Dir1->setPath(Drive1->drive()); }
+
+void YPlusFrm::Dir1_Change() { File1->setPath(Dir1->path()); }
+
+void YPlusFrm::pVal_GotFocus(int index)
+{
+    // After the click has placed the caret, so that typing replaces the whole value.
+    QTimer::singleShot(0, pVal[index], [box = pVal[index]] { box->selectAll(); });
+}
+
+void YPlusFrm::pVal_Change(int index)
+{
+    // The text stays as typed; a box that does not read as a number is marked until mended.
+    const bool valid = yplus::poiValue(ui::ss(pVal[index]->text())).has_value();
+    pVal[index]->setBackColor(valid ? ui::toVbColor(palette().color(QPalette::Base))
+                                    : ui::vbRgb(255, 160, 160));
+    pVal[index]->setToolTip(valid ? QString() : QStringLiteral("Not a number"));
+}
+
+void YPlusFrm::SetDefaults_Click()
+{
+    if (loadPoiDefaultsFile()) {
+        dialogs_.beep();
+        return;
+    }
+    const auto answer = dialogs_.askYesNo(
+        "POIs-defaults.txt file not found in this directory.\r\nDo you want mw to load Tolvars "
+        "Defaults for POIs?");
+    if (answer == ui::Dialogs::Answer::Yes)
+        setToTolvarsDefaults();
+}
+
+void YPlusFrm::setToTolvarsDefaults() { setPoiTexts(yplus::builtInPois()); }
+
+void YPlusFrm::HowTo_Click(int index)
+{
+    const std::string file = shell_.sAppDir + (index == 0 ? "MakingCSVs.jpg" : "MakingCSVs.mp4");
+    if (platform_.openDocument(file) == ui::Platform::OpenResult::NotFound)
+        dialogs_.message("Can not find the file: '" + file + "'");
+}
+
+void YPlusFrm::ViewReadMe_Click()
+{
+    const std::string file = shell_.sAppDir + "ReadMe.txt";
+    if (platform_.openDocument(file) == ui::Platform::OpenResult::NotFound)
+        dialogs_.message("Can not find the file: '" + file + "'");
+}
+
+void YPlusFrm::ShowHelpimage_Click()
+{
+    const int h = ShowHelpimage->isChecked() ? MonPic->y() + MonPic->height() : MonPic->y();
+    MonitoringFrame->resize(MonitoringFrame->width(), h);
+    setYplusFrmToMonFra();
+}
+
+void YPlusFrm::setYplusFrmToMonFra()
+{
+    setWindowTitle(ui::qs(shell_.sVersionCaption));
+    // The client area shows exactly the monitoring panel.
+    setFixedHeight(MonitoringFrame->height());
+}
+
+void YPlusFrm::Monitoring_Click()
+{
+    ShowHelpimage_Click();
+    MonitoringFrame->show();
+    MonitoringFrame->raise();
+    setYplusFrmToMonFra();
+}
+
+void YPlusFrm::CloseMonFrame_Click()
+{
+    setWindowTitle(ui::qs(shell_.sVersionCaption + shell_.sCaptionHint));
+    MonitoringFrame->hide();
+    setFixedHeight(designedClientHeight());
+}
+
+void YPlusFrm::MeshLog_Click()
+{
+    MeshLogFrame->show();
+    MeshLogFrame->raise();
+}
+
+void YPlusFrm::CloseMeshLog_Click(int) { MeshLogFrame->hide(); }
+
+} // namespace korvane::app

@@ -1,0 +1,119 @@
+#pragma once
+// The main window: file browser, y+ summary, histogram panel, command row, and the monitoring and
+// mesh-log panels laid over the window when used.
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "app/ShellState.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace korvane::ui {
+class Dialogs;
+class DirList;
+class DriveList;
+class FileList;
+class PictureArea;
+class Platform;
+class TextBox;
+} // namespace korvane::ui
+
+namespace korvane::app {
+
+class ClickLabel;
+
+class YPlusFrm : public QWidget {
+    Q_OBJECT
+public:
+    YPlusFrm(ui::Dialogs &dialogs, ui::Platform &platform, QWidget *parent = nullptr);
+    ~YPlusFrm() override;
+
+    ShellState &shell() { return shell_; }
+
+    // Window events; the Qt events call them, tests may call them directly.
+    void Form_Activate();
+    void Form_Unload();
+
+    // Handlers.
+    void File1_Click();
+    void Drive1_Change();
+    void Dir1_Change();
+    void pVal_GotFocus(int index);
+    void pVal_Change(int index);
+    void SetDefaults_Click();
+    void setToTolvarsDefaults();
+    void HowTo_Click(int index);
+    void ViewReadMe_Click();
+    void ShowHelpimage_Click();
+    void setYplusFrmToMonFra();
+    void Monitoring_Click();
+    void CloseMonFrame_Click();
+    void MeshLog_Click();
+    void CloseMeshLog_Click(int index);
+
+    // Controls, named as the program's documentation names them.
+    QLabel *Label2 = nullptr, *Label5 = nullptr;
+    ui::FileList *File1 = nullptr;
+    ui::DriveList *Drive1 = nullptr;
+    ui::DirList *Dir1 = nullptr;
+    std::array<QLabel *, 2> FilenameLab{};
+    QLabel *Label3 = nullptr, *RowsT = nullptr, *Label1 = nullptr, *areaTotLab = nullptr;
+    QLabel *Label4 = nullptr, *ypAveLab = nullptr, *Label8 = nullptr, *ypCellAveLab = nullptr;
+    QLabel *Label6 = nullptr, *ypMaxLab = nullptr, *Label10 = nullptr, *ypMinLab = nullptr;
+    QPushButton *ViewReadMe = nullptr, *SetDefaults = nullptr, *MeshLog = nullptr;
+    std::array<QPushButton *, 2> HowTo{};
+    ClickLabel *Monitoring = nullptr;
+    QTimer *CSVlookTimer = nullptr;
+
+    QGroupBox *Frame1 = nullptr;
+    std::array<QLabel *, 9> pLab{};
+    std::array<ui::TextBox *, 6> pVal{};
+    std::array<QLabel *, 8> numClab{}, perSlab{};
+    ui::PictureArea *pb = nullptr, *pbt = nullptr;
+
+    QGroupBox *MonitoringFrame = nullptr;
+    QPushButton *BeginMonitoring = nullptr, *CloseMonFrame = nullptr, *ApplyMONparms = nullptr;
+    QPushButton *Larger10x = nullptr, *Smaller10x = nullptr;
+    QCheckBox *minWhileMon = nullptr, *ShowHelpimage = nullptr;
+    QLabel *MonitorLabel1 = nullptr, *Label9 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
+    ui::TextBox *MAitsTB = nullptr, *PEitsTB = nullptr, *BeginItTB = nullptr;
+    std::array<QLabel *, 5> Label11{};
+    std::array<ui::TextBox *, 6> pTB{};
+    QLabel *MonPic = nullptr;
+
+    QWidget *MeshLogFrame = nullptr;
+    QPushButton *PasteClipboard = nullptr;  // member 3 of its array
+    QPushButton *CloseMeshLog = nullptr;    // member 0 of its array
+    QLabel *Label14 = nullptr;
+    QPlainTextEdit *MeshLogLab = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void createHistogramPanel();
+    void createMonitoringPanel();
+    void createMeshLogPanel();
+    void connectHandlers();
+    void Form_Load();
+    void restorePois();
+    void setPoiTexts(const std::array<std::string, 6> &texts);
+    bool loadPoiDefaultsFile();
+    std::string browserFolder() const;
+    int designedClientHeight() const;
+
+    ui::Dialogs &dialogs_;
+    ui::Platform &platform_;
+    ShellState shell_;
+    bool unloaded_ = false;
+};
+
+} // namespace korvane::app

@@ -1,0 +1,315 @@
+// Builds the main window's controls at their designed places (pixels at 96 DPI; the window is
+// not resizable, as designed).
+#include <QCheckBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/ClickLabel.h"
+#include "app/YPlusFrm.h"
+#include "ui/DirList.h"
+#include "ui/DriveList.h"
+#include "ui/FileList.h"
+#include "ui/PictureArea.h"
+#include "ui/TextBox.h"
+#include "ui/VbColor.h"
+
+// The help picture is compiled into the program.
+static void initResources() { Q_INIT_RESOURCE(korvane); }
+
+namespace korvane::app {
+namespace {
+
+constexpr int kClientWidth = 1100;
+constexpr int kClientHeight = 740;
+
+QString arrayName(const char *name, int index) { return QString("%1_%2").arg(name).arg(index); }
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, QRect geometry)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    return l;
+}
+
+// A value label: sunken, text readable by assistive technology through its buddy caption.
+QLabel *valueLabel(QWidget *parent, const QString &name, QRect geometry, const QString &accessible)
+{
+    auto *l = label(parent, name, QString(), geometry);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setAccessibleName(accessible);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, QRect geometry)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    return b;
+}
+
+void setColours(QWidget *w, const QColor &back, const QColor &text)
+{
+    QPalette p = w->palette();
+    if (back.isValid()) {
+        p.setColor(QPalette::Window, back);
+        p.setColor(QPalette::Button, back);
+        p.setColor(QPalette::Base, back);
+        w->setAutoFillBackground(true);
+    }
+    if (text.isValid()) {
+        p.setColor(QPalette::WindowText, text);
+        p.setColor(QPalette::ButtonText, text);
+        p.setColor(QPalette::Text, text);
+    }
+    w->setPalette(p);
+}
+
+ui::TextBox *textBox(QWidget *parent, const QString &name, const QString &text, QRect geometry,
+                     QLabel *buddy)
+{
+    auto *t = new ui::TextBox(parent);
+    t->setObjectName(name);
+    t->setText(text);
+    t->setGeometry(geometry);
+    if (buddy) {
+        buddy->setBuddy(t);
+        t->setAccessibleName(buddy->text().remove(':').trimmed());
+    }
+    return t;
+}
+
+} // namespace
+
+void YPlusFrm::createControls()
+{
+    setObjectName("yPlusFRM");
+    setFixedSize(kClientWidth, kClientHeight);
+
+    Label2 = label(this, "Label2",
+                   "These csv files were found in the directory where this program resides.",
+                   {10, 6, 600, 18});
+    Label5 = label(this, "Label5",
+                   "Click any ParaView generated y+ csv file to generate a Korvane for it.",
+                   {10, 24, 600, 18});
+    File1 = new ui::FileList(this);
+    File1->setObjectName("File1");
+    File1->setPattern("*.csv");
+    File1->setGeometry(10, 46, 440, 188);
+    File1->setAccessibleName("y+ csv files");
+    Label5->setBuddy(File1);
+
+    FilenameLab[0] = label(this, "FilenameLab_0", QString(), {470, 46, 620, 22});
+    QFont bold = FilenameLab[0]->font();
+    bold.setBold(true);
+    FilenameLab[0]->setFont(bold);
+    FilenameLab[0]->setAccessibleName("Analysed file");
+    const struct {
+        QLabel **caption, **value;
+        const char *captionName, *valueName, *text;
+    } pairs[] = {
+        {&Label3, &RowsT, "Label3", "RowsT", "Faces:"},
+        {&Label1, &areaTotLab, "Label1", "areaTotLab", "Total Area:"},
+        {&Label4, &ypAveLab, "Label4", "ypAveLab", "y+ area average:"},
+        {&Label8, &ypCellAveLab, "Label8", "ypCellAveLab", "y+ cell average:"},
+        {&Label6, &ypMaxLab, "Label6", "ypMaxLab", "y+ MAX:"},
+        {&Label10, &ypMinLab, "Label10", "ypMinLab", "y+ MIN:"},
+    };
+    int y = 74;
+    for (const auto &p : pairs) {
+        *p.caption = label(this, p.captionName, p.text, {470, y, 140, 24});
+        (*p.caption)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        *p.value = valueLabel(this, p.valueName, {616, y, 220, 24},
+                              QString(p.text).remove(':'));
+        (*p.caption)->setBuddy(*p.value);
+        y += 26;
+    }
+
+    Drive1 = new ui::DriveList(this);
+    Drive1->setObjectName("Drive1");
+    Drive1->setGeometry(10, 240, 200, 26);
+    Drive1->setAccessibleName("Drive");
+    Dir1 = new ui::DirList(this);
+    Dir1->setObjectName("Dir1");
+    Dir1->setGeometry(10, 270, kClientWidth - 20, 120);
+    Dir1->setAccessibleName("Folder");
+
+    ViewReadMe = button(this, "ViewReadMe", "View ReadMe", {10, 396, 110, 34});
+    HowTo[0] = button(this, "HowTo_0", "How to create y+ csv file", {126, 396, 180, 34});
+    HowTo[1] = button(this, "HowTo_1", "Video of how to create y+ csv file", {312, 396, 220, 34});
+    SetDefaults = button(this, "SetDefaults", "Set POIs to POIs_defaults.txt", {538, 396, 200, 34});
+    MeshLog = button(this, "MeshLog", "Analyze Layers in any Meshing Log", {744, 396, 220, 34});
+    setColours(MeshLog, QColor(224, 224, 224), {});
+    Monitoring = new ClickLabel("Monitor Incoming Plot Data", this);
+    Monitoring->setObjectName("Monitoring");
+    Monitoring->setGeometry(970, 396, 120, 34);
+    Monitoring->setWordWrap(true);
+    Monitoring->setAlignment(Qt::AlignCenter);
+    Monitoring->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Monitoring->setCursor(Qt::PointingHandCursor);
+    Monitoring->setAccessibleName("Monitor Incoming Plot Data");
+    setColours(Monitoring, ui::fromVbColor(ui::vbRgb(255, 0, 0)), {});
+
+    CSVlookTimer = new QTimer(this);
+    CSVlookTimer->setObjectName("CSVlookTimer");
+    CSVlookTimer->setInterval(1000);
+
+    createHistogramPanel();
+    createMonitoringPanel();
+    createMeshLogPanel();
+}
+
+void YPlusFrm::createHistogramPanel()
+{
+    Frame1 = new QGroupBox("Korvane ", this);
+    Frame1->setObjectName("Frame1_0");
+    Frame1->setGeometry(10, 436, kClientWidth - 20, 298);
+
+    pLab[6] = label(Frame1, "pLab_6", "Num Faces", {170, 20, 150, 20});
+    pLab[7] = label(Frame1, "pLab_7", "% of surface", {326, 20, 100, 20});
+    for (int k : {6, 7})
+        pLab[k]->setAlignment(Qt::AlignCenter);
+
+    // Band label colours: background / text; band 6 keeps the window's own colours.
+    const QColor window = palette().color(QPalette::Window);
+    const QColor windowText = palette().color(QPalette::WindowText);
+    const QColor back[8] = {Qt::black,          QColor(0, 0, 255),   QColor(0, 255, 0),
+                            QColor(255, 255, 0), QColor(255, 128, 0), QColor(255, 0, 0),
+                            window,             QColor(192, 192, 192)};
+    const QColor text[8] = {Qt::white, Qt::white, Qt::black, windowText,
+                            windowText, windowText, windowText, windowText};
+    for (int k = 0; k < 8; ++k) {
+        const int y = k < 7 ? 42 + 30 * k : 42 + 30 * 7 + 6;
+        const QString row = k < 7 ? QString("band %1").arg(k) : QString("totals");
+        numClab[k] = valueLabel(Frame1, arrayName("numClab", k), {170, y, 150, 26},
+                                "Num Faces, " + row);
+        perSlab[k] = valueLabel(Frame1, arrayName("perSlab", k), {326, y, 100, 26},
+                                "% of surface, " + row);
+        setColours(numClab[k], back[k], text[k]);
+        setColours(perSlab[k], back[k], text[k]);
+    }
+    pLab[8] = label(Frame1, "pLab_8", "TOTALS", {72, 42 + 30 * 7 + 6, 92, 26});
+    pLab[8]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    const char *designed[6] = {".01", "1", "5", "11", "30", "300"};
+    for (int k = 0; k < 6; ++k) {
+        const int boundary = 42 + 30 * (k + 1) - 2;  // between band rows k and k+1
+        pLab[k] = label(Frame1, arrayName("pLab", k), QString("POI %1:").arg(k + 1),
+                        {10, boundary - 11, 56, 22});
+        pLab[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        pVal[k] = textBox(Frame1, arrayName("pVal", k), designed[k], {70, boundary - 11, 94, 22},
+                          pLab[k]);
+    }
+
+    pb = new ui::PictureArea(Frame1);
+    pb->setObjectName("pb");
+    pb->setGeometry(440, 20, 620, 224);
+    pb->setBackColor(ui::vbRgb(192, 192, 192));
+    pb->setScale(0, 0, 1, 1);
+    pb->setAccessibleName("Band bars");
+    pbt = new ui::PictureArea(Frame1);
+    pbt->setObjectName("pbt");
+    pbt->setGeometry(440, 246, 620, 26);
+    pbt->setBackColor(ui::toVbColor(window));
+    pbt->setForeColor(ui::toVbColor(windowText));
+    pbt->setScale(0, 0, 1, 1);
+    pbt->setAccessibleName("POI axis");
+    FilenameLab[1] = label(Frame1, "FilenameLab_1", QString(), {440, 274, 620, 20});
+    FilenameLab[1]->setAlignment(Qt::AlignCenter);
+    FilenameLab[1]->setAccessibleName("Analysed file");
+}
+
+void YPlusFrm::createMonitoringPanel()
+{
+    MonitoringFrame = new QGroupBox("2D data file monitoring parameters", this);
+    MonitoringFrame->setObjectName("MonitoringFrame");
+    MonitoringFrame->setAutoFillBackground(true);
+    MonitoringFrame->setGeometry(0, 0, kClientWidth, 276);
+    QWidget *f = MonitoringFrame;
+
+    BeginMonitoring = button(f, "BeginMonitoring", "Begin Monitoring", {10, 24, 180, 30});
+    setColours(BeginMonitoring, ui::fromVbColor(ui::vbRgb(255, 0, 0)), {});
+    CloseMonFrame = button(f, "CloseMonFrame", "Close parameter frame", {196, 24, 180, 30});
+    ApplyMONparms = button(f, "ApplyMONparms", "APPLY these changes", {382, 24, 180, 30});
+    minWhileMon = new QCheckBox("Minimize While Monitoring", f);
+    minWhileMon->setObjectName("minWhileMon");
+    minWhileMon->setGeometry(574, 24, 220, 30);
+    MonitorLabel1 = label(f, "MonitorLabel1", "Monitoring is ON", {10, 58, 180, 22});
+    MonitorLabel1->setAlignment(Qt::AlignCenter);
+    setColours(MonitorLabel1, ui::fromVbColor(ui::vbRgb(0, 255, 0)), {});
+    MonitorLabel1->hide();
+
+    Label9 = label(f, "Label9", "# of Iterations in moving average filter", {10, 86, 330, 22});
+    MAitsTB = textBox(f, "MAitsTB", "50", {346, 86, 80, 22}, Label9);
+    Label12 = label(f, "Label12", "# of Iterations for ORSI % calculations", {10, 112, 330, 22});
+    PEitsTB = textBox(f, "PEitsTB", "500", {346, 112, 80, 22}, Label12);
+    const char *rangeCaptions[5] = {"Smallest percentage range to isolate (%)",
+                                    "Next largest range to isolate (%)",
+                                    "Next largest range to isolate (%)",
+                                    "Next largest range to isolate (%)",
+                                    "Largest percentage range to isolate (%)"};
+    const char *rangeTexts[5] = {"1", "2", "4", "8", "16"};
+    const int32_t bandColours[5] = {ui::vbRgb(0, 192, 0), ui::vbRgb(0, 192, 192),
+                                    ui::vbRgb(0, 0, 255), ui::vbRgb(255, 128, 255),
+                                    ui::vbRgb(255, 0, 0)};
+    for (int b = 0; b < 5; ++b) {
+        const int y = 142 + 26 * b;
+        Label11[b] = label(f, arrayName("Label11", b), rangeCaptions[b], {10, y, 330, 22});
+        pTB[b] = textBox(f, arrayName("pTB", b), rangeTexts[b], {346, y, 80, 22}, Label11[b]);
+        pTB[b]->setAccessibleName(QString("%1, band %2").arg(rangeCaptions[b]).arg(b));
+        pTB[b]->setBackColor(bandColours[b]);
+        setColours(pTB[b], {}, b == 2 ? Qt::white : Qt::black);
+    }
+    Larger10x = button(f, "Larger10x", "10x Larger", {446, 142, 120, 28});
+    Smaller10x = button(f, "Smaller10x", "10x Smaller", {446, 174, 120, 28});
+    ShowHelpimage = new QCheckBox("Show HELP image", f);
+    ShowHelpimage->setObjectName("ShowHelpimage");
+    ShowHelpimage->setGeometry(446, 214, 200, 24);
+
+    Label13 = label(f, "Label13", "Begin averaging at Iteration #", {600, 142, 220, 22});
+    BeginItTB = textBox(f, "BeginItTB", "200", {826, 142, 80, 22}, Label13);
+    pTB[5] = textBox(f, "pTB_5", "16", {826, 170, 80, 22}, nullptr);
+    for (QWidget *hidden : std::initializer_list<QWidget *>{Label13, BeginItTB, pTB[5]})
+        hidden->hide();
+
+    initResources();
+    MonPic = label(f, "MonPic", QString(), {10, 276, 760, 300});
+    MonPic->setPixmap(QPixmap(":/korvane/MonParmsHelp.png"));
+    MonPic->setScaledContents(true);
+    MonPic->setAccessibleName("What the monitoring parameters mean");
+    MonitoringFrame->hide();
+}
+
+void YPlusFrm::createMeshLogPanel()
+{
+    MeshLogFrame = new QWidget(this);
+    MeshLogFrame->setObjectName("MeshLogFrame");
+    MeshLogFrame->setAutoFillBackground(true);
+    QWidget *f = MeshLogFrame;
+    PasteClipboard = button(f, "PasteClipboard_3",
+                            "Paste Windows Clipboard and analyze the Meshing Log layer table found "
+                            "in it (from 'patch' to 'Finalising parallel run')",
+                            {10, 10, 800, 36});
+    CloseMeshLog = button(f, "CloseMeshLog_0", "Close this Mesh Log window", {820, 10, 260, 36});
+    Label14 = label(f, "Label14",
+                    "This feature only works when the log table has faces where ALL of them are "
+                    "being layered to the SAME number of layers...",
+                    {10, 52, 1070, 20});
+    MeshLogLab = new QPlainTextEdit(f);
+    MeshLogLab->setObjectName("MeshLogLab");
+    MeshLogLab->setReadOnly(true);
+    MeshLogLab->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MeshLogLab->setFont(QFont("DejaVu Sans Mono", 9));
+    MeshLogLab->setGeometry(10, 78, 400, 200);
+    MeshLogLab->setAccessibleName("Mesh log analysis");
+    MeshLogFrame->hide();
+}
+
+} // namespace korvane::app
