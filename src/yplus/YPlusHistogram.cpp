@@ -1,5 +1,6 @@
 #include "yplus/YPlusHistogram.h"
 
+#include <climits>
 #include <cmath>
 #include <string_view>
 
@@ -132,7 +133,13 @@ YPlusRun computeYPlus(const std::string &path, const PoiSet &pois,
         return headerOk;
     };
     YPlusStats &stats = run.stats;
+    bool tooManyFaces = false;
     auto consume = [&](const double *ys, const double *areas, std::size_t count) {
+        // The count is 32-bit: a file of more faces is refused rather than wrapped around.
+        if (tooManyFaces || count > static_cast<std::size_t>(INT32_MAX - stats.n)) {
+            tooManyFaces = true;
+            return;
+        }
         for (std::size_t i = 0; i < count; ++i) {
             double y = ys[i];
             accumulate(stats, y, areas[i], ordered ? bandOfOrdered(y, widened) : bandOf(y, pois));
@@ -154,7 +161,9 @@ YPlusRun computeYPlus(const std::string &path, const PoiSet &pois,
         run.outcome = YPlusRun::Outcome::NoDataLines;
     } else {
         run.derived = derive(stats);
-        if (stats.sumA == 0 || run.derived.totalBandArea == 0)
+        if (tooManyFaces)
+            run.outcome = YPlusRun::Outcome::NumbersOutOfRange;
+        else if (stats.sumA == 0 || run.derived.totalBandArea == 0)
             run.outcome = YPlusRun::Outcome::ZeroArea;
         else if (!allFinite(stats, run.derived))
             run.outcome = YPlusRun::Outcome::NumbersOutOfRange;

@@ -57,7 +57,7 @@ void parseDataLine(std::string_view line, double &y, double &area);
 
 struct YPlusRun {
     // NumbersOutOfRange: sums or averages beyond what a double (or a float shown per band)
-    // holds, so that nothing infinite is ever shown or written.
+    // holds, or more faces than the 32-bit count holds; nothing infinite is ever shown.
     enum class Outcome { Ok, CannotOpen, WrongFirstLine, NoDataLines, ZeroArea, NumbersOutOfRange };
     Outcome outcome = Outcome::Ok;
     std::string firstLine;      // line 1 as read

@@ -94,7 +94,8 @@ std::string zeroAreaMessage(const std::string &fileName)
 std::string numbersOutOfRangeMessage(const std::string &fileName)
 {
     return "The y+ values or face areas in the file '" + fileName +
-           "' are too large to add up." + kCrLf + "No histogram was made.";
+           "' are too large to add up, or there are more than 2147483647 faces." + kCrLf +
+           "No histogram was made.";
 }
 
 std::string cannotOpenMessage(const std::string &path, const std::string &reason)
