@@ -1,0 +1,72 @@
+#pragma once
+// The monitored data set: the one results csv file being monitored, its values, the parameters
+// of the stability analysis, the derived tables, the result cells and the plot selection. One
+// instance, owned by the application and passed by reference.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "monitor/Table2D.h"
+
+namespace korvane::monitor {
+
+// Band numbers: 0..4 the range boxes from the smallest percentage up, 5 outside every range.
+constexpr int kRanges = 5;
+constexpr int kOutsideBands = 5;
+constexpr int16_t kZeroTrendBand = 9999;   // BandAt where the trend value is exactly 0
+constexpr double kZeroTrendRange = 999999; // RelRange where the trend value is exactly 0
+
+struct MonitorData {
+    // File identity and reading state.
+    std::string sCSVfile;         // name without folder; empty when none was found
+    std::string sCSVbase;         // sCSVfile without ".csv"
+    double dCSVdate = 0;          // modification time of the file (days since 1899-12-30)
+    std::string sCSVkind;         // "force", "coeff", "resid", or empty
+    int32_t nRows = 0;            // lines of the file minus one (data lines); -1 for an empty file
+    int32_t nRowsRead = 0;
+    int16_t bHeaderRead = 0;
+
+    // Columns: ColTitle[c][0] the header field as read, [c][1] c as text; index 0 unused.
+    int32_t nCols = 0;            // any number of fields
+    std::vector<std::array<std::string, 2>> ColTitle;
+
+    // Parameters of the analysis and the values last applied.
+    int16_t nMAits = 0;
+    int16_t nPEits = 0;
+    int16_t nMAitsApplied = 0;
+    int16_t nPEitsApplied = 0;
+    std::array<float, kRanges> PctApplied{};
+
+    // Per-iteration tables [c][r].
+    Table2D<double> RawVal;
+    Table2D<double> MAval;
+    std::vector<double> MAsum;    // per column: the sum of the first nMAits - 1 values
+    Table2D<double> WinMin, WinMax;
+    Table2D<int32_t> WinMinIt, WinMaxIt;  // iterations (whole numbers)
+    Table2D<double> RelRange;
+    Table2D<int16_t> BandAt;
+
+    // Per-band tables [c][b] and the result cells [c][k], k = 0..7.
+    Table2D<int32_t> FirstInBand;
+    Table2D<int32_t> FirstInBand2; // the same values; captions and text clicks read this one
+    std::vector<std::array<std::string, 8>> CellText;
+
+    // Results text and plot selection.
+    std::string sResultsHeader;
+    int32_t nHeaderLen = 0;
+    int32_t nTitleWidth = 0;      // longest title ever written into a results table
+    int32_t nPlotCol = 0;         // 0 = none
+    int32_t nPlotIter = 0;
+    std::string sPlotColName;
+    int32_t nClickedBand = -1;
+    int32_t nHiliteStart = 0, nHiliteLen = 0;
+    int16_t bNewDataSet = 0;
+
+    // Control flags (-1 true, 0 false).
+    int16_t bMonitoring = 0;
+    int16_t bApplyParms = 0;
+    int16_t bSettingParms = 0;
+};
+
+} // namespace korvane::monitor
