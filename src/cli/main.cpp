@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/LayersCommand.h"
 #include "cli/YPlusCommand.h"
 #include "ui/QtLocale.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 using korvane::cli::Command;
 
-const Command *const kCommands[] = {&korvane::cli::kYPlusCommand};
+const Command *const kCommands[] = {&korvane::cli::kYPlusCommand,
+                                     &korvane::cli::kLayersCommand};
 
 void printUsage(std::ostream &to)
 {

@@ -54,7 +54,7 @@ SaveResult SaveLayerReport(const LayerReport &report, const std::string &folder)
     result.path = (std::filesystem::path(folder) / report.fileName).string();
     if (const auto reason = writeTextFile(result.path, report.fileText)) {
         result.message = "Could not save this Analysis and Mesh Log excerpt as " +
-                         report.fileName + "\r\n\r\nIn folder: " + folder + "\r\n\r\n" + *reason;
+                         report.fileName + ": " + *reason + "\r\n\r\nIn folder: " + folder;
         return result;
     }
     result.saved = true;

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "meshlog/MeshLogFixtures.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using namespace korvane::test;
+
+namespace {
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string &text) { return "'" + text + "'"; }
+
+// Runs korvane-cli in the folder `cwd` with the given (already quoted) arguments and shell
+// redirections, in the given locale.
+CliResult runCli(const std::string &cwd, const std::string &args, const std::string &locale = "C")
+{
+    TempDir scratch;
+    const std::string errFile = (scratch.path() / "stderr").string();
+    const std::string command = "cd " + quoted(cwd) + " && LC_ALL=" + locale + " LANG=" + locale +
+                                " '" KORVANE_CLI "' " + args + " 2>" + quoted(errFile);
+    CliResult result;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buf[4096];
+    for (std::size_t got; (got = fread(buf, 1, sizeof buf, pipe)) > 0;)
+        result.out.append(buf, got);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = readFile(errFile);
+    return result;
+}
+
+std::string lfLines(std::string text)
+{
+    for (std::size_t p; (p = text.find("\r\n")) != std::string::npos;)
+        text.replace(p, 2, "\n");
+    return text;
+}
+
+std::string fixture(const char *name) { return quoted(KORVANE_TEST_DATA "/meshlog/" + std::string(name)); }
+
+std::string finalText(const char *average, const char *most, const char *percent)
+{
+    return "\r\n" + kParallelIdLine + "\r\n*** Weighted Average Layers per Face = " + average +
+           " out of " + most + " perfect layers over 78830 faces\r\n" +
+           "*** Percent of perfect layering = " + percent + "%\r\n\r\n" +
+           excerptFrom(meshLog("parallel_lf.log"));
+}
+
+bool isEmptyDir(const fs::path &dir) { return fs::is_empty(dir); }
+
+} // namespace
+
+TEST(LayersCli, TakesTheBestGuessPrintsTheTextAndSavesIntoTheCurrentFolder)
+{
+    struct Case { const char *locale, *average, *percent; };
+    for (const Case c : {Case{"C", "2.84", "94.6"}, Case{"de_DE.UTF-8", "2,84", "94,6"}}) {
+        TempDir cwd;
+        const CliResult r = runCli(cwd.str(), "layers " + fixture("parallel_crlf.log"), c.locale);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::string text = finalText(c.average, "3", c.percent);
+        EXPECT_EQ(r.out, lfLines(text)) << c.locale;
+        EXPECT_EQ(cwd.read("1791204v278.txt"), text + "\r\n") << c.locale;
+    }
+}
+
+TEST(LayersCli, ReadsStandardInputAndAnswersWithMost)
+{
+    TempDir cwd, out;
+    const CliResult r = runCli(cwd.str(), "layers - --most 3.5 --out " + quoted(out.str()) +
+                                              " < " + fixture("parallel_lf.log"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string text = finalText("2.84", "4", "70.9");
+    EXPECT_EQ(r.out, lfLines(text));
+    EXPECT_EQ(out.read("1791204v278.txt"), text + "\r\n");
+    EXPECT_TRUE(isEmptyDir(cwd.path()));
+}
+
+TEST(LayersCli, RefusalsGoToStandardErrorWithExitCode2AndWriteNothing)
+{
+    struct Case { const char *args; std::string err; };
+    const Case cases[] = {
+        {"--most 2.5", kExpectTooSmall}, // 2.5 reads as 2, below the guess 3
+        {"--most 2", kExpectTooSmall},
+    };
+    for (const auto &c : cases) {
+        TempDir cwd;
+        const CliResult r =
+            runCli(cwd.str(), "layers " + fixture("parallel_lf.log") + " " + c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_EQ(r.err, c.err + "\n") << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_TRUE(isEmptyDir(cwd.path())) << c.args;
+    }
+    struct Marker { const char *file; std::string err; };
+    const Marker markers[] = {
+        {"serial_crlf.log", kExpectNoParallel},
+        {"three_space_header_lf.log", kExpectNoPatch},
+        {"cells_before_only_lf.log", kExpectNoCells},
+    };
+    for (const auto &m : markers) {
+        TempDir cwd;
+        const CliResult r = runCli(cwd.str(), "layers " + fixture(m.file) + " --most 9");
+        EXPECT_EQ(r.exitCode, 2) << m.file;
+        EXPECT_EQ(r.err, lfLines(m.err) + "\n") << m.file;
+        EXPECT_EQ(r.out, "") << m.file;
+        EXPECT_TRUE(isEmptyDir(cwd.path())) << m.file;
+    }
+}
+
+TEST(LayersCli, AFolderThatCannotBeWrittenIsReportedAfterTheText)
+{
+    TempDir cwd;
+    const std::string missing = (cwd.path() / "missing").string();
+    const CliResult r = runCli(cwd.str(), "layers " + fixture("parallel_lf.log") + " --out " +
+                                              quoted(missing));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, lfLines(finalText("2.84", "3", "94.6")));
+    EXPECT_EQ(r.err, "Could not save this Analysis and Mesh Log excerpt as 1791204v278.txt: No "
+                     "such file or directory\n\nIn folder: " + missing + "\n");
+}
+
+TEST(LayersCli, UsageErrorsExitWith1)
+{
+    TempDir cwd;
+    const std::string log = fixture("parallel_lf.log");
+    for (const std::string &args : std::vector<std::string>{
+             "layers", "layers --most", "layers " + log + " --out", "layers " + log + " --verbose",
+             "layers " + log + " " + fixture("baffles_lf.log")}) {
+        const CliResult r = runCli(cwd.str(), args);
+        EXPECT_EQ(r.exitCode, 1) << args;
+        EXPECT_NE(r.err.find("korvane-cli layers LOGFILE|- [--most N] [--out DIR]"),
+                  std::string::npos)
+            << args;
+        EXPECT_EQ(r.out, "") << args;
+    }
+    EXPECT_TRUE(isEmptyDir(cwd.path()));
+}
