@@ -2,7 +2,6 @@
 // Program-wide values of the application shell, set at start-up and read by the panels.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace korvane::app {
 
@@ -19,7 +18,6 @@ struct ShellState {
     int16_t nFrameW = 0;            // one vertical border, twips
     float fFullHeight = 0;          // outer height that shows the whole client area, twips
     std::string sLastDir, sLastDrive;
-    std::vector<float> PctApplied;  // the five ranges last applied
 };
 
 } // namespace korvane::app

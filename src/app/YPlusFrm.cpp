@@ -55,6 +55,7 @@ void YPlusFrm::connectHandlers()
     connect(CloseMonFrame, &QPushButton::clicked, this, &YPlusFrm::CloseMonFrame_Click);
     connect(MeshLog, &QPushButton::clicked, this, &YPlusFrm::MeshLog_Click);
     connect(CloseMeshLog, &QPushButton::clicked, this, [this] { CloseMeshLog_Click(0); });
+    connect(PasteClipboard, &QPushButton::clicked, this, [this] { PasteClipboard_Click(3); });
 }
 
 void YPlusFrm::Form_Load()
@@ -64,7 +65,6 @@ void YPlusFrm::Form_Load()
 
     std::string folder = platform_.programFolder();
     shell_.sAppDir = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
-    shell_.PctApplied.assign(5, 0.0f);
     File1->setPath(ui::qs(folder.empty() ? "/" : folder));
     Dir1->setPath(ui::qs(folder.empty() ? "/" : folder));
     shell_.bActivated = 0;

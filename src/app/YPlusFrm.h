@@ -56,6 +56,7 @@ public:
     void CloseMonFrame_Click();
     void MeshLog_Click();
     void CloseMeshLog_Click(int index);
+    void PasteClipboard_Click(int index);
 
     // Controls, named as the program's documentation names them.
     QLabel *Label2 = nullptr, *Label5 = nullptr;

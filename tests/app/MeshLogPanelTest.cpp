@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "app/YPlusFrm.h"
+#include "common/Locale.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TempDir.h"
+
+using namespace korvane;
+
+TEST(MeshLogPanel, PasteAnalysesTheClipboardAsksShowsAndSavesBesideTheBrowser)
+{
+    ScopedSeparators us(".", ",");
+    test::TempDir folder;
+    test::ScriptedDialogs dialogs;
+    test::ScriptedPlatform platform(folder.str());
+    app::YPlusFrm window(dialogs, platform);
+    window.show();
+
+    window.MeshLog->click();
+    ASSERT_TRUE(window.MeshLogFrame->isVisible());
+
+    // Without a layer table: the first marker's complaint, the box keeps its text, nothing saved.
+    platform.clipboard = "just some text\n";
+    window.PasteClipboard->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].rfind("Can not find 'patch     '", 0), 0u);
+    EXPECT_TRUE(window.MeshLogLab->toPlainText().isEmpty());
+
+    // A real log copied from a terminal (LF line ends); 2 is below the guess, 4 is accepted.
+    platform.clipboard = test::readFile(KORVANE_TEST_DATA "/meshlog/parallel_lf.log");
+    dialogs.inputAnswers = {"2", "4"};
+    window.PasteClipboard->click();
+    EXPECT_EQ(dialogs.inputDefaults, (std::vector<std::string>{"3", "3"}));
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[1], "Can't have Most Layers less than my best guess");
+    EXPECT_EQ(dialogs.messages[2], "Saved this Analysis and Mesh Log excerpt as 1791204v278.txt"
+                                   "\r\n\r\nIn folder: " + folder.str());
+    const QString shown = window.MeshLogLab->toPlainText();
+    EXPECT_TRUE(shown.contains("*** Weighted Average Layers per Face = 2.84 out of 4 perfect layers "
+                               "over 78830 faces\n*** Percent of perfect layering = 70.9%"))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains("patch    "));
+    EXPECT_FALSE(shown.contains('\r'));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "1791204v278.txt"));
+    EXPECT_TRUE(window.MeshLogLab->isReadOnly());
+
+    window.CloseMeshLog->click();
+    EXPECT_FALSE(window.MeshLogFrame->isVisible());
+    EXPECT_EQ(window.MeshLogLab->toPlainText(), shown);  // kept while hidden
+}
