@@ -1,0 +1,140 @@
+#include "stability/StabilityAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "monitor/AnalysisTables.h"
+
+namespace korvane::stability {
+
+using monitor::MonitorData;
+
+namespace {
+
+// Trend line of one column. The first N - 1 iterations carry the mean of all values so far;
+// from N on a running sum over the last N values (no re-summation, as the results have always
+// been computed). MAsum keeps the sum of the growing phase.
+void movingAverage(std::span<const double> raw, int32_t N, std::span<double> ma, double &growSum)
+{
+    const auto nRows = static_cast<int32_t>(ma.size()) - 1;
+    growSum = 0;
+    if (N <= 1) { // no smoothing: nothing to average, nothing to divide by
+        for (int32_t r = 1; r <= nRows; ++r)
+            ma[static_cast<std::size_t>(r)] = raw[static_cast<std::size_t>(r)];
+        return;
+    }
+    // A length beyond the file averages every row so far, up to the last.
+    const int32_t grow = std::min(N - 1, nRows);
+    double s = 0;
+    for (int32_t r = 1; r <= grow; ++r) {
+        s = s + raw[static_cast<std::size_t>(r)];
+        ma[static_cast<std::size_t>(r)] = s / r;
+    }
+    growSum = s;
+    if (N > nRows)
+        return;
+    const double n = N;
+    s = growSum + raw[static_cast<std::size_t>(N)] - raw[0];
+    ma[static_cast<std::size_t>(N)] = s / n;
+    for (int32_t r = N + 1; r <= nRows; ++r) {
+        s = s + raw[static_cast<std::size_t>(r)] - raw[static_cast<std::size_t>(r - N)];
+        ma[static_cast<std::size_t>(r)] = s / n;
+    }
+}
+
+// RawVal of column c for rows 0..nRows; rows or columns it lacks read 0.
+std::span<const double> rawColumn(const MonitorData &d, int32_t c, std::vector<double> &padded)
+{
+    const auto rows = static_cast<std::size_t>(d.nRows) + 1;
+    if (c <= d.RawVal.cols() && d.RawVal.rows() >= d.nRows)
+        return d.RawVal.column(c).first(rows);
+    padded.assign(rows, 0.0);
+    if (c <= d.RawVal.cols() && d.RawVal.rows() >= 0) {
+        const auto have = d.RawVal.column(c);
+        std::copy(have.begin(), have.end(), padded.begin());
+    }
+    return padded;
+}
+
+void analyseColumn(MonitorData &d, int32_t c, const monitor::BandLimits &limits,
+                   WindowExtremesFn extremes, int16_t zeroTrendBand)
+{
+    const int32_t L = d.nPEits, nRows = d.nRows;
+    const auto ma = d.MAval.column(c);
+    const auto min = d.WinMin.column(c), max = d.WinMax.column(c);
+    extremes(ma, L, {min, max, d.WinMinIt.column(c), d.WinMaxIt.column(c)});
+
+    const auto rel = d.RelRange.column(c);
+    const auto band = d.BandAt.column(c);
+    auto &cells = d.CellText[static_cast<std::size_t>(c)];
+    bool recorded[monitor::kRanges] = {};
+    for (int32_t j = L; j <= nRows; ++j) {
+        const auto at = static_cast<std::size_t>(j);
+        int16_t b;
+        if (ma[at] == 0) {
+            rel[at] = monitor::kZeroTrendRange;
+            band[at] = monitor::kZeroTrendBand;
+            b = zeroTrendBand;
+        } else {
+            rel[at] = std::fabs(max[at] - min[at]) / std::fabs(ma[at]);
+            b = band[at] = limits.band(rel[at]);
+        }
+        if (j == L) {
+            cells[0] = resultCell(ma[at], rel[at], j);
+        } else if (b < monitor::kRanges && !recorded[b]) {
+            recorded[b] = true;
+            d.FirstInBand.at(c, b) = j;
+            d.FirstInBand2.at(c, b) = j;
+            cells[static_cast<std::size_t>(monitor::kRanges - b)] = resultCell(ma[at], rel[at], j);
+        }
+    }
+    const auto last = static_cast<std::size_t>(nRows);
+    cells[6] = resultCell(ma[last], rel[last], nRows);
+}
+
+} // namespace
+
+ColumnRange analysedColumns(const std::string &kind, int32_t nCols)
+{
+    if (kind == "coeff")
+        return {2, std::min<int32_t>(3, nCols)};
+    if (kind == "force")
+        return {8, nCols};
+    return {2, nCols};
+}
+
+std::string resultCell(double trend, double relRange, int32_t iteration)
+{
+    return monitor::ValueText4(trend) + "_" + monitor::RoundSig2(relRange * 100) + "%at" +
+           std::to_string(iteration) + "i";
+}
+
+void AnalyseStability(MonitorData &d, const monitor::BandLimits &limits)
+{
+    AnalyseStability(d, limits, windowExtremes);
+}
+
+void AnalyseStability(MonitorData &d, const monitor::BandLimits &limits, WindowExtremesFn extremes)
+{
+    if (!monitor::analysisTablesFit(d))
+        monitor::recreateAnalysisTables(d);
+    if (d.nRows < 0 || d.nCols < 1)
+        return;
+
+    std::vector<double> padded;
+    for (int32_t c = 1; c <= d.nCols; ++c)
+        movingAverage(rawColumn(d, c, padded), d.nMAits, d.MAval.column(c),
+                      d.MAsum[static_cast<std::size_t>(c)]);
+
+    if (d.nPEits < 0 || d.nPEits > d.nRows)
+        return;
+    // A zero trend is classified by its marked range; with any sane limits that is band 5.
+    const int16_t zeroTrendBand = limits.band(monitor::kZeroTrendRange);
+    const ColumnRange columns = analysedColumns(d.sCSVkind, d.nCols);
+    for (int32_t c = columns.first; c <= columns.last; ++c)
+        analyseColumn(d, c, limits, extremes, zeroTrendBand);
+}
+
+} // namespace korvane::stability

@@ -1,0 +1,37 @@
+#pragma once
+// The stability analysis of the monitored data set: trend lines, relative ranges over the
+// stability window, bands, first iterations in each band and the seven result cells.
+#include <cstdint>
+#include <string>
+
+#include "monitor/MonitorData.h"
+#include "monitor/NumberTexts.h"
+#include "stability/WindowExtremes.h"
+
+namespace korvane::stability {
+
+// Columns analysed for a file kind: "coeff" 2..3, "force" 8..nCols, any other 2..nCols (last
+// never beyond nCols; first > last when there is none).
+struct ColumnRange {
+    int32_t first = 0, last = -1;
+};
+ColumnRange analysedColumns(const std::string &kind, int32_t nCols);
+
+// Fills MAval and MAsum for every column 1..nCols and, for the analysed columns, WinMin,
+// WinMax, WinMinIt, WinMaxIt, RelRange, BandAt, FirstInBand, FirstInBand2 and CellText from
+// iteration nPEits on, with nMAits as the moving-average length. Expects the derived tables
+// freshly re-created (recreateAnalysisTables); re-creates them itself when their sizes do not
+// fit. A moving-average length of 1 or less means no smoothing (the trend is the raw value); one
+// longer than the file averages all rows so far. A stability window longer than the file (or
+// negative) evaluates nothing.
+void AnalyseStability(monitor::MonitorData &data, const monitor::BandLimits &limits);
+
+// The same with another way of finding the window extremes (windowExtremesScan for comparison).
+using WindowExtremesFn = void (*)(std::span<const double>, int32_t, const WindowExtremesOut &);
+void AnalyseStability(monitor::MonitorData &data, const monitor::BandLimits &limits,
+                      WindowExtremesFn extremes);
+
+// A result cell: trend value, "_", range in percent, "%at", iteration, "i".
+std::string resultCell(double trend, double relRange, int32_t iteration);
+
+} // namespace korvane::stability
