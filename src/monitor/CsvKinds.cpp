@@ -1,0 +1,175 @@
+#include "monitor/CsvKinds.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "common/Locale.h"
+#include "common/TextRoutines.h"
+
+namespace korvane::monitor {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+void appendCommaIfMissing(std::string &line)
+{
+    if (line.empty() || line.back() != ',')
+        line += ',';
+}
+
+// The whole text must be a number that from_chars reads within the double range.
+std::optional<double> wholeNumber(std::string_view text)
+{
+    double value = 0;
+    const char *end = text.data() + text.size();
+    const auto res = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+// The general reading: blanks around the number, a "+" sign. from_chars alone would also take
+// "inf" and "nan", so the body must begin with a digit or the point.
+double slowFieldValue(std::string_view field)
+{
+    while (!field.empty() && isBlank(field.front()))
+        field.remove_prefix(1);
+    while (!field.empty() && isBlank(field.back()))
+        field.remove_suffix(1);
+    bool negative = false;
+    if (!field.empty() && (field.front() == '+' || field.front() == '-')) {
+        negative = field.front() == '-';
+        field.remove_prefix(1);
+    }
+    if (field.empty() || !(isDigit(field.front()) || field.front() == '.'))
+        return 0;
+    const std::optional<double> value = wholeNumber(field);
+    if (!value)
+        return 0;
+    return negative ? -*value : *value;
+}
+
+} // namespace
+
+std::string_view csvKindOf(std::string_view headerLine)
+{
+    if (headerLine.starts_with("Time (s),PO"))
+        return kForceKind;
+    if (headerLine.starts_with("Time (s),FO"))
+        return kCoeffKind;
+    if (headerLine.starts_with("Time (s),"))
+        return kResidKind;
+    return {};
+}
+
+std::string datpos(std::string &line, int32_t n)
+{
+    appendCommaIfMissing(line);
+    if (n < 1)
+        return std::string(kNotThere);
+    std::size_t start = 0;
+    for (int32_t v = 1; v < n; ++v) {
+        const std::size_t comma = line.find(',', start);
+        if (comma == std::string::npos)
+            return std::string(kNotThere);
+        start = comma + 1;
+    }
+    const std::size_t end = line.find(',', start);
+    if (end == std::string::npos)
+        return std::string(kNotThere);
+    std::string field = line.substr(start, end - start);
+    replaceFirstChar(field, ".", getDecimalSep());
+    return field;
+}
+
+bool parse1st(MonitorData &data, std::string &line)
+{
+    appendCommaIfMissing(line);
+    const std::string_view kind = csvKindOf(line);
+    if (kind.empty())
+        return false;
+    // One pass over the commas: the same titles as datpos(line, 1), datpos(line, 2), ... give.
+    const std::string sep = getDecimalSep();
+    std::vector<std::array<std::string, 2>> titles(1);
+    for (std::size_t start = 0, comma; (comma = line.find(',', start)) != std::string::npos;
+         start = comma + 1) {
+        std::string title = line.substr(start, comma - start);
+        replaceFirstChar(title, ".", sep);
+        if (title == kNotThere)
+            break;
+        titles.push_back({std::move(title), std::to_string(titles.size())});
+    }
+    data.sCSVkind = std::string(kind);
+    data.nCols = static_cast<int32_t>(titles.size()) - 1;
+    data.ColTitle = std::move(titles);
+    return true;
+}
+
+double dataFieldValue(std::string_view field)
+{
+    // Almost every field is a plain number: read it straight away.
+    if (!field.empty()) {
+        const char c0 = field.front();
+        const bool plain = isDigit(c0) || c0 == '.' ||
+                           (c0 == '-' && field.size() > 1 && (isDigit(field[1]) || field[1] == '.'));
+        if (plain)
+            if (const std::optional<double> value = wholeNumber(field))
+                return *value;
+    }
+    return slowFieldValue(field);
+}
+
+double datposFieldValue(std::string_view swappedField)
+{
+    std::string field(swappedField);
+    const std::string sep = getDecimalSep();
+    if (sep != ".")
+        replaceFirstChar(field, sep, ".");
+    return dataFieldValue(field);
+}
+
+void readDataLine(std::string_view line, int32_t r, MonitorData &data)
+{
+    // The fields are the pieces between the commas of the line with "," appended unless it ends
+    // with one; `usable` is where that appended comma would stand.
+    const std::size_t len = line.size();
+    const std::size_t usable = (len > 0 && line.back() == ',') ? len : len + 1;
+    std::size_t start = 0;
+    for (int32_t c = 1; c <= data.nCols && start < usable; ++c) {
+        std::size_t comma = line.find(',', start);
+        if (comma == std::string_view::npos)
+            comma = len;
+        const std::string_view field = line.substr(start, comma - start);
+        if (field == kNotThere)
+            return;
+        data.RawVal.at(c, r) = dataFieldValue(field);
+        start = comma + 1;
+    }
+}
+
+ColumnRange analysedColumns(std::string_view kind, int32_t nCols)
+{
+    ColumnRange range{2, nCols};
+    if (kind == kCoeffKind)
+        range.last = std::min<int32_t>(3, nCols);
+    else if (kind == kForceKind)
+        range.first = 8;
+    return range;
+}
+
+bool leftOutOfTable(std::string_view kind, int32_t c)
+{
+    return kind == kForceKind && ((c >= 11 && c <= 13) || (c >= 17 && c <= 19));
+}
+
+std::optional<std::string_view> firstColumnNameIn(std::string_view text)
+{
+    for (std::string_view name : kColumnNames)
+        if (text.find(name) != std::string_view::npos)
+            return name;
+    return std::nullopt;
+}
+
+} // namespace korvane::monitor

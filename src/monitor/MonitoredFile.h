@@ -1,0 +1,36 @@
+#pragma once
+// Reading one monitored csv file into the data set, as the folder watch does it: count the lines,
+// classify the header line, then fill RawVal from the data lines. Line ends may be CR LF, LF or a
+// lone CR. Nothing here deletes, moves or archives the file.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "monitor/MonitorData.h"
+
+namespace korvane::monitor {
+
+struct MonitoredFileRead {
+    enum class Status {
+        Read,           // the data set now holds the file
+        NotRecognised,  // the header line is of no recognised kind; the data set is untouched
+        Empty,          // the file has no line at all; the data set is untouched
+        CannotOpen,     // the file could not be read (see reason); the data set is untouched
+        TooLarge,       // its table does not fit in memory (see reason); the data set is untouched
+    };
+    Status status = Status::CannotOpen;
+    std::string reason;
+    int32_t lines = 0;   // lines counted in the file
+};
+
+// Reads the file at `path`. On Read: sCSVfile (the name without folder), sCSVbase (without its
+// last four characters), nRows (lines - 1), the kind, nCols and ColTitle (parse1st), RawVal
+// re-created as [0..nCols][0..nRows] and filled (a short line or a field that is not a number
+// leaves 0), nRowsRead, bHeaderRead = 1, dCSVdate (the file's modification time, local) and
+// nPlotCol = 0. The analysis tables are left to DoResultsHeader.
+MonitoredFileRead readMonitoredFile(MonitorData &data, const std::string &path);
+
+// Lines of a text: every CR LF, LF or lone CR ends one, and a last line without an end counts.
+int64_t countLines(std::string_view text);
+
+} // namespace korvane::monitor

@@ -1,0 +1,37 @@
+#pragma once
+// The step that prepares every new set of results: fresh analysis tables, the parameters from the
+// boxes, shorter windows for short files, and the three header lines of the results text.
+#include <cstdint>
+#include <string>
+
+#include "monitor/LocalDate.h"
+#include "monitor/MonParms.h"
+#include "monitor/MonitorData.h"
+
+namespace korvane::monitor {
+
+// "There are only <rowsRead> iterations of data in the file and we are looking for <window>
+// iteration stable results so I skipped this file"
+std::string tooFewLinesMessage(int32_t rowsRead, int32_t window);
+
+struct ResultsHeaderOutcome {
+    enum class Status {
+        Ok,        // analyse and show the results
+        TooShort,  // show `message`; the file is too short to analyse
+    };
+    Status status = Status::Ok;
+    std::string message;
+};
+
+// Re-creates the analysis tables for nCols and nRows; takes nMAits and nPEits from the boxes
+// (rounded half to even, held within the 16-bit range; a box that is no number counts 0) and
+// records them and the ranges as the applied values; when R = nRows / 2 (half to even) is below
+// nPEits it shortens the windows to nPEits = R and nMAits = nRows - R; writes sResultsHeader,
+// nHeaderLen (characters) and sets bNewDataSet. A file so short that the shortened moving average
+// is below 2, or shorter than the stability window, is TooShort with the folder watch's
+// message (naming the stability window as typed). With no file read yet (nCols 0) there is
+// nothing to refuse: the header reports 0 iterations and the table stays empty.
+ResultsHeaderOutcome DoResultsHeader(MonitorData &data, const MonParmTexts &boxes,
+                                     const DateTextFn &dateText = generalDateText);
+
+} // namespace korvane::monitor

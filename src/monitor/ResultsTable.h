@@ -1,0 +1,35 @@
+#pragma once
+// The results table that follows the header in the results text: one line per shown column with
+// its title and seven result cells, the cells aligned on their "_". The text comes with the place
+// of every cell and its band, so that the window colours the cells without reading the text again.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "monitor/MonitorData.h"
+
+namespace korvane::monitor {
+
+struct TableCell {
+    int32_t start = 0;   // in characters from the start of the table text (CR LF counts two)
+    int32_t length = 0;  // the padded cell without the space after it
+    int32_t column = 0;  // c
+    int k = 0;           // 0..6: iteration nPEits, first in bands 4, 3, 2, 1, 0, last iteration
+    int band = -1;       // 0..4 for a coloured cell (k = 1..5 and not blank): the colour of pTB(band);
+                         // -1 for no colour
+    bool whiteText() const { return band == 2; }  // blue cells get white text
+};
+
+struct ResultsTable {
+    std::string text;               // lines with CR LF, then one more CR LF
+    std::vector<TableCell> cells;   // every cell of every line, in text order
+};
+
+// Pads CellText of the analysed columns of the kind (widths over every analysed column, the
+// lines of the columns left out of the table included; padding only for the shown ones), raises
+// nTitleWidth to the longest shown title (never lowers it) and lays out the lines:
+// two spaces, the title padded to nTitleWidth, a space, then every cell followed by a space.
+// Lengths and positions count characters, not bytes, as the fixed-pitch box shows them.
+ResultsTable makeResultsTable(MonitorData &data);
+
+} // namespace korvane::monitor
