@@ -7,6 +7,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/LayersCommand.h"
+#include "cli/StabilityCommand.h"
 #include "cli/YPlusCommand.h"
 #include "ui/QtLocale.h"
 
@@ -15,7 +16,8 @@ namespace {
 using korvane::cli::Command;
 
 const Command *const kCommands[] = {&korvane::cli::kYPlusCommand,
-                                     &korvane::cli::kLayersCommand};
+                                     &korvane::cli::kLayersCommand,
+                                     &korvane::cli::kStabilityCommand};
 
 void printUsage(std::ostream &to)
 {

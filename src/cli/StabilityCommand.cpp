@@ -1,0 +1,142 @@
+#include "cli/StabilityCommand.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+#include <sstream>
+
+#include "monitor/CsvKinds.h"
+#include "monitor/MonParms.h"
+#include "monitor/MonitoredFile.h"
+#include "monitor/NumberTexts.h"
+#include "monitor/ResultsHeader.h"
+#include "monitor/ResultsTable.h"
+#include "stability/StabilityAnalysis.h"
+
+namespace korvane::cli {
+
+namespace {
+
+using namespace korvane::monitor;
+
+int refuse(std::ostream &err, const std::string &message)
+{
+    err << withLfLineEnds(message) << '\n';
+    return InputRefused;
+}
+
+std::vector<std::string> splitAtBlanks(const std::string &text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// The user's general date: short date, a space, the long time without its time zone.
+std::string localDateText(double days)
+{
+    const DateParts p = dateParts(days);
+    const QLocale locale = QLocale::system();
+    QString timeFormat;
+    bool quoted = false;
+    for (QChar ch : locale.timeFormat(QLocale::LongFormat)) {
+        if (ch == u'\'')
+            quoted = !quoted;
+        if (quoted || ch != u't')
+            timeFormat += ch;
+    }
+    const QString text = locale.toString(QDate(p.year, p.month, p.day), QLocale::ShortFormat) +
+                         u' ' +
+                         locale.toString(QTime(p.hour, p.minute, p.second), timeFormat.simplified());
+    return text.toStdString();
+}
+
+struct Options {
+    std::string file;
+    MonParmTexts boxes = defaultMonParmTexts();
+    bool parseOnly = false;   // for the benchmark: read the file and stop
+};
+
+// nullopt when the arguments are fine, otherwise what is wrong with them.
+std::optional<std::string> parseOptions(const std::vector<std::string> &args, Options &o)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "--ma" || arg == "--window" || arg == "--ranges") {
+            if (i + 1 == args.size())
+                return arg + " needs a value";
+            const std::string &value = args[++i];
+            if (arg == "--ma") {
+                o.boxes.MAits = value;
+            } else if (arg == "--window") {
+                o.boxes.PEits = value;
+            } else {
+                const std::vector<std::string> words = splitAtBlanks(value);
+                if (words.size() != o.boxes.pct.size())
+                    return "--ranges needs five percentages separated by blanks, smallest first; got " +
+                           std::to_string(words.size());
+                std::copy(words.begin(), words.end(), o.boxes.pct.begin());
+            }
+        } else if (arg == "--parse-only") {
+            o.parseOnly = true;
+        } else if (o.file.empty() && !arg.empty() && arg[0] != '-') {
+            o.file = arg;
+        } else {
+            return "unexpected argument '" + arg + "'";
+        }
+    }
+    if (o.file.empty())
+        return std::string("a monitored csv file is needed");
+    return std::nullopt;
+}
+
+int runStability(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    Options o;
+    if (auto problem = parseOptions(args, o)) {
+        err << *problem << '\n';
+        return UsageError;
+    }
+    if (auto message = MonParmsValid(o.boxes))
+        return refuse(err, *message);
+
+    MonitorData data;
+    const MonitoredFileRead read = readMonitoredFile(data, o.file);
+    using Status = MonitoredFileRead::Status;
+    switch (read.status) {
+    case Status::Read:
+        break;
+    case Status::NotRecognised:
+        return refuse(err, o.file + ": not a monitored results file: its first line does not "
+                                    "begin with \"Time (s),\" (the folder watch would move it to "
+                                    "OldCSVs)");
+    case Status::Empty:
+        return refuse(err, tooFewLinesMessage(
+                               0, static_cast<int32_t>(std::nearbyint(*boxValue(o.boxes.PEits)))));
+    case Status::CannotOpen:
+    case Status::TooLarge:
+        return refuse(err, "cannot read " + o.file + ": " + read.reason);
+    }
+    if (o.parseOnly) {
+        out << data.nRowsRead << " data lines of " << data.nCols << " columns\n";
+        return Success;
+    }
+
+    const ResultsHeaderOutcome header = DoResultsHeader(data, o.boxes, localDateText);
+    if (header.status != ResultsHeaderOutcome::Status::Ok)
+        return refuse(err, header.message);
+    stability::AnalyseStability(data, BandLimits(rangePercents(o.boxes)));
+    const ResultsTable table = makeResultsTable(data);
+    out << withLfLineEnds(data.sResultsHeader + table.text);
+    return Success;
+}
+
+} // namespace
+
+const Command kStabilityCommand{"stability",
+                                "FILE.csv [--ma N] [--window L] [--ranges \"r0 r1 r2 r3 r4\"]",
+                                runStability};
+
+} // namespace korvane::cli
