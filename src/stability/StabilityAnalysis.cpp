@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "monitor/AnalysisTables.h"
+#include "monitor/CsvKinds.h"
 
 namespace korvane::stability {
 
@@ -96,15 +97,6 @@ void analyseColumn(MonitorData &d, int32_t c, const monitor::BandLimits &limits,
 
 } // namespace
 
-ColumnRange analysedColumns(const std::string &kind, int32_t nCols)
-{
-    if (kind == "coeff")
-        return {2, std::min<int32_t>(3, nCols)};
-    if (kind == "force")
-        return {8, nCols};
-    return {2, nCols};
-}
-
 std::string resultCell(double trend, double relRange, int32_t iteration)
 {
     return monitor::ValueText4(trend) + "_" + monitor::RoundSig2(relRange * 100) + "%at" +
@@ -132,7 +124,7 @@ void AnalyseStability(MonitorData &d, const monitor::BandLimits &limits, WindowE
         return;
     // A zero trend is classified by its marked range; with any sane limits that is band 5.
     const int16_t zeroTrendBand = limits.band(monitor::kZeroTrendRange);
-    const ColumnRange columns = analysedColumns(d.sCSVkind, d.nCols);
+    const monitor::ColumnRange columns = monitor::analysedColumns(d.sCSVkind, d.nCols);
     for (int32_t c = columns.first; c <= columns.last; ++c)
         analyseColumn(d, c, limits, extremes, zeroTrendBand);
 }

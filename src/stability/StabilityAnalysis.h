@@ -10,14 +10,8 @@
 
 namespace korvane::stability {
 
-// Columns analysed for a file kind: "coeff" 2..3, "force" 8..nCols, any other 2..nCols (last
-// never beyond nCols; first > last when there is none).
-struct ColumnRange {
-    int32_t first = 0, last = -1;
-};
-ColumnRange analysedColumns(const std::string &kind, int32_t nCols);
-
-// Fills MAval and MAsum for every column 1..nCols and, for the analysed columns, WinMin,
+// Fills MAval and MAsum for every column 1..nCols and, for the analysed columns of the file's
+// kind (monitor::analysedColumns), WinMin,
 // WinMax, WinMinIt, WinMaxIt, RelRange, BandAt, FirstInBand, FirstInBand2 and CellText from
 // iteration nPEits on, with nMAits as the moving-average length. Expects the derived tables
 // freshly re-created (recreateAnalysisTables); re-creates them itself when their sizes do not

@@ -4,6 +4,16 @@
 
 namespace korvane::stability {
 
+namespace {
+
+// An iteration that may still become a window's extreme, with its value at hand.
+struct Candidate {
+    double value;
+    int32_t it;
+};
+
+} // namespace
+
 void windowExtremes(std::span<const double> ma, int32_t L, const WindowExtremesOut &out)
 {
     const auto last = static_cast<int32_t>(ma.size()) - 1;
@@ -11,38 +21,45 @@ void windowExtremes(std::span<const double> ma, int32_t L, const WindowExtremesO
         return;
     // Iterations still able to become the window's minimum (maximum): their values rise (fall)
     // from front to back, equal values in iteration order, so the front is the earliest extreme.
-    // Iterations only ever join at the back in increasing order, so a plain array with a moving
-    // front never wraps.
-    std::vector<int32_t> low(static_cast<std::size_t>(last) + 1), high(low.size());
+    // A queue never holds more than the window and the iteration joining it (L + 2), so both
+    // live in small rings that stay in cache; front and back only ever count up.
+    std::size_t capacity = 1;
+    while (capacity < static_cast<std::size_t>(L) + 2)
+        capacity *= 2;
+    const std::size_t mask = capacity - 1;
+    std::vector<Candidate> lowRing(capacity), highRing(capacity);
+    Candidate *const low = lowRing.data();
+    Candidate *const high = highRing.data();
     std::size_t lowFront = 0, lowBack = 0, highFront = 0, highBack = 0;
+    const double *const value = ma.data();
     int32_t next = 1;
     for (int32_t j = L; j <= last; ++j) {
         for (; next <= j; ++next) {
-            const double v = ma[static_cast<std::size_t>(next)];
+            const double v = value[next];
             if (v != v)
                 continue;
-            while (lowBack > lowFront && ma[static_cast<std::size_t>(low[lowBack - 1])] > v)
+            while (lowBack > lowFront && low[(lowBack - 1) & mask].value > v)
                 --lowBack;
-            low[lowBack++] = next;
-            while (highBack > highFront && ma[static_cast<std::size_t>(high[highBack - 1])] < v)
+            low[lowBack++ & mask] = {v, next};
+            while (highBack > highFront && high[(highBack - 1) & mask].value < v)
                 --highBack;
-            high[highBack++] = next;
+            high[highBack++ & mask] = {v, next};
         }
         const int32_t from = j - L;
-        while (lowFront < lowBack && low[lowFront] < from)
+        while (lowFront < lowBack && low[lowFront & mask].it < from)
             ++lowFront;
-        while (highFront < highBack && high[highFront] < from)
+        while (highFront < highBack && high[highFront & mask].it < from)
             ++highFront;
 
         const auto at = static_cast<std::size_t>(j);
         double lo = kWindowMinStart, hi = kWindowMaxStart;
-        if (lowFront < lowBack && ma[static_cast<std::size_t>(low[lowFront])] < lo) {
-            lo = ma[static_cast<std::size_t>(low[lowFront])];
-            out.minIt[at] = low[lowFront];
+        if (lowFront < lowBack && low[lowFront & mask].value < lo) {
+            lo = low[lowFront & mask].value;
+            out.minIt[at] = low[lowFront & mask].it;
         }
-        if (highFront < highBack && ma[static_cast<std::size_t>(high[highFront])] > hi) {
-            hi = ma[static_cast<std::size_t>(high[highFront])];
-            out.maxIt[at] = high[highFront];
+        if (highFront < highBack && high[highFront & mask].value > hi) {
+            hi = high[highFront & mask].value;
+            out.maxIt[at] = high[highFront & mask].it;
         }
         out.min[at] = lo;
         out.max[at] = hi;

@@ -185,17 +185,6 @@ TEST(AnalyseStability, MovingAverageLengthsAtTheEdges)
 
 TEST(AnalyseStability, AnalysedColumnsFollowTheKind)
 {
-    struct Case { const char *kind; int32_t nCols, first, last; };
-    const Case cases[] = {
-        {"coeff", 6, 2, 3}, {"coeff", 2, 2, 2}, {"force", 30, 8, 30}, {"force", 7, 8, 7},
-        {"resid", 5, 2, 5}, {"", 4, 2, 4},
-    };
-    for (const auto &c : cases) {
-        const ColumnRange r = analysedColumns(c.kind, c.nCols);
-        EXPECT_EQ(r.first, c.first) << c.kind << " " << c.nCols;
-        EXPECT_EQ(r.last, c.last) << c.kind << " " << c.nCols;
-    }
-
     std::vector<std::vector<double>> columns(9, std::vector<double>(10));
     for (std::size_t c = 0; c < columns.size(); ++c)
         for (std::size_t r = 0; r < 10; ++r)
@@ -207,6 +196,14 @@ TEST(AnalyseStability, AnalysedColumnsFollowTheKind)
     EXPECT_EQ(d.CellText[7][0], "");
     EXPECT_NE(d.WinMax.at(8, 5), 0);
     EXPECT_NE(d.CellText[9][6], "");
+
+    // A coeff file: columns 2 and 3 only.
+    MonitorData coeff = dataSet("coeff", columns, 2, 3);
+    AnalyseStability(coeff, BandLimits(kDefaults));
+    EXPECT_EQ(coeff.CellText[1][6], "");
+    EXPECT_NE(coeff.CellText[2][6], "");
+    EXPECT_NE(coeff.CellText[3][6], "");
+    EXPECT_EQ(coeff.CellText[4][6], "");
 }
 
 // The whole analysis with the queues and with the full scan, on a force file whose values
