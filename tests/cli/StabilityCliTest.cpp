@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using korvane::test::TempDir;
+
+namespace {
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string &text) { return "'" + text + "'"; }
+
+CliResult runCli(const std::string &args, const std::string &locale = "C")
+{
+    TempDir scratch;
+    const std::string errFile = (scratch.path() / "stderr").string();
+    const std::string command = "LC_ALL=" + locale + " LANG=" + locale + " '" KORVANE_CLI "' " +
+                                args + " 2>" + quoted(errFile);
+    CliResult result;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buf[4096];
+    for (std::size_t got; (got = fread(buf, 1, sizeof buf, pipe)) > 0;)
+        result.out.append(buf, got);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = korvane::test::readFile(errFile);
+    return result;
+}
+
+// A fixture copied into a fresh folder, so that a test can see that it stays there.
+std::string copyFixture(const TempDir &dir, const std::string &name)
+{
+    const fs::path to = dir.path() / name;
+    fs::copy_file(fs::path(KORVANE_TEST_DATA) / "monitor" / name, to);
+    return to.string();
+}
+
+// The file's date depends on when the fixture was copied.
+std::string withoutDate(const std::string &text)
+{
+    return std::regex_replace(text, std::regex("dated: [^\n]* containing"), "dated: D containing");
+}
+
+} // namespace
+
+TEST(StabilityCli, PrintsTheResultsTextOfEachKind)
+{
+    TempDir dir;
+    const struct {
+        const char *file, *options, *text;
+    } cases[] = {
+        {"resid.csv", "--ma 2 --window 2",
+         "Sim Run ID = unknown\n"
+         "From CSV file: 'resid' dated: D containing 12 iterations.\n"
+         "Showing % stable values over 2 iterations using a moving average over 2 iterations.\n"
+         "  Ux 10.00_0.%at2i                                                              10.00_0.%at3i   10.00_0.%at12i    \n"
+         "  p  2.000_50%at2i                                                              2.000_0.%at4i   2.000_0.%at12i    \n"
+         "  k  1.128_3.3%at2i 1.070_8.8%at3i 1.021_4.8%at5i 1.012_2.7%at6i 1.006_1.5%at7i 1.004_0.81%at8i 1.000_0.075%at12i \n"
+         "\n"},
+        // Defaults 50 and 500 shortened to 5 and 5; columns 11 to 13 and 17 to 19 get no line but
+        // the widest cells (column 12) still set the widths.
+        {"force.csv", "",
+         "Sim Run ID = unknown\n"
+         "From CSV file: 'force' dated: D containing 10 iterations.\n"
+         "You wanted % over 500 iterations, but there is only enough data to show % over 5 "
+         "iterations using a moving average over 5 iterations.\n"
+         "  PRESSURE_FORCE_X   78.71_11%at5i     79.53_4.0%at7i 79.83_2.6%at9i                       80.10_2.6%at10i  \n"
+         "  PRESSURE_FORCE_Y   88.55_11%at5i     89.48_4.0%at7i 89.81_2.6%at9i                       90.11_2.6%at10i  \n"
+         "  PRESSURE_FORCE_Z   98.38_11%at5i     99.42_4.0%at7i 99.79_2.6%at9i                       100.1_2.6%at10i  \n"
+         "  VISCOUS_FORCE_X    137.7_11%at5i     139.2_4.0%at7i 139.7_2.6%at9i                       140.2_2.6%at10i  \n"
+         "  VISCOUS_FORCE_Y    147.6_11%at5i     149.1_4.0%at7i 149.7_2.6%at9i                       150.2_2.6%at10i  \n"
+         "  VISCOUS_FORCE_Z    157.4_11%at5i     159.1_4.0%at7i 159.7_2.6%at9i                       160.2_2.6%at10i  \n"
+         "  TOTAL_FORCE_X      196.8_11%at5i     198.8_4.0%at7i 199.6_2.6%at9i                       200.3_2.6%at10i  \n"
+         "\n"},
+        // Lone CR line ends; only columns 2 and 3 of a coefficient file.
+        {"coeff.csv", "--ma 3 --window 3",
+         "Sim Run ID = unknown\n"
+         "From CSV file: 'coeff' dated: D containing 8 iterations.\n"
+         "Showing % stable values over 3 iterations using a moving average over 3 iterations.\n"
+         "  FORCE_COEFFICIENT_CD 0.3146_3.3%at3i   0.3073_5.8%at4i   0.3036_5.0%at5i  0.3009_2.1%at7i 0.3005_1.1%at8i    0.3005_1.1%at8i \n"
+         "  FORCE_COEFFICIENT_CL -0.095_16%at3i  -0.09875_7.6%at5i -0.09969_3.8%at7i -0.1002_1.9%at8i                   -0.1002_1.9%at8i \n"
+         "\n"},
+    };
+    for (const auto &c : cases) {
+        const std::string csv = copyFixture(dir, c.file);
+        const CliResult r = runCli("stability " + quoted(csv) + " " + c.options);
+        EXPECT_EQ(r.exitCode, 0) << c.file << ": " << r.err;
+        EXPECT_EQ(withoutDate(r.out), c.text) << c.file;
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(fs::exists(csv)) << c.file;   // never deleted nor archived
+    }
+}
+
+TEST(StabilityCli, UsesTheUserLocale)
+{
+    TempDir dir;
+    const std::string csv = copyFixture(dir, "resid.csv");
+    const CliResult r = runCli("stability " + quoted(csv) + " --ma 2 --window 2 --ranges '1 1,8 3,2 5,7 10'",
+                               "de_DE.UTF-8");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("  k  1,128_3,3%at2i 1,070_8,8%at3i"), std::string::npos) << r.out;
+    // "." typed in a comma locale is a thousands separator: 1.8 is 18, out of order.
+    const CliResult refused = runCli("stability " + quoted(csv) + " --ranges '1 1.8 3,2 5,7 10'",
+                                     "de_DE.UTF-8");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err, "Please make sure that percentages increase from top to bottom\n");
+}
+
+TEST(StabilityCli, RefusedInput)
+{
+    TempDir dir;
+    const std::string resid = copyFixture(dir, "resid.csv");
+    const std::string wall = copyFixture(dir, "wall.csv");
+    const struct {
+        std::string args, err;
+        int exitCode;
+    } cases[] = {
+        {quoted(wall),
+         wall + ": not a monitored results file: its first line does not begin with \"Time (s),\" "
+                "(the folder watch would move it to OldCSVs)\n",
+         2},
+        {quoted(copyFixture(dir, "short.csv")),
+         "There are only 3 iterations of data in the file and we are looking for 500 iteration "
+         "stable results so I skipped this file\n",
+         2},
+        {quoted(dir.write("empty.csv", "")) + " --window 40",
+         "There are only 0 iterations of data in the file and we are looking for 40 iteration "
+         "stable results so I skipped this file\n",
+         2},
+        {quoted(resid) + " --ranges '1 2 2 8 16'",
+         "Please make sure that percentages increase from top to bottom\n", 2},
+        {quoted(resid) + " --ma 1",
+         "2 is the minimum value for Moving Average iterations.... Please use a number >= 2 \n", 2},
+        {quoted(resid) + " --window 20000",
+         "Please use a whole number from 0 to 16383 for \"# of Iterations for ORSI % "
+         "calculations\".\n",
+         2},
+        {quoted((dir.path() / "missing.csv").string()), "", 2},
+        {"", "", 1},
+        {quoted(resid) + " --ranges '1 2'", "", 1},
+        {quoted(resid) + " --ma", "", 1},
+        {quoted(resid) + " --bogus", "", 1},
+    };
+    for (const auto &c : cases) {
+        const CliResult r = runCli("stability " + c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+        if (!c.err.empty()) {
+            EXPECT_EQ(r.err, c.err) << c.args;
+        } else {
+            EXPECT_FALSE(r.err.empty()) << c.args;
+        }
+    }
+    EXPECT_TRUE(fs::exists(wall));
+}
