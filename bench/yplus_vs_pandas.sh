@@ -27,7 +27,7 @@ need_apt hyperfine "command -v hyperfine"
 
 if [ ! -x "$BUILD/src/korvane-cli" ] || [ ! -x "$BUILD/bench/yplus_floor" ]; then
     [ -f "$BUILD/CMakeCache.txt" ] ||
-        cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF
+        cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
     cmake --build "$BUILD" --target korvane-cli yplus_floor
 fi
 
