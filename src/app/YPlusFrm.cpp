@@ -52,6 +52,7 @@ void YPlusFrm::connectHandlers()
     connect(ViewReadMe, &QPushButton::clicked, this, &YPlusFrm::ViewReadMe_Click);
     connect(ShowHelpimage, &QCheckBox::clicked, this, &YPlusFrm::ShowHelpimage_Click);
     connect(Monitoring, &ClickLabel::clicked, this, &YPlusFrm::Monitoring_Click);
+    connectMonitoringHandlers();
     connect(CloseMonFrame, &QPushButton::clicked, this, &YPlusFrm::CloseMonFrame_Click);
     connect(MeshLog, &QPushButton::clicked, this, &YPlusFrm::MeshLog_Click);
     connect(CloseMeshLog, &QPushButton::clicked, this, [this] { CloseMeshLog_Click(0); });
@@ -69,10 +70,13 @@ void YPlusFrm::Form_Load()
     Dir1->setPath(ui::qs(folder.empty() ? "/" : folder));
     shell_.bActivated = 0;
 
-    // The archive folder of the folder watch: on the first run it is made here.
+    // The archive folder of the folder watch. A folder that has it has been used before and
+    // keeps its monitoring parameters; on the first run it is made and the boxes stay as designed.
     std::error_code ec;
     const auto archive = std::filesystem::path(shell_.sAppDir) / "OldCSVs";
-    if (!std::filesystem::is_directory(archive, ec))
+    if (std::filesystem::is_directory(archive, ec))
+        LoadMonParms();
+    else
         std::filesystem::create_directory(archive, ec);
 }
 
@@ -246,14 +250,6 @@ void YPlusFrm::setYplusFrmToMonFra()
     setWindowTitle(ui::qs(shell_.sVersionCaption));
     // The client area shows exactly the monitoring panel.
     setFixedHeight(MonitoringFrame->height());
-}
-
-void YPlusFrm::Monitoring_Click()
-{
-    ShowHelpimage_Click();
-    MonitoringFrame->show();
-    MonitoringFrame->raise();
-    setYplusFrmToMonFra();
 }
 
 void YPlusFrm::CloseMonFrame_Click()

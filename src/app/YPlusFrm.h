@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ShellState.h"
+#include "monitor/MonitorData.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -24,6 +25,10 @@ class Platform;
 class TextBox;
 } // namespace korvane::ui
 
+namespace korvane::monitor {
+struct MonParmTexts;
+}
+
 namespace korvane::app {
 
 class ClickLabel;
@@ -35,6 +40,7 @@ public:
     ~YPlusFrm() override;
 
     ShellState &shell() { return shell_; }
+    monitor::MonitorData &monitorData() { return monitor_; }
 
     // Window events; the Qt events call them, tests may call them directly.
     void Form_Activate();
@@ -57,6 +63,12 @@ public:
     void MeshLog_Click();
     void CloseMeshLog_Click(int index);
     void PasteClipboard_Click(int index);
+    void LoadMonParms();
+    void CheckMonParmsChanged();
+    void ApplyMONparms_Click();
+    void Larger10x_Click();
+    void Smaller10x_Click();
+    void BeginMonitoring_Click();
 
     // Controls, named as the program's documentation names them.
     QLabel *Label2 = nullptr, *Label5 = nullptr;
@@ -104,6 +116,14 @@ private:
     void createMonitoringPanel();
     void createMeshLogPanel();
     void connectHandlers();
+    void connectMonitoringHandlers();
+    monitor::MonParmTexts parameterBoxes() const;
+    void setParameterBoxes(const monitor::MonParmTexts &texts);
+    std::string monParmsPath() const;
+    void scaleRanges(bool larger);
+    void setMonitoring(bool on);
+    // Re-runs the analysis of the data in memory with the parameters just applied.
+    void rerunWithAppliedParameters() {}
     void Form_Load();
     void restorePois();
     void setPoiTexts(const std::array<std::string, 6> &texts);
@@ -114,6 +134,7 @@ private:
     ui::Dialogs &dialogs_;
     ui::Platform &platform_;
     ShellState shell_;
+    monitor::MonitorData monitor_;
     bool unloaded_ = false;
 };
 

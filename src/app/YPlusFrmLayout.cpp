@@ -238,6 +238,7 @@ void YPlusFrm::createMonitoringPanel()
     setColours(BeginMonitoring, ui::fromVbColor(ui::vbRgb(255, 0, 0)), {});
     CloseMonFrame = button(f, "CloseMonFrame", "Close parameter frame", {196, 24, 180, 30});
     ApplyMONparms = button(f, "ApplyMONparms", "APPLY these changes", {382, 24, 180, 30});
+    ApplyMONparms->hide();
     minWhileMon = new QCheckBox("Minimize While Monitoring", f);
     minWhileMon->setObjectName("minWhileMon");
     minWhileMon->setGeometry(574, 24, 220, 30);

@@ -1,0 +1,166 @@
+// The monitoring parameter panel: the seven parameter boxes, APPLY, the 10x buttons, and the
+// switch that turns monitoring on and off.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/ClickLabel.h"
+#include "app/YPlusFrm.h"
+#include "monitor/MonParms.h"
+#include "ui/Dialogs.h"
+#include "ui/Strings.h"
+#include "ui/TextBox.h"
+#include "ui/VbColor.h"
+
+namespace korvane::app {
+namespace {
+
+constexpr int32_t kRed = ui::vbRgb(255, 0, 0);
+constexpr int32_t kGreen = ui::vbRgb(0, 255, 0);
+
+void setBack(QWidget *w, int32_t color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, ui::fromVbColor(color));
+    p.setColor(QPalette::Button, ui::fromVbColor(color));
+    w->setAutoFillBackground(true);
+    w->setPalette(p);
+}
+
+} // namespace
+
+std::string YPlusFrm::monParmsPath() const { return shell_.sAppDir + "MonParms.txt"; }
+
+monitor::MonParmTexts YPlusFrm::parameterBoxes() const
+{
+    monitor::MonParmTexts t;
+    t.MAits = ui::ss(MAitsTB->text());
+    t.PEits = ui::ss(PEitsTB->text());
+    for (int b = 0; b < monitor::kRanges; ++b)
+        t.pct[b] = ui::ss(pTB[b]->text());
+    t.minWhileMon = minWhileMon->checkState() == Qt::PartiallyChecked ? 2
+                    : minWhileMon->isChecked()                        ? 1
+                                                                      : 0;
+    return t;
+}
+
+void YPlusFrm::setParameterBoxes(const monitor::MonParmTexts &t)
+{
+    MAitsTB->setText(ui::qs(t.MAits));
+    PEitsTB->setText(ui::qs(t.PEits));
+    for (int b = 0; b < monitor::kRanges; ++b)
+        pTB[b]->setText(ui::qs(t.pct[b]));
+    minWhileMon->setCheckState(t.minWhileMon == 2   ? Qt::PartiallyChecked
+                               : t.minWhileMon == 1 ? Qt::Checked
+                                                    : Qt::Unchecked);
+}
+
+void YPlusFrm::LoadMonParms()
+{
+    monitor::MonParmTexts boxes = parameterBoxes();
+    const auto source = monitor::LoadMonParms(monParmsPath(), boxes);
+    // Values read from the file are what the user had; the defaults of a missing file are new
+    // values, so their changes offer APPLY.
+    monitor_.bSettingParms = source == monitor::MonParmsSource::File ? -1 : 0;
+    setParameterBoxes(boxes);
+    monitor_.bSettingParms = 0;
+}
+
+void YPlusFrm::connectMonitoringHandlers()
+{
+    auto watch = [this](ui::TextBox *box) {
+        connect(box, &QLineEdit::textChanged, this, &YPlusFrm::CheckMonParmsChanged);
+        connect(box, &ui::TextBox::keyDown, this, [this](int key) {
+            if (key == 13)
+                ApplyMONparms_Click();
+        });
+    };
+    watch(MAitsTB);
+    watch(PEitsTB);
+    for (int b = 0; b < monitor::kRanges; ++b)
+        watch(pTB[b]);
+    connect(ApplyMONparms, &QPushButton::clicked, this, &YPlusFrm::ApplyMONparms_Click);
+    connect(Larger10x, &QPushButton::clicked, this, &YPlusFrm::Larger10x_Click);
+    connect(Smaller10x, &QPushButton::clicked, this, &YPlusFrm::Smaller10x_Click);
+    connect(BeginMonitoring, &QPushButton::clicked, this, &YPlusFrm::BeginMonitoring_Click);
+}
+
+void YPlusFrm::CheckMonParmsChanged()
+{
+    if (monitor_.bSettingParms)
+        return;
+    if (monitor::CheckMonParmsChanged(parameterBoxes(), monitor_))
+        ApplyMONparms->show();
+}
+
+void YPlusFrm::ApplyMONparms_Click()
+{
+    const monitor::MonParmTexts boxes = parameterBoxes();
+    if (auto message = monitor::MonParmsValid(boxes)) {
+        dialogs_.message(*message);
+        return;
+    }
+    ApplyMONparms->hide();
+    monitor_.bApplyParms = -1;
+    if (auto failure = monitor::SaveMonParms(monParmsPath(), boxes))
+        dialogs_.message("The monitoring parameters could not be saved in '" + monParmsPath() +
+                         "': " + *failure);
+    rerunWithAppliedParameters();
+    monitor_.bApplyParms = 0;
+}
+
+void YPlusFrm::scaleRanges(bool larger)
+{
+    monitor_.bSettingParms = -1;
+    for (int b = 0; b < monitor::kRanges; ++b)
+        pTB[b]->setText(ui::qs(monitor::scaledRangeText(ui::ss(pTB[b]->text()), larger)));
+    monitor_.bSettingParms = 0;
+    ApplyMONparms_Click();
+}
+
+void YPlusFrm::Larger10x_Click() { scaleRanges(true); }
+
+void YPlusFrm::Smaller10x_Click() { scaleRanges(false); }
+
+void YPlusFrm::setMonitoring(bool on)
+{
+    monitor_.bMonitoring = on ? -1 : 0;
+    MonitorLabel1->setVisible(on);
+    // Switching off says "Begin monitoring", with a small m, as it always has.
+    BeginMonitoring->setText(on ? "Turn OFF monitoring" : "Begin monitoring");
+    setBack(BeginMonitoring, on ? kGreen : kRed);
+    setBack(Monitoring, on ? kGreen : kRed);
+}
+
+void YPlusFrm::BeginMonitoring_Click() { setMonitoring(!monitor_.bMonitoring); }
+
+void YPlusFrm::Monitoring_Click()
+{
+    const bool monitoringOff =
+        Monitoring->palette().color(QPalette::Window) == ui::fromVbColor(kRed);
+    if (monitoringOff) {
+        ShowHelpimage_Click();
+        MonitoringFrame->show();
+        MonitoringFrame->raise();
+        setYplusFrmToMonFra();
+        return;
+    }
+    if (!monitor_.bMonitoring)
+        return;
+    std::string folder = shell_.sAppDir;
+    if (folder.size() > 1)
+        folder.pop_back();
+    const auto answer = dialogs_.askYesNo(
+        "Do you want to turn off monitoring for new csv files in the directory of this "
+        "execuable? \r\n" + folder);
+    if (answer == ui::Dialogs::Answer::Yes) {
+        setMonitoring(false);
+        return;
+    }
+    MonitoringFrame->show();
+    MonitoringFrame->raise();
+    setYplusFrmToMonFra();
+}
+
+} // namespace korvane::app
