@@ -1,0 +1,49 @@
+#pragma once
+// Draws one column of the monitored data set into the results window's plot, and the white-dot
+// readout over it. Every view change redraws through PlotColumn; a mouse move only moves the
+// readout (ShowWhiteDot).
+#include <cstdint>
+
+#include "monitor/MonitorData.h"
+#include "results/PlotElements.h"
+
+namespace korvane::results {
+
+// What the last drawing left behind; read by the readout and the mouse gestures between calls.
+struct PlotState {
+    int32_t nPlotFrom = 0;     // first iteration drawn
+    int32_t nShownFrom = 0;    // nPlotFrom as the readout saw it
+    double dFlipY = 0;         // a value v is drawn at y = dFlipY - v
+    float nMAminShown = 0, nMAmaxShown = 0;
+    int32_t nPrevCol = 0, nPrevIter = 0;
+    float nHoverX = 0;         // plot x of the last mouse move (0: none)
+};
+
+class PlotDriver {
+public:
+    PlotDriver(monitor::MonitorData &data, PlotElements elements, BandBoxesSource bands);
+
+    // nLeft = nRight = 0 asks for the whole data from the marked iteration; nCol = 0 and
+    // nIter = 0 (zoom form) keep the previous column and iteration. Arguments are written back.
+    void PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32_t &nRight);
+    // Convenience for callers that pass values.
+    void plot(int32_t nCol, int32_t nIter, int32_t nLeft = 0, int32_t nRight = 0)
+    {
+        PlotColumn(nCol, nIter, nLeft, nRight);
+    }
+
+    // The readout of iteration nIter of column nCol (clamped to L..nRows and written back).
+    void ShowWhiteDot(int32_t nCol, int32_t &nIter);
+    void ShowDotOverlay();
+
+    PlotState &state() { return state_; }
+    const PlotElements &elements() const { return elements_; }
+
+private:
+    monitor::MonitorData &data_;
+    PlotElements elements_;
+    BandBoxesSource bands_;
+    PlotState state_;
+};
+
+} // namespace korvane::results
