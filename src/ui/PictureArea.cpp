@@ -10,6 +10,7 @@
 
 #include "ui/FontMap.h"
 #include "ui/LineClip.h"
+#include "ui/PictureElement.h"
 #include "ui/VbColor.h"
 #include "ui/VbInput.h"
 
@@ -21,19 +22,6 @@ QStringList textLines(const QString &text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     return text.split(lineBreak);
-}
-
-Qt::BrushStyle hatchFor(int fillStyle)
-{
-    switch (fillStyle) {
-    case 2: return Qt::HorPattern;
-    case 3: return Qt::VerPattern;
-    case 4: return Qt::BDiagPattern; // upward diagonal
-    case 5: return Qt::FDiagPattern; // downward diagonal
-    case 6: return Qt::CrossPattern;
-    case 7: return Qt::DiagCrossPattern;
-    default: return Qt::SolidPattern;
-    }
 }
 
 // Pixel coordinates of boxes and text are kept to this much beyond the image, which keeps
@@ -53,7 +41,27 @@ PictureArea::PictureArea(QWidget *parent)
     fontName_ = drawFont_.family();
 }
 
-PictureArea::~PictureArea() { endPainting(); }
+PictureArea::~PictureArea()
+{
+    // The elements are deleted with the other children after this; they must not call back.
+    for (PictureElement *e : elements_)
+        e->area_ = nullptr;
+    elements_.clear();
+    endPainting();
+}
+
+Qt::BrushStyle PictureArea::brushStyleForFill(int fillStyle)
+{
+    switch (fillStyle) {
+    case 2: return Qt::HorPattern;
+    case 3: return Qt::VerPattern;
+    case 4: return Qt::BDiagPattern; // upward diagonal
+    case 5: return Qt::FDiagPattern; // downward diagonal
+    case 6: return Qt::CrossPattern;
+    case 7: return Qt::DiagCrossPattern;
+    default: return Qt::SolidPattern;
+    }
+}
 
 // ---------------------------------------------------------------- scale
 
@@ -235,10 +243,12 @@ void PictureArea::setFontSize(double points)
 
 void PictureArea::setFontBold(bool bold) { drawFont_.setBold(bold); }
 
-bool PictureArea::applyDrawMode(QPainter &p) const
+bool PictureArea::applyDrawMode(QPainter &p) const { return setPainterDrawMode(p, drawMode_); }
+
+bool PictureArea::setPainterDrawMode(QPainter &p, int drawMode)
 {
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
-    switch (drawMode_) {
+    switch (drawMode) {
     case 1: mode = QPainter::RasterOp_ClearDestination; break;                // blackness
     case 2: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;      // not merge pen
     case 3: mode = QPainter::RasterOp_NotSourceAndDestination; break;         // mask not pen
@@ -412,7 +422,7 @@ void PictureArea::box(double x1, double y1, double x2, double y2, int32_t outlin
 {
     const QBrush inside = fillStyle_ == FillTransparent
                               ? QBrush(Qt::NoBrush)
-                              : QBrush(fromVbColor(fillColor_), hatchFor(fillStyle_));
+                              : QBrush(fromVbColor(fillColor_), brushStyleForFill(fillStyle_));
     drawBox(x1, y1, x2, y2, fromVbColor(outlineColor), inside);
     currentX_ = x2;
     currentY_ = y2;
@@ -484,6 +494,7 @@ void PictureArea::paintEvent(QPaintEvent *event)
     updatePending_ = false;
     QPainter wp(this);
     wp.drawImage(event->rect(), image_, event->rect());
+    paintElements(wp, event->rect());
 }
 
 void PictureArea::resizeEvent(QResizeEvent *event)
@@ -505,8 +516,8 @@ void PictureArea::emitMouse(int kind, const QMouseEvent *event)
     }
 }
 
-void PictureArea::mousePressEvent(QMouseEvent *event) { emitMouse(0, event); }
-void PictureArea::mouseMoveEvent(QMouseEvent *event) { emitMouse(1, event); }
-void PictureArea::mouseReleaseEvent(QMouseEvent *event) { emitMouse(2, event); }
+void PictureArea::mousePressEvent(QMouseEvent *event) { routeMouse(0, event); }
+void PictureArea::mouseMoveEvent(QMouseEvent *event) { routeMouse(1, event); }
+void PictureArea::mouseReleaseEvent(QMouseEvent *event) { routeMouse(2, event); }
 
 } // namespace korvane::ui

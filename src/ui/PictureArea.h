@@ -2,17 +2,25 @@
 // A picture box with retained drawing: every drawing call paints into a backing image that
 // stays until cls(); a repaint only shows the image. Coordinates are in the area's scale,
 // which is plain pixels until setScale (or one of the scale setters) is called.
+//
+// Labels, lines and shapes made on the area (PictureElement.h) are painted over the image on
+// every repaint and never into it; a shown label takes the mouse events over it (PictureLabel.h).
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include "ui/ScaleMapping.h"
 
 namespace korvane::ui {
+
+class PictureElement;
+class PictureLabel;
 
 class PictureArea : public QWidget {
     Q_OBJECT
@@ -112,6 +120,14 @@ public:
     const QImage &image() const;
     // Colour of the pixel under the scale point; invalid outside the picture.
     QColor pixelAt(double x, double y) const;
+    // The area as shown: the image at the area's size with its elements over it (not its child
+    // widgets; grab() gives those too).
+    QImage grabComposite() const;
+
+    // Raster operation of a draw mode 1..16 set on the painter; false for 11 (nop).
+    static bool setPainterDrawMode(QPainter &painter, int mode);
+    // Brush style of a fill style 0..7 (1, transparent, has none and is not asked for).
+    static Qt::BrushStyle brushStyleForFill(int fillStyle);
 
 signals:
     // Button: 1 left, 2 right, 4 middle (on move: the buttons held, added); shift: 1 Shift,
@@ -139,6 +155,16 @@ private:
                  const QBrush &inside);
     void changed();
     void emitMouse(int kind, const QMouseEvent *event);
+    void routeMouse(int kind, QMouseEvent *event);
+
+    // Elements, in painting order (the last on top).
+    friend class PictureElement;
+    void addElement(PictureElement *element);
+    void removeElement(PictureElement *element);
+    void restackElement(PictureElement *element, bool toFront);
+    void elementChanged(const QRect &before, const QRect &after);
+    void paintElements(QPainter &painter, const QRect &clip) const;
+    PictureLabel *labelAt(const QPointF &pixel) const;
 
     // Backing image; mutable so that const accessors can bring it to the area's size.
     mutable QImage image_;
@@ -158,6 +184,11 @@ private:
     int32_t backColor_;
     QString fontName_;
     QFont drawFont_;
+
+    std::vector<PictureElement *> elements_;
+    // Who has the mouse while a button is held: a label pressed on, or the area itself.
+    QPointer<PictureLabel> mouseLabel_;
+    bool mouseOnArea_ = false;
 };
 
 } // namespace korvane::ui

@@ -1,0 +1,271 @@
+#include "ui/PictureLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "ui/FontMap.h"
+#include "ui/PictureArea.h"
+#include "ui/Twips.h"
+#include "ui/VbColor.h"
+
+namespace korvane::ui {
+
+PictureLabel::PictureLabel(PictureArea *area)
+    : PictureElement(area), foreColor_(vbButtonText), backColor_(vbButtonFace), font_(area->font())
+{
+    fontName_ = font_.family();
+}
+
+// ---------------------------------------------------------------- caption and size
+
+QString PictureLabel::shownCaption() const
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r"));
+    QString s = caption_;
+    return s.replace(lineBreak, QStringLiteral("\n"));
+}
+
+void PictureLabel::setCaption(const QString &caption)
+{
+    if (caption == caption_)
+        return;
+    const QRect old = before();
+    caption_ = caption;
+    if (autoSize_)
+        fitToCaption();
+    repaint(old);
+}
+
+// The caption's size in the area's pixels; a frame adds a pixel on each side.
+void PictureLabel::fitToCaption()
+{
+    const QFontMetricsF fm(font_, area());
+    const QStringList lines = shownCaption().split(QLatin1Char('\n'));
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    const double frame = borderStyle_ == 1 ? 2 : 0;
+    width_ = std::ceil(widest) + frame;
+    height_ = std::ceil(fm.height() * lines.size()) + frame;
+}
+
+void PictureLabel::setAutoSize(bool on)
+{
+    const QRect old = before();
+    autoSize_ = on;
+    if (autoSize_)
+        fitToCaption();
+    repaint(old);
+}
+
+double PictureLabel::left() const { return mapping().fromPixelX(left_); }
+double PictureLabel::top() const { return mapping().fromPixelY(top_); }
+double PictureLabel::width() const { return fromPixelsW(width_); }
+double PictureLabel::height() const { return fromPixelsH(height_); }
+
+void PictureLabel::setLeft(double left)
+{
+    checkFinite(left, "left");
+    const QRect old = before();
+    left_ = mapping().toPixelX(left);
+    repaint(old);
+}
+
+void PictureLabel::setTop(double top)
+{
+    checkFinite(top, "top");
+    const QRect old = before();
+    top_ = mapping().toPixelY(top);
+    repaint(old);
+}
+
+void PictureLabel::setWidth(double width)
+{
+    checkFinite(width, "width");
+    const QRect old = before();
+    width_ = std::max(0.0, toPixelsW(width));
+    repaint(old);
+}
+
+void PictureLabel::setHeight(double height)
+{
+    checkFinite(height, "height");
+    const QRect old = before();
+    height_ = std::max(0.0, toPixelsH(height));
+    repaint(old);
+}
+
+void PictureLabel::move(double left, double top, double width, double height)
+{
+    checkFinite(left, "left");
+    checkFinite(top, "top");
+    checkFinite(width, "width");
+    checkFinite(height, "height");
+    const ScaleMapping m = mapping();
+    setPixelGeometry(QRectF(m.toPixelX(left), m.toPixelY(top), std::max(0.0, toPixelsW(width)),
+                            std::max(0.0, toPixelsH(height))));
+}
+
+void PictureLabel::setPixelGeometry(const QRectF &rect)
+{
+    checkFinite(rect.x() + rect.y() + rect.width() + rect.height(), "geometry");
+    const QRect old = before();
+    left_ = rect.x();
+    top_ = rect.y();
+    width_ = std::max(0.0, rect.width());
+    height_ = std::max(0.0, rect.height());
+    repaint(old);
+}
+
+// ---------------------------------------------------------------- look
+
+void PictureLabel::setForeColor(int32_t color)
+{
+    if (color == foreColor_)
+        return;
+    const QRect old = before();
+    foreColor_ = color;
+    repaint(old);
+}
+
+void PictureLabel::setBackColor(int32_t color)
+{
+    if (color == backColor_)
+        return;
+    const QRect old = before();
+    backColor_ = color;
+    repaint(old);
+}
+
+void PictureLabel::setBackStyle(int style)
+{
+    if (style < 0 || style > 1)
+        throw std::invalid_argument("invalid back style");
+    const QRect old = before();
+    backStyle_ = style;
+    repaint(old);
+}
+
+void PictureLabel::setBorderStyle(int style)
+{
+    if (style < 0 || style > 1)
+        throw std::invalid_argument("invalid border style");
+    const QRect old = before();
+    borderStyle_ = style;
+    if (autoSize_)
+        fitToCaption();
+    repaint(old);
+}
+
+void PictureLabel::setAlignment(Alignment alignment)
+{
+    if (alignment < AlignLeft || alignment > AlignCenter)
+        throw std::invalid_argument("invalid alignment");
+    const QRect old = before();
+    alignment_ = alignment;
+    repaint(old);
+}
+
+void PictureLabel::setFontName(const QString &name)
+{
+    const QRect old = before();
+    fontName_ = name;
+    font_.setFamily(fontFamilyFor(name));
+    if (autoSize_)
+        fitToCaption();
+    repaint(old);
+}
+
+void PictureLabel::setFontSize(double points)
+{
+    if (!(points > 0) || !std::isfinite(points))
+        throw std::invalid_argument("invalid font size");
+    const QRect old = before();
+    font_.setPointSizeF(points);
+    if (autoSize_)
+        fitToCaption();
+    repaint(old);
+}
+
+void PictureLabel::setFontBold(bool bold)
+{
+    const QRect old = before();
+    font_.setBold(bold);
+    if (autoSize_)
+        fitToCaption();
+    repaint(old);
+}
+
+QRect PictureLabel::deviceBounds() const
+{
+    return pixelRect(left_, top_, left_ + width_, top_ + height_);
+}
+
+void PictureLabel::paint(QPainter &p) const
+{
+    const QRect r = deviceBounds();
+    if (r.isEmpty())
+        return;
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (backStyle_ == 1)
+        p.fillRect(r, fromVbColor(backColor_));
+    const QColor fore = fromVbColor(foreColor_);
+    QRect inside = r;
+    if (borderStyle_ == 1) {
+        p.setPen(fore);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        inside = r.adjusted(1, 1, -1, -1);
+    }
+    if (caption_.isEmpty() || inside.isEmpty())
+        return;
+    int flags = Qt::AlignTop;
+    flags |= alignment_ == AlignRight ? Qt::AlignRight
+             : alignment_ == AlignCenter ? Qt::AlignHCenter
+                                         : Qt::AlignLeft;
+    p.save();
+    p.setClipRect(inside, Qt::IntersectClip);
+    p.setFont(font_);
+    p.setPen(fore);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.drawText(inside, flags, shownCaption());
+    p.restore();
+}
+
+// ---------------------------------------------------------------- mouse
+
+bool PictureLabel::containsPixel(const QPointF &pt) const
+{
+    return pt.x() >= left_ && pt.x() < left_ + width_ && pt.y() >= top_ && pt.y() < top_ + height_;
+}
+
+QPointF PictureLabel::toAreaScale(double xTwips, double yTwips) const
+{
+    const ScaleMapping m = mapping();
+    return {m.fromPixelX(left_ + xTwips / twipsPerPixelX(area())),
+            m.fromPixelY(top_ + yTwips / twipsPerPixelY(area()))};
+}
+
+void PictureLabel::mouseEvent(int kind, int button, int shift, const QPointF &pt)
+{
+    const double x = (pt.x() - left_) * twipsPerPixelX(area());
+    const double y = (pt.y() - top_) * twipsPerPixelY(area());
+    switch (kind) {
+    case 0: emit mouseDown(button, shift, x, y); break;
+    case 1: emit mouseMove(button, shift, x, y); break;
+    default: {
+        const QPointer<PictureLabel> self(this); // a handler may delete the label
+        emit mouseUp(button, shift, x, y);
+        if (self && button == 1 && containsPixel(pt) && visible())
+            emit click();
+        break;
+    }
+    }
+}
+
+} // namespace korvane::ui

@@ -1,0 +1,101 @@
+#pragma once
+// A caption over a picture area (see PictureElement.h). With AutoSize on, the label takes the
+// size of its caption whenever the caption or font changes, keeping its Left and Top. The caption
+// is cut to the label's box and starts at its top; CR LF, LF or a lone CR break lines.
+//
+// Unlike lines and shapes a label takes the mouse: a press, move or release over a shown label
+// goes to the label instead of the area, with x, y in twips from the label's top-left corner.
+// After a press on the label its moves and release go to it until every button is up (and
+// after a press on the area, to the area).
+#include <QFont>
+#include <QString>
+#include <cstdint>
+
+#include "ui/PictureElement.h"
+
+namespace korvane::ui {
+
+class PictureLabel : public PictureElement {
+    Q_OBJECT
+public:
+    enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
+
+    explicit PictureLabel(PictureArea *area);
+
+    QString caption() const { return caption_; }
+    void setCaption(const QString &caption);
+
+    // The label's box in the area's scale units. A negative size is taken as 0.
+    double left() const;
+    double top() const;
+    double width() const;
+    double height() const;
+    void setLeft(double left);
+    void setTop(double top);
+    void setWidth(double width);
+    void setHeight(double height);
+    void move(double left, double top, double width, double height);
+    QRectF pixelGeometry() const { return {left_, top_, width_, height_}; }
+    void setPixelGeometry(const QRectF &rect);
+
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+
+    int32_t foreColor() const { return foreColor_; }
+    void setForeColor(int32_t color);
+    int32_t backColor() const { return backColor_; }
+    void setBackColor(int32_t color);
+    // 0 transparent, 1 opaque (the back colour fills the box).
+    int backStyle() const { return backStyle_; }
+    void setBackStyle(int style);
+    // 0 none, 1 a one-pixel frame in the text colour.
+    int borderStyle() const { return borderStyle_; }
+    void setBorderStyle(int style);
+    Alignment alignment() const { return alignment_; }
+    void setAlignment(Alignment alignment);
+
+    // Designed font names are mapped to installed fonts (see FontMap.h).
+    QString fontName() const { return fontName_; }
+    void setFontName(const QString &name);
+    double fontSize() const { return font_.pointSizeF(); }
+    void setFontSize(double points);
+    bool fontBold() const { return font_.bold(); }
+    void setFontBold(bool bold);
+
+    // A point given in twips from the label's top-left corner (as the mouse signals give it),
+    // in the area's scale units.
+    QPointF toAreaScale(double xTwips, double yTwips) const;
+
+    QRect deviceBounds() const override;
+    void paint(QPainter &painter) const override;
+
+signals:
+    // Buttons and shift as the picture area reports them (1 left, 2 right, 4 middle; 1 Shift,
+    // 2 Ctrl, 4 Alt); x, y in twips from the label's top-left corner.
+    void mouseDown(int button, int shift, double x, double y);
+    void mouseMove(int button, int shift, double x, double y);
+    void mouseUp(int button, int shift, double x, double y);
+    // Left button pressed and released over the label.
+    void click();
+
+private:
+    friend class PictureArea;
+    // Called by the area with the pointer in its pixels; kind 0 down, 1 move, 2 up.
+    void mouseEvent(int kind, int button, int shift, const QPointF &areaPixel);
+    bool containsPixel(const QPointF &areaPixel) const;
+    void fitToCaption();
+    QString shownCaption() const;
+
+    QString caption_;
+    double left_ = 0, top_ = 0, width_ = 0, height_ = 0; // pixels
+    bool autoSize_ = false;
+    int32_t foreColor_;
+    int32_t backColor_;
+    int backStyle_ = 1;
+    int borderStyle_ = 0;
+    Alignment alignment_ = AlignLeft;
+    QString fontName_;
+    QFont font_;
+};
+
+} // namespace korvane::ui

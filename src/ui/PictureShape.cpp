@@ -1,0 +1,239 @@
+#include "ui/PictureShape.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <stdexcept>
+
+#include "ui/PictureArea.h"
+#include "ui/VbColor.h"
+
+namespace korvane::ui {
+
+PictureShape::PictureShape(PictureArea *area, Kind kind)
+    : PictureElement(area), kind_(kind), borderColor_(vbWindowText), backColor_(vbWindowBackground)
+{
+}
+
+void PictureShape::setShape(Kind kind)
+{
+    if (kind < Rectangle || kind > RoundedSquare)
+        throw std::invalid_argument("invalid shape");
+    const QRect old = before();
+    kind_ = kind;
+    repaint(old);
+}
+
+double PictureShape::left() const { return mapping().fromPixelX(left_); }
+double PictureShape::top() const { return mapping().fromPixelY(top_); }
+double PictureShape::width() const { return fromPixelsW(width_); }
+double PictureShape::height() const { return fromPixelsH(height_); }
+
+void PictureShape::setLeft(double left)
+{
+    checkFinite(left, "left");
+    const QRect old = before();
+    left_ = mapping().toPixelX(left);
+    repaint(old);
+}
+
+void PictureShape::setTop(double top)
+{
+    checkFinite(top, "top");
+    const QRect old = before();
+    top_ = mapping().toPixelY(top);
+    repaint(old);
+}
+
+void PictureShape::setWidth(double width)
+{
+    checkFinite(width, "width");
+    const QRect old = before();
+    width_ = std::max(0.0, toPixelsW(width));
+    repaint(old);
+}
+
+void PictureShape::setHeight(double height)
+{
+    checkFinite(height, "height");
+    const QRect old = before();
+    height_ = std::max(0.0, toPixelsH(height));
+    repaint(old);
+}
+
+void PictureShape::move(double left, double top, double width, double height)
+{
+    checkFinite(left, "left");
+    checkFinite(top, "top");
+    checkFinite(width, "width");
+    checkFinite(height, "height");
+    const ScaleMapping m = mapping();
+    setPixelGeometry(QRectF(m.toPixelX(left), m.toPixelY(top), std::max(0.0, toPixelsW(width)),
+                            std::max(0.0, toPixelsH(height))));
+}
+
+void PictureShape::setPixelGeometry(const QRectF &rect)
+{
+    checkFinite(rect.x() + rect.y() + rect.width() + rect.height(), "geometry");
+    const QRect old = before();
+    left_ = rect.x();
+    top_ = rect.y();
+    width_ = std::max(0.0, rect.width());
+    height_ = std::max(0.0, rect.height());
+    repaint(old);
+}
+
+void PictureShape::setBorderColor(int32_t color)
+{
+    if (color == borderColor_)
+        return;
+    const QRect old = before();
+    borderColor_ = color;
+    repaint(old);
+}
+
+void PictureShape::setBorderWidth(int px)
+{
+    if (px < 1 || px > 8192)
+        throw std::invalid_argument("invalid border width");
+    const QRect old = before();
+    borderWidth_ = px;
+    repaint(old);
+}
+
+void PictureShape::setBorderStyle(int style)
+{
+    if (style < 0 || style > 1)
+        throw std::invalid_argument("invalid border style");
+    const QRect old = before();
+    borderStyle_ = style;
+    repaint(old);
+}
+
+void PictureShape::setFillColor(int32_t color)
+{
+    if (color == fillColor_)
+        return;
+    const QRect old = before();
+    fillColor_ = color;
+    repaint(old);
+}
+
+void PictureShape::setFillStyle(int style)
+{
+    if (style < 0 || style > 7)
+        throw std::invalid_argument("invalid fill style");
+    const QRect old = before();
+    fillStyle_ = style;
+    repaint(old);
+}
+
+void PictureShape::setBackColor(int32_t color)
+{
+    if (color == backColor_)
+        return;
+    const QRect old = before();
+    backColor_ = color;
+    repaint(old);
+}
+
+void PictureShape::setBackStyle(int style)
+{
+    if (style < 0 || style > 1)
+        throw std::invalid_argument("invalid back style");
+    const QRect old = before();
+    backStyle_ = style;
+    repaint(old);
+}
+
+void PictureShape::setDrawMode(int mode)
+{
+    if (mode < 1 || mode > 16)
+        throw std::invalid_argument("invalid draw mode");
+    const QRect old = before();
+    drawMode_ = mode;
+    repaint(old);
+}
+
+QRect PictureShape::box() const
+{
+    double l = left_, t = top_, w = width_, h = height_;
+    if (kind_ == Square || kind_ == Circle || kind_ == RoundedSquare) {
+        const double side = std::min(w, h);
+        l += (w - side) / 2;
+        t += (h - side) / 2;
+        w = h = side;
+    }
+    return pixelRect(l, t, l + w, t + h);
+}
+
+QRect PictureShape::deviceBounds() const
+{
+    const QRect r = box();
+    return r.isEmpty() ? QRect() : r;
+}
+
+void PictureShape::paint(QPainter &p) const
+{
+    const QRect r = box();
+    if (r.isEmpty() || !PictureArea::setPainterDrawMode(p, drawMode_))
+        return;
+    const QColor border = fromVbColor(borderColor_);
+    const bool hasBorder = borderStyle_ != 0;
+    const bool hasBack = backStyle_ == 1;
+    const bool hasFill = fillStyle_ != PictureArea::FillTransparent;
+    const QBrush fill(fromVbColor(fillColor_), PictureArea::brushStyleForFill(fillStyle_));
+
+    if (kind_ == Rectangle || kind_ == Square) {
+        // Border strips that do not overlap, and the inside apart from them, so that every
+        // pixel is touched once by each colour in every draw mode.
+        QRect inner = r;
+        if (hasBorder) {
+            const int bw = std::min({borderWidth_, (r.width() + 1) / 2, (r.height() + 1) / 2});
+            inner = r.adjusted(bw, bw, -bw, -bw);
+            p.fillRect(QRect(r.left(), r.top(), r.width(), bw), border);
+            p.fillRect(QRect(r.left(), r.bottom() + 1 - bw, r.width(), bw), border);
+            if (inner.height() > 0) {
+                p.fillRect(QRect(r.left(), inner.top(), bw, inner.height()), border);
+                p.fillRect(QRect(inner.right() + 1, inner.top(), bw, inner.height()), border);
+            }
+        }
+        if (inner.width() > 0 && inner.height() > 0) {
+            if (hasBack)
+                p.fillRect(inner, fromVbColor(backColor_));
+            if (hasFill)
+                p.fillRect(inner, fill);
+        }
+        return;
+    }
+
+    // Ovals, circles and rounded boxes; smooth edges only where no raster operation mixes them.
+    p.setRenderHint(QPainter::Antialiasing, drawMode_ == PictureArea::DrawModeCopyPen);
+    const QRectF outer = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = std::min(r.width(), r.height()) / 4.0;
+    auto draw = [&](const QRectF &rect) {
+        if (kind_ == Oval || kind_ == Circle)
+            p.drawEllipse(rect);
+        else
+            p.drawRoundedRect(rect, radius, radius);
+    };
+    p.setPen(Qt::NoPen);
+    if (hasBack) {
+        p.setBrush(fromVbColor(backColor_));
+        draw(outer);
+    }
+    if (hasFill) {
+        p.setBrush(fill);
+        draw(outer);
+    }
+    if (hasBorder) {
+        const double bw = std::min<double>(borderWidth_, std::min(r.width(), r.height()) / 2.0);
+        QPen pen(border);
+        pen.setWidthF(bw);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        draw(QRectF(r).adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2));
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+} // namespace korvane::ui

@@ -1,0 +1,77 @@
+#pragma once
+// A rectangle, square, oval or circle over a picture area (see PictureElement.h). It is painted
+// in this order: the back colour (when BackStyle is opaque), the fill in FillColor and FillStyle,
+// then the border of BorderWidth pixels inside the shape's box. DrawMode 9 (mask pen) ANDs every
+// colour with what lies below, so that a yellow shade darkens the drawing under it instead of
+// covering it; 13 (copy pen) paints plainly.
+#include <cstdint>
+
+#include "ui/PictureElement.h"
+
+namespace korvane::ui {
+
+class PictureShape : public PictureElement {
+    Q_OBJECT
+public:
+    enum Kind { Rectangle = 0, Square = 1, Oval = 2, Circle = 3, RoundedRectangle = 4, RoundedSquare = 5 };
+
+    explicit PictureShape(PictureArea *area, Kind kind = Rectangle);
+
+    Kind shape() const { return kind_; }
+    void setShape(Kind kind);
+
+    // The shape's box in the area's scale units (a square or circle sits centred in it, as
+    // large as its shorter side). A negative size is taken as 0.
+    double left() const;
+    double top() const;
+    double width() const;
+    double height() const;
+    void setLeft(double left);
+    void setTop(double top);
+    void setWidth(double width);
+    void setHeight(double height);
+    void move(double left, double top, double width, double height);
+    // The same box in the area's pixels (as the designer sizes elements).
+    QRectF pixelGeometry() const { return {left_, top_, width_, height_}; }
+    void setPixelGeometry(const QRectF &rect);
+
+    int32_t borderColor() const { return borderColor_; }
+    void setBorderColor(int32_t color);
+    int borderWidth() const { return borderWidth_; }
+    void setBorderWidth(int px); // 1..8192
+    // 0 none, 1 solid.
+    int borderStyle() const { return borderStyle_; }
+    void setBorderStyle(int style);
+    int32_t fillColor() const { return fillColor_; }
+    void setFillColor(int32_t color);
+    // As the picture area's: 0 solid, 1 transparent, 2..7 hatches.
+    int fillStyle() const { return fillStyle_; }
+    void setFillStyle(int style);
+    int32_t backColor() const { return backColor_; }
+    void setBackColor(int32_t color);
+    // 0 transparent, 1 opaque.
+    int backStyle() const { return backStyle_; }
+    void setBackStyle(int style);
+    // The picture area's raster operations 1..16; 13 copy pen, 9 mask pen.
+    int drawMode() const { return drawMode_; }
+    void setDrawMode(int mode);
+
+    QRect deviceBounds() const override;
+    void paint(QPainter &painter) const override;
+
+private:
+    QRect box() const;
+
+    Kind kind_;
+    double left_ = 0, top_ = 0, width_ = 0, height_ = 0; // pixels
+    int32_t borderColor_;
+    int borderWidth_ = 1;
+    int borderStyle_ = 1;
+    int32_t fillColor_ = 0;
+    int fillStyle_ = 1;
+    int32_t backColor_;
+    int backStyle_ = 0;
+    int drawMode_ = 13;
+};
+
+} // namespace korvane::ui
