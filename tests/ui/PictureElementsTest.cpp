@@ -329,3 +329,103 @@ TEST_F(PictureElementsTest, MovingAnElementRepaintsOnlyItsOldAndNewPlace)
         area += qint64(r.width()) * r.height();
     EXPECT_LT(area, 400 * 300 / 20);
 }
+
+// A look at a plot with its readout: curves in the image, the window box, the white dot, value
+// and iteration labels and a mask-pen shade as elements over it.
+TEST_F(PictureElementsTest, ScreenshotOfAPlotWithItsReadout)
+{
+    const int32_t bands[6] = {vbRgb(0, 192, 0),   vbRgb(0, 192, 192), vbRgb(0, 0, 255),
+                              vbRgb(255, 128, 255), vbRgb(255, 0, 0), kBlack};
+    pic.resize(640, 300);
+    pic.setBackColor(vbRgb(222, 235, 222));
+    pic.setScale(0, -0.12, 1100, 0.72); // iterations across, values flipped (y = 1 - v)
+    auto value = [](int i) { return 1 - (0.8 * std::exp(-i / 180.0) + 0.05 * std::sin(i / 7.0)); };
+    auto trend = [](int i) { return 1 - 0.8 * std::exp(-i / 180.0); };
+    pic.setDrawWidth(1);
+    pic.line(100, 1 - value(100), 100, 1 - value(100), kYellow);
+    for (int i = 100; i <= 1000; ++i)
+        pic.lineTo(i, 1 - value(i), kYellow);
+    pic.setDrawWidth(3);
+    pic.line(100, 1 - trend(100), 100, 1 - trend(100));
+    for (int i = 100; i <= 1000; ++i)
+        pic.lineTo(i, 1 - trend(i), bands[std::min(4, 4 - i / 200)]);
+
+    const int it = 640, L = 100;
+    const double hi = trend(it), lo = trend(it - L);
+    auto vline = [&](double x, int32_t c) {
+        auto *l = new PictureLine(&pic);
+        l->setPoints(x, pic.scaleTop(), x, pic.scaleTop() + pic.scaleHeight());
+        l->setBorderColor(c);
+        return l;
+    };
+    auto hline = [&](double y, int32_t c) {
+        auto *l = new PictureLine(&pic);
+        l->setPoints(pic.scaleLeft(), y, pic.scaleLeft() + pic.scaleWidth(), y);
+        l->setBorderColor(c);
+        return l;
+    };
+    vline(it - L, bands[1]);
+    vline(it, bands[1]);
+    hline(1 - hi, bands[1]);
+    hline(1 - lo, bands[1]);
+    auto label = [&](const QString &text, bool dark) {
+        auto *l = new PictureLabel(&pic);
+        l->setFontName("Arial");
+        l->setFontSize(8.25);
+        l->setFontBold(true);
+        l->setForeColor(dark ? kWhite : kBlack);
+        l->setBackColor(dark ? kBlack : kWhite);
+        l->setAutoSize(true);
+        l->setCaption(text);
+        return l;
+    };
+    PictureLabel *minI = label("-100i", true);
+    minI->setLeft(it - L - minI->width() / 2);
+    minI->setTop(pic.scaleTop());
+    PictureLabel *maxI = label(QString::number(it), false);
+    maxI->setLeft(it - maxI->width() / 2);
+    maxI->setTop(pic.scaleTop() + pic.scaleHeight() - maxI->height());
+    PictureLabel *maxV = label(QString::number(hi, 'g', 4) + "+1.2%", false);
+    maxV->setLeft(pic.scaleLeft());
+    maxV->setTop(1 - hi - maxV->height() / 2);
+    PictureLabel *minV = label(QString::number(lo, 'g', 4), true);
+    minV->setLeft(pic.scaleLeft() + pic.scaleWidth() - minV->width());
+    minV->setTop(1 - lo - minV->height() / 2);
+    PictureLabel *sentence = label(" At WHITE dot Cd = 0.9436 within a 1.2% range at iteration 640 ", false);
+    sentence->setAlignment(PictureLabel::AlignCenter);
+    sentence->setLeft(pic.scaleLeft() + pic.scaleWidth() / 2 - sentence->width() / 2);
+    sentence->setTop(pic.scaleTop() + maxI->height());
+    for (int b = 0; b < 5; ++b) {
+        auto *dot = new PictureShape(&pic, PictureShape::Circle);
+        dot->setFillStyle(0);
+        dot->setFillColor(bands[b]);
+        dot->setBorderColor(bands[b]);
+        dot->setPixelGeometry(QRectF(0, 0, 12, 12));
+        const int f = 1000 - 200 * b;
+        dot->setLeft(f - dot->width() / 2);
+        dot->setTop(1 - trend(f) - dot->height() / 2);
+    }
+    auto *wDot = new PictureShape(&pic, PictureShape::Circle);
+    wDot->setFillStyle(0);
+    wDot->setFillColor(kWhite);
+    wDot->setBorderColor(bands[1]);
+    wDot->setPixelGeometry(QRectF(0, 0, 12, 12));
+    wDot->setLeft(it - wDot->width() / 2);
+    wDot->setTop(1 - trend(it) - wDot->height() / 2);
+    auto *shade = new PictureShape(&pic); // a left drag from 250 on
+    shade->setBackStyle(1);
+    shade->setBackColor(kYellow);
+    shade->setFillStyle(0);
+    shade->setFillColor(kYellow);
+    shade->setBorderColor(kYellow);
+    shade->setDrawMode(PictureArea::DrawModeMaskPen);
+    shade->move(250 - 2 * 1100, pic.scaleTop(), 2 * 1100, pic.scaleHeight());
+
+    const QString folder = QStringLiteral(KORVANE_SHOTS);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QImage composite = pic.grabComposite();
+    const QImage grabbed = pic.grab().toImage();
+    EXPECT_EQ(at(grabbed, 20, 150), at(composite, 20, 150)); // the shade, painted by the widget
+    EXPECT_EQ(at(composite, 20, 150), vbRgb(222, 235, 0));
+    EXPECT_TRUE(grabbed.save(folder + "/picture_elements.png"));
+}

@@ -76,7 +76,8 @@ void appendCell(RichTextBox &box, const QString &cell, int32_t back, int32_t for
     box.setSelLength(static_cast<int>(cell.size()));
     if (fore != kNone)
         box.setSelColor(fore);
-    box.setSelBackColor(back);
+    if (back != kNone)
+        box.setSelBackColor(back);
 }
 
 } // namespace
@@ -286,4 +287,32 @@ TEST(RichTextBox, ClickArrivesWithTheCaretPlaced)
     EXPECT_EQ(clicks.size(), 2u);
     EXPECT_EQ(doubles, 1);
     EXPECT_EQ(box.text(), "first line\r\nsecond line\r\nthird"); // clicks never edit
+}
+
+// A look at a results table: header lines and cells coloured by band.
+TEST(RichTextBox, ScreenshotOfAColouredTable)
+{
+    const int32_t backs[6] = {kNone, kRed, vbRgb(255, 128, 255), kBlue, vbRgb(0, 192, 192), kGreen};
+    RichTextBox box;
+    box.resize(900, 160);
+    box.beginBatch();
+    box.setText("forces.csv   30 columns x 2000 iterations\r\n"
+                "Moving average 50i, stability window 500i\r\n"
+                "  column      at_nPEits      16%           8%            4%            2%            1%            last\r\n");
+    const char *titles[3] = {"Fx", "Fy", "Cd_total"};
+    for (int c = 0; c < 3; ++c) {
+        append(box, QString("  %1").arg(titles[c], -10) + " ");
+        for (int k = 0; k <= 6; ++k) {
+            const QString cell = QString("%1_%2%at%3i").arg(1.234 + c + k, 0, 'f', 3)
+                                     .arg(16 >> std::min(k, 4)).arg(500 + 150 * k)
+                                     .leftJustified(13);
+            appendCell(box, cell, k <= 5 ? backs[k] : kNone, k == 3 ? kWhite : kNone);
+        }
+        append(box, "\r\n");
+    }
+    box.endBatch();
+    box.setSelStart(0);
+    const QString folder = QStringLiteral(KORVANE_SHOTS);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(box.grab().save(folder + "/rich_text_box.png"));
 }
