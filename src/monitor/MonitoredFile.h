@@ -4,7 +4,6 @@
 // lone CR. Nothing here deletes, moves or archives the file.
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "monitor/MonitorData.h"
 
@@ -29,8 +28,5 @@ struct MonitoredFileRead {
 // leaves 0), nRowsRead, bHeaderRead = 1, dCSVdate (the file's modification time, local) and
 // nPlotCol = 0. The analysis tables are left to DoResultsHeader.
 MonitoredFileRead readMonitoredFile(MonitorData &data, const std::string &path);
-
-// Lines of a text: every CR LF, LF or lone CR ends one, and a last line without an end counts.
-int64_t countLines(std::string_view text);
 
 } // namespace korvane::monitor

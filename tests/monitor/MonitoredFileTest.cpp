@@ -31,20 +31,6 @@ std::vector<double> column(const MonitorData &d, int32_t c)
 
 } // namespace
 
-TEST(MonitoredFile, CountsLinesWithEveryKindOfLineEnd)
-{
-    const struct {
-        const char *text;
-        int64_t lines;
-    } cases[] = {
-        {"", 0},          {"a", 1},         {"a\n", 1},       {"a\r\n", 1},   {"a\r", 1},
-        {"a\nb", 2},      {"a\n\n", 2},     {"\r\n", 1},      {"a\r\rb", 3},  {"a\n\rb", 3},
-        {"a\r\nb\rc\nd", 4},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(countLines(c.text), c.lines) << '"' << c.text << '"';
-}
-
 TEST(MonitoredFile, ReadsTheSameWhateverTheLineEnds)
 {
     ScopedSeparators comma(",", ".");   // the file's "." is read as the decimal point anyway

@@ -1,0 +1,121 @@
+#include "monitor/LineReader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace korvane::monitor {
+
+LineReader::~LineReader()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+bool LineReader::open(const std::string &path, std::string &reason)
+{
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool LineReader::fill()
+{
+    if (eof_ || !file_)
+        return false;
+    if (begin_ > 0) {   // keep the unread part at the front
+        std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (end_ == buf_.size())
+        buf_.resize(buf_.size() * 2);   // a line longer than the buffer
+    const std::size_t got = std::fread(buf_.data() + end_, 1, buf_.size() - end_, file_);
+    end_ += got;
+    if (got == 0) {
+        eof_ = true;
+        if (std::ferror(file_))
+            error_ = std::strerror(errno);
+    }
+    return got > 0;
+}
+
+bool LineReader::next(std::string_view &line)
+{
+    std::size_t scanned = 0;   // bytes after begin_ known to hold no line end
+    for (;;) {
+        const char *from = buf_.data() + begin_ + scanned;
+        const char *to = buf_.data() + end_;
+        const char *stop =
+            noCr_ ? std::find(from, to, '\n')
+                  : std::find_if(from, to, [](char c) { return c == '\n' || c == '\r'; });
+        if (stop != to) {
+            // A CR at the very end may be the first half of a CR LF: look at the next byte first.
+            if (*stop == '\r' && stop + 1 == to && !eof_) {
+                scanned = static_cast<std::size_t>(stop - (buf_.data() + begin_));
+                fill();
+                continue;
+            }
+            const std::size_t at = static_cast<std::size_t>(stop - buf_.data());
+            line = std::string_view(buf_.data() + begin_, at - begin_);
+            begin_ = at + ((*stop == '\r' && at + 1 < end_ && buf_[at + 1] == '\n') ? 2 : 1);
+            return true;
+        }
+        scanned = end_ - begin_;
+        if (!fill()) {
+            if (begin_ == end_ || failed())
+                return false;
+            line = std::string_view(buf_.data() + begin_, end_ - begin_);   // last line, no end
+            begin_ = end_;
+            return true;
+        }
+    }
+}
+
+int64_t LineReader::countLines()
+{
+    // Every LF ends a line, and every CR that no LF follows.
+    int64_t lines = 0;
+    char last = '\n';   // an empty file has no line
+    bool crAtBlockEnd = false, sawCr = false;
+    while (fill()) {
+        const char *b = buf_.data() + begin_;
+        const char *e = buf_.data() + end_;
+        if (crAtBlockEnd && *b != '\n')
+            ++lines;
+        lines += std::count(b, e, '\n');
+        crAtBlockEnd = false;
+        for (auto p = static_cast<const char *>(std::memchr(b, '\r', static_cast<std::size_t>(e - b)));
+             p; p = static_cast<const char *>(std::memchr(p + 1, '\r', static_cast<std::size_t>(e - p - 1)))) {
+            sawCr = true;
+            if (p + 1 == e)
+                crAtBlockEnd = true;
+            else if (p[1] != '\n')
+                ++lines;
+        }
+        last = e[-1];
+        begin_ = end_;
+    }
+    if (failed())
+        return -1;
+    if (crAtBlockEnd || (last != '\n' && last != '\r'))
+        ++lines;
+    noCr_ = !sawCr;
+    return lines;
+}
+
+bool LineReader::rewind()
+{
+    if (!file_ || std::fseek(file_, 0, SEEK_SET) != 0)
+        return false;
+    std::clearerr(file_);
+    begin_ = end_ = 0;
+    eof_ = false;
+    error_.clear();
+    return true;
+}
+
+} // namespace korvane::monitor

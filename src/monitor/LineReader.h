@@ -1,0 +1,49 @@
+#pragma once
+// Reads a text file line by line through one reused buffer: lines end at CR LF, LF or a lone CR,
+// a CR LF split between two reads is still one line end, and a line may be of any length (the
+// buffer grows to hold it).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane::monitor {
+
+class LineReader {
+public:
+    // `block`: bytes read at a time (the buffer grows past it only for a longer line).
+    explicit LineReader(std::size_t block = std::size_t{1} << 20) : buf_(block < 2 ? 2 : block) {}
+    ~LineReader();
+    LineReader(const LineReader &) = delete;
+    LineReader &operator=(const LineReader &) = delete;
+
+    // False and the reason when the file cannot be opened.
+    bool open(const std::string &path, std::string &reason);
+
+    // The next line without its line end, valid until the next call; false at the end of the file
+    // or on a read error (see failed()).
+    bool next(std::string_view &line);
+
+    bool failed() const { return !error_.empty(); }
+    const std::string &error() const { return error_; }
+
+    // Lines of the rest of the file (CR LF, LF and lone CR each end one; a last line without an
+    // end counts), read in blocks; -1 on a read error. The reader is then at the end.
+    int64_t countLines();
+
+    // Back to the first byte of the file.
+    bool rewind();
+
+private:
+    bool fill();   // more bytes after end_; false when none came
+
+    std::FILE *file_ = nullptr;
+    std::vector<char> buf_;
+    std::size_t begin_ = 0, end_ = 0;   // unread bytes
+    bool eof_ = false;
+    bool noCr_ = false;   // countLines found no CR: LF alone ends lines
+    std::string error_;
+};
+
+} // namespace korvane::monitor
