@@ -45,9 +45,12 @@ bool parse1st(MonitorData &data, std::string &line);
 double dataFieldValue(std::string_view field);
 
 // A field as `datpos` returned it (first "." swapped for the locale's separator) as a number:
-// always the same value as dataFieldValue on the field as it stood in the file. The locale-aware
-// reader of typed text is not used here: it would skip thousands separators ("1'5" is 15 under
-// a Swiss locale) where the file means no number at all.
+// the swap is undone and the field read as the file wrote it, so the value is always that of
+// dataFieldValue on the original field. The locale-aware reader of typed text (readLocaleNumber)
+// is not used for data: it skips the locale's thousands separators, so under a comma locale an
+// unswapped "1.5" would read 15, and after the swap "1'5" (Swiss) or "1 000" would still read as
+// numbers where the file holds none. (The only field that undoing the swap could misread is one
+// that held the locale's separator before its first "." — impossible for "," as it splits fields.)
 double datposFieldValue(std::string_view swappedField);
 
 // One data line into row r of RawVal, columns 1..nCols, in one pass: the same values as reading
