@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -348,7 +349,7 @@ TEST_F(PictureElementsTest, ScreenshotOfAPlotWithItsReadout)
     pic.setDrawWidth(3);
     pic.line(100, 1 - trend(100), 100, 1 - trend(100));
     for (int i = 100; i <= 1000; ++i)
-        pic.lineTo(i, 1 - trend(i), bands[std::min(4, 4 - i / 200)]);
+        pic.lineTo(i, 1 - trend(i), bands[std::clamp(4 - i / 200, 0, 4)]);
 
     const int it = 640, L = 100;
     const double hi = trend(it), lo = trend(it - L);
