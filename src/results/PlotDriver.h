@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "monitor/MonitorData.h"
+#include "results/PlotCurves.h"
 #include "results/PlotElements.h"
 
 namespace korvane::results {
@@ -39,11 +40,22 @@ public:
     PlotState &state() { return state_; }
     const PlotElements &elements() const { return elements_; }
 
+    // How the curves are drawn: batched (normal), or one segment at a time to compare with.
+    enum class CurveDrawing { Batched, EverySegment };
+    void setCurveDrawing(CurveDrawing how) { curveDrawing_ = how; }
+
 private:
+    bool columnDrawable(int32_t nCol, int32_t lastRow) const;
+    void drawCurves(int32_t nCol, int32_t lastRow, const BandBoxes &boxes);
+    void placeBandMarks(int32_t nCol, const BandBoxes &boxes);
+    void showReadout(int32_t nCol, int32_t &nIter);
+
     monitor::MonitorData &data_;
     PlotElements elements_;
     BandBoxesSource bands_;
     PlotState state_;
+    PlotCurves curves_;
+    CurveDrawing curveDrawing_ = CurveDrawing::Batched;
 };
 
 } // namespace korvane::results

@@ -344,6 +344,47 @@ void PictureArea::lineTo(double x2, double y2, int32_t color)
     line(currentX_, currentY_, x2, y2, color);
 }
 
+// Each segment is mapped, clipped and rounded exactly as line() does it, and all of them go to
+// the painter in one call as separate lines: the pixels of n - 1 line() calls (a joined polyline
+// would differ where the curve turns) without the cost of n - 1 calls.
+void PictureArea::polyline(const QPointF *points, int n, int32_t color)
+{
+    if (n <= 0)
+        return;
+    const double lastX = points[n - 1].x(), lastY = points[n - 1].y();
+    if (n == 1) {
+        line(lastX, lastY, lastX, lastY, color);
+        return;
+    }
+    currentX_ = lastX;
+    currentY_ = lastY;
+    const ScaleMapping m = mapping();
+    ensureImage();
+    const double margin = drawWidth_ + 2.0;
+    const double right = image_.width() + margin, bottom = image_.height() + margin;
+    std::vector<QLineF> &lines = polylineScratch_;
+    lines.clear();
+    for (int k = 1; k < n; ++k) {
+        Segment s{m.toPixelX(points[k - 1].x()), m.toPixelY(points[k - 1].y()),
+                  m.toPixelX(points[k].x()), m.toPixelY(points[k].y())};
+        if (clipSegment(s, -margin, -margin, right, bottom))
+            lines.emplace_back(std::nearbyint(s.x1), std::nearbyint(s.y1), std::nearbyint(s.x2),
+                               std::nearbyint(s.y2));
+    }
+    if (lines.empty())
+        return;
+    QPainter &p = painter();
+    if (!applyDrawMode(p))
+        return;
+    const QPen pen = linePen(fromVbColor(color));
+    if (pen.style() == Qt::NoPen)
+        return;
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    changed();
+}
+
 void PictureArea::pset(double x, double y) { pset(x, y, foreColor_); }
 
 void PictureArea::pset(double x, double y, int32_t color)

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPointer>
 #include <QString>
@@ -61,6 +62,10 @@ public:
     void line(double x1, double y1, double x2, double y2, int32_t color);
     void lineTo(double x2, double y2);
     void lineTo(double x2, double y2, int32_t color);
+    // Lines through n points in scale units, in the colour, DrawWidth and DrawStyle: in copy
+    // pen mode the same pixels as n - 1 lines drawn one after the other, in a fraction of the
+    // time (one point alone draws a dot). The current point moves to the last point.
+    void polyline(const QPointF *points, int n, int32_t color);
     // Outline in the colour (ForeColor without one); inside filled with FillColor in FillStyle.
     void box(double x1, double y1, double x2, double y2);
     void box(double x1, double y1, double x2, double y2, int32_t outlineColor);
@@ -184,6 +189,8 @@ private:
     int32_t backColor_;
     QString fontName_;
     QFont drawFont_;
+
+    std::vector<QLineF> polylineScratch_; // kept between calls: a plot draws many polylines
 
     std::vector<PictureElement *> elements_;
     // Who has the mouse while a button is held: a label pressed on, or the area itself.

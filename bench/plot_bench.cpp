@@ -1,0 +1,90 @@
+// A full redraw of the results plot (PlotColumn) of one column of 100 000 iterations, batched
+// and thinned to the pixel columns against drawing every segment one by one, and the white-dot
+// readout of a mouse move. Runs on the offscreen platform at the results window's design size.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <map>
+#include <memory>
+
+#include "results/PlotTestWindow.h"
+#include "stability_data.h"
+
+namespace {
+
+using korvane::results::PlotDriver;
+using korvane::results::testing::PlotTestWindow;
+
+PlotTestWindow &window(int32_t rows)
+{
+    static std::map<int32_t, std::unique_ptr<PlotTestWindow>> windows;
+    auto &w = windows[rows];
+    if (!w) {
+        w = std::make_unique<PlotTestWindow>();
+        bench::fillForceDataSet(w->data, 9, rows);
+        korvane::stability::AnalyseStability(w->data, korvane::monitor::BandLimits({1, 1.8, 3.2, 5.7, 10}));
+        w->data.sPlotColName = "pressure_x";
+        w->data.ColTitle.assign(10, {});
+    }
+    return *w;
+}
+
+void plotRedraw(benchmark::State &state, PlotDriver::CurveDrawing how)
+{
+    PlotTestWindow &w = window(static_cast<int32_t>(state.range(0)));
+    w.driver->setCurveDrawing(how);
+    for (auto _ : state) {
+        w.driver->plot(8, 0);
+        benchmark::DoNotOptimize(w.plot->image().constBits()); // finish the painting
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_PlotColumnBatched(benchmark::State &state) { plotRedraw(state, PlotDriver::CurveDrawing::Batched); }
+void BM_PlotColumnEverySegment(benchmark::State &state)
+{
+    plotRedraw(state, PlotDriver::CurveDrawing::EverySegment);
+}
+
+// Zoomed to 1000 iterations: fewer iterations than pixel columns, nothing to thin.
+void BM_PlotColumnZoomedBatched(benchmark::State &state)
+{
+    PlotTestWindow &w = window(static_cast<int32_t>(state.range(0)));
+    w.driver->setCurveDrawing(PlotDriver::CurveDrawing::Batched);
+    for (auto _ : state) {
+        w.driver->plot(8, 0, 50000, 51000);
+        benchmark::DoNotOptimize(w.plot->image().constBits());
+    }
+}
+
+// What a mouse move costs: the readout only, the curves stay.
+void BM_ShowWhiteDot(benchmark::State &state)
+{
+    PlotTestWindow &w = window(static_cast<int32_t>(state.range(0)));
+    w.driver->plot(8, 0);
+    int32_t it = 1000;
+    for (auto _ : state) {
+        it = it % 99000 + 997;
+        int32_t shown = it;
+        w.driver->ShowWhiteDot(8, shown);
+        benchmark::DoNotOptimize(shown);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_PlotColumnBatched)->Arg(3000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotColumnEverySegment)->Arg(3000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotColumnZoomedBatched)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowWhiteDot)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

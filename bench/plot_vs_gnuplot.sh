@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Draws one column of a 100000-row monitored csv file as the results window does (raw values in
+# yellow, the trend coloured by its band) with `plot_render`, batched and one segment at a time,
+# and the same data at the same size with gnuplot (pngcairo), timed side by side.
+#
+#   bench/plot_vs_gnuplot.sh            # release build in build/release, files in /tmp/korvane-plot-bench
+#   BUILD=/path/to/release RUNS=10 ROWS=100000 WIDTH=1290 HEIGHT=321 OUT=/tmp/x bench/plot_vs_gnuplot.sh
+#
+# The generated files stay in OUT (never inside the repository); the three pictures are left
+# there to compare by eye.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${BUILD:-$ROOT/build/release}
+OUT=${OUT:-/tmp/korvane-plot-bench}
+ROWS=${ROWS:-100000}
+RUNS=${RUNS:-10}
+WIDTH=${WIDTH:-1290}
+HEIGHT=${HEIGHT:-321}
+CSV=$OUT/coeff_$ROWS.csv
+
+need_apt() {   # package, test command
+    if ! eval "$2" >/dev/null 2>&1; then
+        echo "installing $1 ..."
+        if [ "$(id -u)" -ne 0 ]; then echo "run as root or install $1 yourself" >&2; exit 1; fi
+        apt-get update -qq && apt-get install -y -qq "$1" >/dev/null
+    fi
+}
+need_apt gnuplot-nox "command -v gnuplot"
+need_apt hyperfine "command -v hyperfine"
+
+if [ ! -x "$BUILD/bench/plot_render" ]; then
+    [ -f "$BUILD/CMakeCache.txt" ] ||
+        cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$BUILD" --target plot_render
+fi
+
+mkdir -p "$OUT"
+if [ ! -s "$CSV" ]; then
+    echo "writing $ROWS rows to $CSV ..."
+    # A drag and a lift coefficient settling with noise, as a force-coefficient file has them.
+    awk -v n="$ROWS" 'BEGIN { srand(11); print "Time (s),FORCE_COEFFICIENT_CD,FORCE_COEFFICIENT_CL";
+        for (i = 1; i <= n; i++) {
+            s = exp(-i / 20000.0);
+            printf "%d,%.9g,%.9g\n", i, 0.42 + 0.25 * s * sin(i / 850.0) + 0.01 * (0.2 + s) * (rand() - 0.5),
+                                        0.1 + 0.2 * s + 0.004 * (rand() - 0.5) }' >"$CSV.part"
+    mv "$CSV.part" "$CSV"
+fi
+echo "file: $CSV ($(du -m "$CSV" | cut -f1) MB), picture ${WIDTH}x${HEIGHT}, $(nproc) cores"
+
+# The trend's band colours for gnuplot, and korvane's own step times.
+DATA=$OUT/column2.txt
+"$BUILD/bench/plot_render" "$CSV" 2 "$WIDTH" "$HEIGHT" "$OUT/korvane.png" --dump "$DATA"
+"$BUILD/bench/plot_render" "$CSV" 2 "$WIDTH" "$HEIGHT" "$OUT/korvane_every_segment.png" --every-segment
+
+cat >"$OUT/plot.gp" <<GP
+set terminal pngcairo size $WIDTH,$HEIGHT background rgb '#dedede'
+set output '$OUT/gnuplot.png'
+unset key
+set margins 0,0,0,0
+unset border; unset xtics; unset ytics
+set xrange [0:$ROWS + 50]
+plot '$DATA' using 1:2 with lines lc rgb '#ffff00' lw 1, \
+     '' using 1:(\$4 < 0 ? NaN : \$3):4 with lines lc rgb variable lw 3
+GP
+
+JSON=$OUT/times.json
+hyperfine --warmup 1 --runs "$RUNS" --export-json "$JSON" \
+    -n korvane "$BUILD/bench/plot_render $CSV 2 $WIDTH $HEIGHT $OUT/korvane.png" \
+    -n "korvane every segment" "$BUILD/bench/plot_render $CSV 2 $WIDTH $HEIGHT $OUT/korvane_every_segment.png --every-segment" \
+    -n gnuplot "gnuplot $OUT/plot.gp"
+
+/usr/bin/python3 - "$JSON" <<'PY'
+import json, sys
+runs = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
+print()
+for name, t in runs.items():
+    print(f"{name:22s} median {t * 1000:8.1f} ms (whole process: read, analyse, draw, PNG)")
+k = runs["korvane"]
+print()
+print(f"every segment / korvane : {runs['korvane every segment'] / k:5.2f}x")
+print(f"gnuplot / korvane       : {runs['gnuplot'] / k:5.2f}x  (gnuplot reads the analysed column only)")
+PY

@@ -1,0 +1,151 @@
+#include "results/PlotDriver.h"
+
+#include <QLabel>
+#include <QWidget>
+#include <exception>
+
+#include "monitor/AnalysisTables.h"
+#include "stability/PlotGeometry.h"
+#include "ui/PictureArea.h"
+#include "ui/PictureLabel.h"
+#include "ui/PictureLine.h"
+#include "ui/PictureShape.h"
+
+namespace korvane::results {
+
+using namespace korvane::stability;
+
+namespace {
+
+// From the scale on, a drawing statement that the picture refuses (a scale of no height, a
+// place that is no number) is skipped and the plot goes on with the next one.
+template <typename F>
+void skipOnFailure(F &&statement)
+{
+    try {
+        statement();
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+PlotDriver::PlotDriver(monitor::MonitorData &data, PlotElements elements, BandBoxesSource bands)
+    : data_(data), elements_(elements), bands_(std::move(bands))
+{
+}
+
+// The column's tables must hold the drawn rows; a plot asked for before the analysis has
+// filled them (or for a column the file does not have) draws nothing.
+bool PlotDriver::columnDrawable(int32_t nCol, int32_t lastRow) const
+{
+    const monitor::MonitorData &d = data_;
+    return nCol >= 0 && nCol <= d.nCols && lastRow <= d.nRows && d.RawVal.cols() >= d.nCols &&
+           d.RawVal.rows() >= d.nRows && monitor::analysisTablesFit(d);
+}
+
+void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32_t &nRight)
+{
+    PlotElements &e = elements_;
+    monitor::MonitorData &d = data_;
+    if (!e.Plot)
+        return;
+
+    // The view range.
+    if (e.window) {
+        const Qt::WindowStates shown = e.window->windowState();
+        if (shown & (Qt::WindowMinimized | Qt::WindowMaximized))
+            e.window->setWindowState(shown & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    }
+    if (e.sLine)
+        e.sLine->setVisible(false);
+    const PlotView view = plotView({nCol, nIter, nLeft, nRight},
+                                   {d.nRows, d.nPEits, d.nMAits, state_.nPrevCol, state_.nPrevIter});
+    // A zoom from right to left (or past the data) leaves nothing to draw: the picture, the
+    // readout and every argument stay as they were.
+    if (!view.drawable || !columnDrawable(view.request.nCol, view.request.nRight))
+        return;
+    nCol = view.request.nCol;
+    nIter = view.request.nIter;
+    nLeft = view.request.nLeft;
+    nRight = view.request.nRight;
+    state_.nPlotFrom = view.nPlotFrom;
+    if (view.clearHover)
+        state_.nHoverX = 0;
+    e.Plot->setScaleLeft(view.scaleLeft);
+    e.Plot->setScaleWidth(view.scaleWidth);
+    if (e.LeftLab)
+        e.LeftLab->setText(QString::number(view.leftLab));
+    if (e.RightLab)
+        e.RightLab->setText(QString::number(view.rightLab));
+
+    // The value range of both curves over the drawn iterations.
+    const PlotValueRange range =
+        plotValueRange(d.RawVal.column(nCol), d.MAval.column(nCol), view.nPlotFrom, nRight);
+    state_.nMAminShown = range.maMin;
+    state_.nMAmaxShown = range.maMax;
+
+    // Larger values higher up; a flat column keeps the previous height.
+    const PlotVerticalScale vertical = plotVerticalScale(range);
+    skipOnFailure([&] { e.Plot->setScaleTop(vertical.top); });
+    skipOnFailure([&] { e.Plot->setScaleHeight(vertical.height); });
+    state_.dFlipY = vertical.flipY;
+
+    e.Plot->setBackColor(plotBackColor(view.leftLab, view.rightLab, d.nPEits, d.nRows));
+    d.nPlotCol = nCol;
+    d.nPlotIter = nIter;
+    e.Plot->cls();
+
+    const BandBoxes boxes = bands_ ? bands_() : BandBoxes{};
+    drawCurves(nCol, nRight, boxes);
+    placeBandMarks(nCol, boxes);
+
+    state_.nShownFrom = state_.nPlotFrom;
+    ShowWhiteDot(nCol, nIter);
+    state_.nPrevCol = nCol;
+    state_.nPrevIter = nIter;
+}
+
+void PlotDriver::drawCurves(int32_t nCol, int32_t lastRow, const BandBoxes &boxes)
+{
+    PlotCurveData curves;
+    curves.raw = data_.RawVal.column(nCol);
+    curves.trend = data_.MAval.column(nCol);
+    curves.bands = data_.BandAt.column(nCol);
+    curves.from = state_.nPlotFrom;
+    curves.to = lastRow;
+    curves.flipY = state_.dFlipY;
+    curves.bandColors = boxes.color;
+    if (curveDrawing_ == CurveDrawing::EverySegment)
+        PlotCurves::drawEverySegment(*elements_.Plot, curves);
+    else
+        curves_.draw(*elements_.Plot, curves);
+}
+
+// Band captions in the legend strip (with the percentages as the range boxes show them now)
+// and a dot on the trend at the first iteration of each band.
+void PlotDriver::placeBandMarks(int32_t nCol, const BandBoxes &boxes)
+{
+    const monitor::MonitorData &d = data_;
+    for (int k = 0; k < monitor::kRanges; ++k) {
+        const auto b = static_cast<std::size_t>(k);
+        if (ui::PictureLabel *caption = elements_.dotDesc[b])
+            skipOnFailure([&] {
+                caption->setCaption(QString::fromStdString(
+                    bandCaption(boxes.text[b], d.FirstInBand2.at(d.nPlotCol, k))));
+            });
+    }
+    for (int k = 0; k < monitor::kRanges; ++k) {
+        ui::PictureShape *dot = elements_.dPE[static_cast<std::size_t>(k)];
+        if (!dot)
+            continue;
+        const int32_t f = d.FirstInBand.at(nCol, k);
+        if (f < 0 || f > d.nRows)
+            continue;
+        skipOnFailure([&] { dot->setLeft(f - dot->width() / 2); });
+        skipOnFailure([&] { dot->setTop((state_.dFlipY - d.MAval.at(nCol, f)) - dot->height() / 2); });
+        dot->setVisible(true);
+    }
+}
+
+} // namespace korvane::results
