@@ -1,0 +1,229 @@
+#include "results/RForm.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTimer>
+#include <algorithm>
+
+#include "results/PlotDriver.h"
+#include "results/ResultsText.h"
+#include "ui/PictureArea.h"
+#include "ui/PictureLabel.h"
+#include "ui/PictureShape.h"
+#include "ui/RichTextBox.h"
+#include "ui/Strings.h"
+#include "ui/VbColor.h"
+
+namespace korvane::results {
+namespace {
+
+// A range bar's range as the scroll bar objects take it: positions min .. max - page + 1.
+void setBarRange(QScrollBar *bar, int32_t hMin, int32_t hMax, int32_t hPage, int32_t smallChange)
+{
+    const int32_t page = std::max<int32_t>(1, hPage);
+    bar->setRange(hMin, std::max(hMin, hMax - page + 1));
+    bar->setPageStep(page);
+    bar->setSingleStep(smallChange);
+}
+
+} // namespace
+
+RForm::RForm(monitor::MonitorData &data, BandBoxesSource bands, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), data_(data), bands_(std::move(bands))
+{
+    createControls();
+
+    PlotElements e;
+    e.window = this;
+    e.Plot = Plot;
+    e.LeftLab = LeftLab;
+    e.RightLab = RightLab;
+    e.sLine = sLine;
+    e.cDotBar = cDotBar;
+    e.dotDesc = dotDesc;
+    e.dPE = dPE;
+    e.wDot = wDot;
+    e.rBoxVals = rBoxVals;
+    e.rMaxV = rMaxV;
+    e.rMinV = rMinV;
+    e.rMaxI = rMaxI;
+    e.rMinI = rMinI;
+    e.Lline = Lline;
+    e.Rline = Rline;
+    e.Tline = Tline;
+    e.Bline = Bline;
+    const BandBoxesSource source = [this] { return bandBoxes(); };
+    plot_ = std::make_unique<PlotDriver>(data_, e, source);
+    text_ = std::make_unique<ResultsText>(*rTB, data_, source, plot_.get());
+
+    connect(Timer1000, &QTimer::timeout, this, &RForm::Timer1000_Timer);
+    connect(openCSVtimer, &QTimer::timeout, this, &RForm::openCSVtimer_Timer);
+}
+
+RForm::~RForm() = default;
+
+BandBoxes RForm::bandBoxes() const
+{
+    if (bands_)
+        return bands_();
+    // Without a main window: the range boxes as designed.
+    BandBoxes b;
+    b.color = {ui::vbRgb(0, 192, 0),   ui::vbRgb(0, 192, 192), ui::vbRgb(0, 0, 255),
+               ui::vbRgb(255, 128, 255), ui::vbRgb(255, 0, 0), ui::vbRgb(0, 0, 0)};
+    b.text = {"1", "2", "4", "8", "16"};
+    return b;
+}
+
+// ---------------------------------------------------------------- the folder watch's steps
+
+void RForm::clearPlot()
+{
+    load();
+    Plot->cls();
+}
+
+void RForm::writeHeader()
+{
+    load();
+    text_->writeHeader();
+    openCSVtimer->start();
+}
+
+void RForm::writeResultsTable()
+{
+    load();
+    text_->appendResultsTable();
+}
+
+void RForm::showResults()
+{
+    load();
+    show();
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+void RForm::showNewResults()
+{
+    load();
+    activateWindow();
+    rTB->setFocus();
+    text_->plotFirstColumn();
+}
+
+void RForm::PlotClickedCell(int32_t &colOut, int32_t &iterOut)
+{
+    text_->PlotClickedCell(colOut, iterOut);
+}
+
+// ---------------------------------------------------------------- load and unload
+
+void RForm::load()
+{
+    if (!loaded_)
+        Form_Load();
+}
+
+void RForm::showEvent(QShowEvent *event)
+{
+    load();
+    QWidget::showEvent(event);
+    // Shown, the window has the platform's frame: the outer place and size stay as set, and the
+    // controls follow the border's real width.
+    const bool widthChanged = keepOuterGeometry();
+    const int frame = frameWidthTwips();
+    if (widthChanged || frame != nResFrameW) {
+        nResFrameW = static_cast<int16_t>(frame);
+        resizeResults();
+    }
+}
+
+void RForm::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    QWidget::closeEvent(event);
+}
+
+void RForm::Form_Load()
+{
+    loaded_ = true;
+    nResFrameW = static_cast<int16_t>(frameWidthTwips());
+
+    // Placeholder ranges until the data are known.
+    const auto inner = static_cast<int32_t>(std::nearbyint(ScaleWidth()));
+    setBarRange(lPBscroll, 3, 2 * inner, inner, 10);
+    setBarRange(rPBscroll, 3, 2 * inner, inner, 10);
+    lPBscroll->setValue(lPBscroll->minimum());
+    rPBscroll->setValue(rPBscroll->minimum());
+
+    if (bPlaced != 0) {
+        setTop(dResTop);
+        setLeft(dResLeft);
+        setWidth(dResWidth);
+        setHeight(dResHeight);
+    } else {
+        setTop(start_.dStartHeight / 2);
+        setLeft(start_.dStartTop);
+        setWidth(start_.dStartWidth);
+        bPlaced = 1;
+    }
+    resizeResults();
+
+    const BandBoxes bands = bandBoxes();
+    for (int i = 0; i < monitor::kRanges; ++i) {
+        const int32_t colour = bands.color[static_cast<std::size_t>(i)];
+        for (ui::PictureShape *dot : {dPE[i], dPE2[i]}) {
+            dot->setBackColor(colour);
+            dot->setFillColor(colour);
+            dot->setBorderColor(colour);
+        }
+        dotDesc[i]->setCaption("1st " + ui::qs(bands.text[static_cast<std::size_t>(i)]) +
+                               "% stable iteration");
+    }
+
+    // Topmost comes from the window's flags; a platform that refuses it keeps an ordinary window.
+    raise();
+    Timer1000->start();
+}
+
+void RForm::Form_Unload()
+{
+    if (!loaded_)
+        return;
+    dResTop = Top();
+    dResLeft = Left();
+    dResWidth = Width();
+    dResHeight = Height();
+    // The scroll bar objects go with the window; timers stop until it is loaded again.
+    Timer1000->stop();
+    openCSVtimer->stop();
+    rTBclickTimer->stop();
+    loaded_ = false;
+}
+
+// ---------------------------------------------------------------- new data set
+
+void RForm::openCSVtimer_Timer()
+{
+    if (data_.bNewDataSet == -1) {
+        SetToAllData();
+        data_.bNewDataSet = 0;
+    }
+    openCSVtimer->stop();
+}
+
+void RForm::SetToAllData()
+{
+    // Positions are iterations; the thumb spans the stability window twice, so the left thumb
+    // starts before the first iteration and the right one ends at nRows.
+    const int32_t hMin = 1 - data_.nPEits;
+    const int32_t hMax = 2 * data_.nPEits + data_.nRows - 1;
+    const int32_t hPage = 2 * data_.nPEits;
+    for (QScrollBar *bar : {lPBscroll, rPBscroll})
+        setBarRange(bar, hMin, hMax, hPage, data_.nMAits);
+    lPBscroll->setValue(lPBscroll->minimum());
+    rPBscroll->setValue(rPBscroll->maximum());
+}
+
+} // namespace korvane::results

@@ -1,0 +1,191 @@
+#pragma once
+// The results window: the results text on top, the row that sets the ends of the plotted range,
+// and the plot with its legend strip and readout elements. There is one object for the whole
+// run: closing the window unloads it (its place is saved), and using it again loads it again in
+// that place. Its variables survive in between.
+//
+// Geometry is kept in twips as the code sets it: the window and its direct children remember the
+// exact numbers last given to them and read them back while the screen still shows the pixels
+// those numbers gave (a user's resize or move reads in whole pixels). Children of the plot are
+// placed in the plot's scale units.
+#include <QHash>
+#include <QRectF>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "monitor/MonitorData.h"
+#include "results/PlotElements.h"
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+namespace korvane::ui {
+class PictureArea;
+class PictureLabel;
+class PictureLine;
+class PictureShape;
+class RichTextBox;
+} // namespace korvane::ui
+
+namespace korvane::results {
+
+class PlotDriver;
+class ResultsText;
+
+// The main window's outer Width, Height and Top in twips, taken at its first activation.
+struct StartGeometry {
+    double dStartWidth = 0, dStartHeight = 0, dStartTop = 0;
+};
+
+// A place and size in twips.
+struct TwipsRect {
+    double Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+class RForm : public QWidget {
+    Q_OBJECT
+public:
+    // `bands` gives the main window's range boxes (colours and percentages) when asked.
+    RForm(monitor::MonitorData &data, BandBoxesSource bands, QWidget *parent = nullptr);
+    ~RForm() override;
+
+    // The owner hands over the main window's start geometry once it has taken it.
+    void setStartGeometry(const StartGeometry &start) { start_ = start; }
+
+    // ---- What the folder watch calls, in this order, for a new data set. Each of them loads
+    // the window first when it is not loaded (and so places it), as touching a control would.
+    // Clears the plot's picture (the header of a new file has been read).
+    void clearPlot();
+    // The results text becomes sResultsHeader alone, and the new-data step is armed.
+    void writeHeader();
+    // Pads the result cells and appends the coloured results table to the results text.
+    void writeResultsTable();
+    // Shows the window (not modal) in its normal state.
+    void showResults();
+    // After a file was read: the first table line's title is selected, the window takes the
+    // focus, and PlotClickedCell(0, 0) highlights that title and plots its column.
+    void showNewResults();
+
+    // ---- Events and methods of the window (the Qt events and timers call them; tests call
+    // them directly).
+    bool isLoaded() const { return loaded_; }
+    void load();        // Form_Load unless the window is loaded
+    void Form_Load();
+    void Form_Unload();
+    void resizeResults();
+    void Timer1000_Timer();
+    void openCSVtimer_Timer();
+    // The range bars over the whole data: left thumb at its start, right thumb at its end.
+    void SetToAllData();
+    // See ResultsText::PlotClickedCell.
+    void PlotClickedCell(int32_t &colOut, int32_t &iterOut);
+
+    // ---- Outer geometry of the window in twips, and its inner width.
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    void setLeft(double twips);
+    void setTop(double twips);
+    void setWidth(double twips);
+    void setHeight(double twips);
+    double ScaleWidth() const;
+
+    // Place of a direct child control in twips (as last set).
+    TwipsRect twips(const QWidget *control) const { return twips_.value(control); }
+
+    // cDotBar's place in the plot's current scale units (sizes as magnitudes).
+    double cDotBarLeft() const;
+    double cDotBarTop() const;
+    double cDotBarWidth() const;
+    double cDotBarHeight() const;
+
+    PlotDriver &plotDriver() { return *plot_; }
+    ResultsText &resultsText() { return *text_; }
+    BandBoxes bandBoxes() const;
+
+    // ---- Window variables: they belong to the one window object and survive its closing.
+    int16_t bPlaced = 0;
+    float nLastWidth = 0, nLastHeight = 0;
+    // Values this window keeps for the whole run: the sizing border's width and the place the
+    // window had when it was last closed.
+    int16_t nResFrameW = 0;
+    double dResTop = 0, dResLeft = 0, dResWidth = 0, dResHeight = 0;
+
+    // ---- Controls, named as the program's documentation names them.
+    ui::RichTextBox *rTB = nullptr;
+    QLabel *LeftLab = nullptr, *RightLab = nullptr;
+    ui::PictureArea *lPB = nullptr, *rPB = nullptr;
+    // Plain scroll bars standing in for the range bars' scroll bar objects.
+    QScrollBar *lPBscroll = nullptr, *rPBscroll = nullptr;
+    QPushButton *ZoomAll = nullptr;
+    QWidget *yellowL = nullptr, *yellowR = nullptr;
+    ui::PictureArea *Plot = nullptr;
+    ui::PictureArea *cDotBar = nullptr;
+    std::array<ui::PictureShape *, 5> dPE2{};
+    std::array<ui::PictureLabel *, 5> dotDesc{};
+    std::array<ui::PictureShape *, 5> dPE{};
+    std::array<ui::PictureShape *, 2> sLineB{};
+    std::array<ui::PictureLine *, 3> Arrow{};
+    ui::PictureLine *sLine = nullptr;
+    ui::PictureShape *wDot = nullptr;
+    ui::PictureLabel *rBoxVals = nullptr;
+    std::array<ui::PictureLabel *, 2> rMaxV{}, rMinV{}, rMaxI{}, rMinI{};
+    ui::PictureLine *Lline = nullptr, *Rline = nullptr, *Tline = nullptr, *Bline = nullptr;
+    QTimer *openCSVtimer = nullptr, *rTBclickTimer = nullptr, *Timer1000 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void createRangeRow();
+    void createPlot();
+    void createLegend();
+    void createReadout();
+
+    // Direct children: place in twips, shown in whole pixels.
+    void place(QWidget *control, const TwipsRect &rect);
+    void applyTwips(QWidget *control);
+    TwipsRect &twipsOf(QWidget *control) { return twips_[control]; }
+
+    // The plot keeps a twips scale until the plot driver sets its own; that scale follows the
+    // plot's size, as a picture measured in twips does.
+    void setPlotTwipsScale();
+    void followPlotSize();
+    void placeCDotBar(const QRectF &pixels);
+
+    // Border width as the platform shows it now, in twips (0 while it does not know it).
+    int frameWidthTwips() const;
+
+    monitor::MonitorData &data_;
+    BandBoxesSource bands_;
+    StartGeometry start_;
+    bool loaded_ = false;
+
+    // The window's outer geometry as last set in twips, and the pixels it gave.
+    struct Remembered {
+        double twips = 0;
+        int pixels = 0;
+        bool valid = false;
+    };
+    std::array<Remembered, 4> outer_{};   // Left, Top, Width, Height
+    double outerValue(int which, int pixels, bool vertical) const;
+    // Sets the outer values again where the frame has changed their pixels; true if the width
+    // had to be set again.
+    bool keepOuterGeometry();
+
+    QHash<const QWidget *, TwipsRect> twips_;
+    QRectF cDotBarPx_;                    // in the plot's pixels
+    QRectF plotTwipsScale_;               // the twips scale last given to the plot
+
+    std::unique_ptr<PlotDriver> plot_;
+    std::unique_ptr<ResultsText> text_;
+};
+
+} // namespace korvane::results

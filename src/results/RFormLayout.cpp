@@ -1,0 +1,273 @@
+// The results window's geometry in twips and its layout for the window's width.
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "results/PlotDriver.h"
+#include "results/RForm.h"
+#include "ui/PictureArea.h"
+#include "ui/PictureShape.h"
+#include "ui/RichTextBox.h"
+#include "ui/Twips.h"
+
+namespace korvane::results {
+namespace {
+
+enum Side { kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3 };
+
+constexpr double kMinSize = 5000;   // twips
+
+// One step of the layout: a step that fails is skipped and the next one still runs.
+template <typename Step>
+void attempt(Step &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the window in twips
+
+double RForm::outerValue(int which, int pixels, bool vertical) const
+{
+    const Remembered &r = outer_[static_cast<std::size_t>(which)];
+    if (r.valid && r.pixels == pixels)
+        return r.twips;
+    return pixels * (vertical ? ui::twipsPerPixelY(this) : ui::twipsPerPixelX(this));
+}
+
+double RForm::Left() const { return outerValue(kLeft, frameGeometry().x(), false); }
+double RForm::Top() const { return outerValue(kTop, frameGeometry().y(), true); }
+double RForm::Width() const { return outerValue(kWidth, frameGeometry().width(), false); }
+double RForm::Height() const { return outerValue(kHeight, frameGeometry().height(), true); }
+
+double RForm::ScaleWidth() const { return width() * ui::twipsPerPixelX(this); }
+
+void RForm::setLeft(double twips)
+{
+    const int px = ui::twipsToPixels(twips);
+    move(px, frameGeometry().y());
+    outer_[kLeft] = {twips, frameGeometry().x(), true};
+}
+
+void RForm::setTop(double twips)
+{
+    const int px = ui::twipsToPixelsY(twips);
+    move(frameGeometry().x(), px);
+    outer_[kTop] = {twips, frameGeometry().y(), true};
+}
+
+void RForm::setWidth(double twips)
+{
+    const int frame = frameGeometry().width() - width();
+    resize(std::max(1, ui::twipsToPixels(twips) - frame), height());
+    outer_[kWidth] = {twips, frameGeometry().width(), true};
+}
+
+void RForm::setHeight(double twips)
+{
+    const int frame = frameGeometry().height() - height();
+    resize(width(), std::max(1, ui::twipsToPixelsY(twips) - frame));
+    outer_[kHeight] = {twips, frameGeometry().height(), true};
+}
+
+bool RForm::keepOuterGeometry()
+{
+    const QRect now = frameGeometry();
+    const int pixels[4] = {now.x(), now.y(), now.width(), now.height()};
+    bool widthChanged = false;
+    for (int side : {kLeft, kTop, kWidth, kHeight}) {
+        const Remembered r = outer_[static_cast<std::size_t>(side)];
+        if (!r.valid || r.pixels == pixels[side])
+            continue;
+        widthChanged = widthChanged || side == kWidth;
+        switch (side) {
+        case kLeft: setLeft(r.twips); break;
+        case kTop: setTop(r.twips); break;
+        case kWidth: setWidth(r.twips); break;
+        default: setHeight(r.twips); break;
+        }
+    }
+    return widthChanged;
+}
+
+int RForm::frameWidthTwips() const
+{
+    const int px = std::max(0, frameGeometry().width() - width()) / 2;
+    return static_cast<int>(std::nearbyint(px * ui::twipsPerPixelX(this)));
+}
+
+// ---------------------------------------------------------------- direct children
+
+void RForm::place(QWidget *control, const TwipsRect &rect)
+{
+    twips_[control] = rect;
+    applyTwips(control);
+}
+
+// Edges are rounded on their own, so that controls that meet in twips meet on the screen.
+void RForm::applyTwips(QWidget *control)
+{
+    const TwipsRect r = twips_.value(control);
+    const int left = ui::twipsToPixels(r.Left);
+    const int top = ui::twipsToPixelsY(r.Top);
+    const int right = ui::twipsToPixels(r.Left + r.Width);
+    const int bottom = ui::twipsToPixelsY(r.Top + r.Height);
+    control->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+// ---------------------------------------------------------------- the plot's own children
+
+void RForm::setPlotTwipsScale()
+{
+    const double w = ui::pixelsToTwips(Plot->width());
+    const double h = ui::pixelsToTwipsY(Plot->height());
+    Plot->setScale(0, 0, w, h);
+    plotTwipsScale_ = QRectF(0, 0, w, h);
+}
+
+// While nothing has been plotted the plot keeps measuring in twips over its new size.
+void RForm::followPlotSize()
+{
+    if (Plot->scaleLeft() == 0 && Plot->scaleTop() == 0 &&
+        Plot->scaleWidth() == plotTwipsScale_.width() &&
+        Plot->scaleHeight() == plotTwipsScale_.height())
+        setPlotTwipsScale();
+}
+
+void RForm::placeCDotBar(const QRectF &pixels)
+{
+    cDotBarPx_ = pixels;
+    const int left = static_cast<int>(std::nearbyint(pixels.left()));
+    const int top = static_cast<int>(std::nearbyint(pixels.top()));
+    const int right = static_cast<int>(std::nearbyint(pixels.right()));
+    const int bottom = static_cast<int>(std::nearbyint(pixels.bottom()));
+    cDotBar->setGeometry(left, top, right - left, bottom - top);
+}
+
+double RForm::cDotBarLeft() const { return Plot->mapping().fromPixelX(cDotBarPx_.left()); }
+double RForm::cDotBarTop() const { return Plot->mapping().fromPixelY(cDotBarPx_.top()); }
+double RForm::cDotBarWidth() const
+{
+    return std::abs(Plot->mapping().pixelsToWidth(cDotBarPx_.width()));
+}
+double RForm::cDotBarHeight() const
+{
+    return std::abs(Plot->mapping().pixelsToHeight(cDotBarPx_.height()));
+}
+
+// ---------------------------------------------------------------- layout
+
+void RForm::resizeResults()
+{
+    attempt([&] {
+        if (!(Width() >= kMinSize && Height() >= kMinSize)) {
+            if (Width() < kMinSize)
+                setWidth(kMinSize);
+            if (Height() < kMinSize)
+                setHeight(kMinSize);
+        }
+    });
+    // The border as the platform shows it once the window is on the screen.
+    attempt([&] {
+        const int frame = frameWidthTwips();
+        if (frame > 0)
+            nResFrameW = static_cast<int16_t>(frame);
+    });
+    attempt([&] {
+        twipsOf(rTB).Width = Width() - 2 * nResFrameW;
+        applyTwips(rTB);
+    });
+    attempt([&] {
+        TwipsRect &plot = twipsOf(Plot);
+        plot.Left = 0;
+        plot.Width = Width() - 2 * nResFrameW;
+        applyTwips(Plot);
+        followPlotSize();
+    });
+    const TwipsRect plot = twips(Plot);
+    attempt([&] {
+        twipsOf(LeftLab).Left = plot.Left + 50;
+        applyTwips(LeftLab);
+    });
+    attempt([&] {
+        TwipsRect &right = twipsOf(RightLab);
+        right.Left = plot.Left + plot.Width - right.Width - 50;
+        applyTwips(RightLab);
+    });
+    attempt([&] {
+        twipsOf(LeftLab).Top = twips(lPB).Top + 100;
+        applyTwips(LeftLab);
+        twipsOf(RightLab).Top = twips(LeftLab).Top;
+        applyTwips(RightLab);
+    });
+    attempt([&] {
+        twipsOf(lPB).Left = plot.Left + 600;
+        applyTwips(lPB);
+    });
+    attempt([&] {
+        // ZoomAll ends up centred over the plot.
+        TwipsRect &left = twipsOf(lPB);
+        left.Width = plot.Width / 2 + plot.Left - left.Left - twips(ZoomAll).Width / 2;
+        applyTwips(lPB);
+    });
+    attempt([&] {
+        twipsOf(rPB).Width = twips(lPB).Width;
+        applyTwips(rPB);
+    });
+    attempt([&] {
+        twipsOf(ZoomAll).Left = twips(lPB).Left + twips(lPB).Width;
+        applyTwips(ZoomAll);
+    });
+    attempt([&] {
+        twipsOf(rPB).Left = twips(ZoomAll).Left + twips(ZoomAll).Width;
+        applyTwips(rPB);
+    });
+    attempt([&] {
+        twipsOf(yellowL).Left = plot.Left;
+        applyTwips(yellowL);
+        TwipsRect &right = twipsOf(yellowR);
+        right.Left = plot.Left + plot.Width - right.Width;
+        applyTwips(yellowR);
+    });
+    // The shades only have to be large: the plot's size in twips serves as plot units.
+    for (ui::PictureShape *shade : sLineB) {
+        attempt([&] {
+            shade->setWidth(2 * plot.Width);
+            shade->setHeight(plot.Height);
+            shade->setTop(Plot->scaleTop());
+        });
+    }
+    attempt([&] {
+        const ui::ScaleMapping m = Plot->mapping();
+        const double left = m.scaleWidth / 2 + m.scaleLeft - cDotBarWidth() / 2;
+        const double top = m.scaleTop + m.scaleHeight - cDotBarHeight();
+        placeCDotBar(QRectF(QPointF(m.toPixelX(left), m.toPixelY(top)), cDotBarPx_.size()));
+        cDotBar->show();
+    });
+    if (data_.nPlotCol != 0) {
+        attempt([&] {
+            int32_t col = data_.nPlotCol, iter = data_.nPlotIter, left = 0, right = 0;
+            plot_->PlotColumn(col, iter, left, right);
+        });
+    }
+}
+
+// ---------------------------------------------------------------- size watch
+
+void RForm::Timer1000_Timer()
+{
+    const auto width = static_cast<float>(Width());
+    const auto height = static_cast<float>(Height());
+    if (data_.nPlotCol != 0 && (width != nLastWidth || height != nLastHeight) && !isMinimized())
+        resizeResults();
+    nLastWidth = static_cast<float>(Width());
+    nLastHeight = static_cast<float>(Height());
+}
+
+} // namespace korvane::results

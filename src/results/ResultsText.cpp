@@ -1,0 +1,164 @@
+#include "results/ResultsText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "common/NumberRead.h"
+#include "monitor/CsvKinds.h"
+#include "results/PlotDriver.h"
+#include "ui/RichTextBox.h"
+#include "ui/Strings.h"
+#include "ui/VbColor.h"
+
+namespace korvane::results {
+namespace {
+
+constexpr int32_t kWhite = ui::vbRgb(255, 255, 255);
+constexpr int32_t kYellow = ui::vbRgb(255, 255, 0);
+constexpr int32_t kBoxGrey = ui::vbRgb(222, 222, 222);   // the box's own back colour
+
+// Halves to even, held within the 32-bit range.
+int32_t roundToInt32(double v)
+{
+    const double r = std::nearbyint(v);
+    if (!(r >= std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (!(r <= std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(r);
+}
+
+} // namespace
+
+void appendColouredTable(ui::RichTextBox &box, const monitor::ResultsTable &table,
+                         const BandBoxes &bands)
+{
+    box.beginBatch();
+    const int base = box.textLength();
+    box.setSelStart(base);
+    box.setSelText(ui::qs(table.text));
+    for (const monitor::TableCell &cell : table.cells) {
+        if (cell.band < 0 || cell.band >= static_cast<int>(bands.color.size()))
+            continue;
+        box.setSelStart(base + cell.start);
+        box.setSelLength(cell.length);
+        if (cell.whiteText())
+            box.setSelColor(kWhite);
+        box.setSelBackColor(bands.color[static_cast<std::size_t>(cell.band)]);
+    }
+    box.setSelStart(box.textLength());
+    box.endBatch();
+}
+
+ResultsText::ResultsText(ui::RichTextBox &box, monitor::MonitorData &data, BandBoxesSource bands,
+                         PlotDriver *plot)
+    : box_(box), data_(data), bands_(std::move(bands)), plot_(plot)
+{
+}
+
+BandBoxes ResultsText::bandBoxes() const { return bands_ ? bands_() : BandBoxes{}; }
+
+void ResultsText::writeHeader()
+{
+    box_.setText(ui::qs(data_.sResultsHeader));
+    data_.nHiliteStart = 0;
+    data_.nHiliteLen = 0;
+}
+
+void ResultsText::appendResultsTable()
+{
+    const monitor::ResultsTable table = monitor::makeResultsTable(data_);
+    appendColouredTable(box_, table, bandBoxes());
+}
+
+void ResultsText::PlotClickedCell(int32_t &colOut, int32_t &iterOut)
+{
+    const BandBoxes bands = bandBoxes();
+    const QString s = box_.selText();
+    const int32_t colour = box_.selColor();
+
+    data_.nClickedBand = -1;
+    for (int i = 0; i < monitor::kRanges; ++i) {
+        if (bands.color[static_cast<std::size_t>(i)] == colour) {
+            data_.nClickedBand = i;
+            break;
+        }
+    }
+
+    // The iteration follows the first "at"; without one the text from its second character on
+    // is read (and gives 0 for a title).
+    const qsizetype at = s.indexOf(QStringLiteral("at"));
+    const QString number = at >= 0 ? s.mid(at + 2) : s.mid(1);
+    int32_t it = roundToInt32(readNumber(ui::ss(number)));
+
+    // The clicked line starts after the last CR LF before the end of the selection; one at the
+    // very start of the text does not count.
+    const QString text = box_.text();
+    int32_t start = 0;
+    bool lineBreak = false;
+    for (int32_t e = box_.selStart() + box_.selLength() - 1; e >= 2; --e) {
+        if (e <= text.size() - 1 && text[e - 1] == QLatin1Char('\r') && text[e] == QLatin1Char('\n')) {
+            start = e;   // 1-based position of the CR
+            lineBreak = true;
+            break;
+        }
+    }
+
+    if (s != QStringLiteral(" "))
+        box_.setSelStart(start + 2);
+    else
+        it = data_.nRows;
+
+    if (lineBreak) {
+        // The line runs from the position SelStart (1-based) to its CR LF.
+        const int32_t from = std::max(0, box_.selStart() - 1);
+        const qsizetype d = text.indexOf(QStringLiteral("\r\n"), from);
+        QString line;
+        if (d >= 0)
+            line = text.mid(from, d - from);
+        box_.setSelLength(data_.nTitleWidth + 2);
+        if (data_.nHiliteStart != 0 && data_.nHiliteLen != 0) {
+            const int selStart = box_.selStart(), selLength = box_.selLength();
+            box_.setSelStart(data_.nHiliteStart);
+            box_.setSelLength(data_.nHiliteLen);
+            box_.setSelBackColor(kBoxGrey);
+            box_.setSelStart(selStart);
+            box_.setSelLength(selLength);
+        }
+        if (const auto name = monitor::firstColumnNameIn(ui::ss(line)))
+            data_.sPlotColName = std::string(*name);
+    }
+
+    const int32_t lastCol =
+        std::min<int32_t>(data_.nCols, static_cast<int32_t>(data_.ColTitle.size()) - 1);
+    for (int32_t c = 2; c <= lastCol; ++c) {
+        if (data_.ColTitle[static_cast<std::size_t>(c)][0] != data_.sPlotColName)
+            continue;
+        if (colOut == -1 && iterOut == -1) {
+            colOut = c;
+            iterOut = it;
+        } else if (plot_) {
+            plot_->plot(c, it);
+        }
+        break;
+    }
+
+    box_.setSelBackColor(kYellow);
+    data_.nHiliteStart = box_.selStart();
+    data_.nHiliteLen = box_.selLength();
+    box_.setSelLength(0);
+
+    if (plot_ && plot_->state().nHoverX == 1)
+        plot_->state().nHoverX = 0;
+}
+
+void ResultsText::plotFirstColumn()
+{
+    box_.setSelStart(data_.nHeaderLen + 2);
+    box_.setSelLength(1);
+    int32_t col = 0, iter = 0;
+    PlotClickedCell(col, iter);
+}
+
+} // namespace korvane::results

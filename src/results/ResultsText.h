@@ -1,0 +1,58 @@
+#pragma once
+// The results text of the results window: the header of the data set, the results table with
+// every coloured cell in the colour of its band, and the reading of a clicked cell into the
+// column and iteration to plot.
+#include <cstdint>
+
+#include "monitor/MonitorData.h"
+#include "monitor/ResultsTable.h"
+#include "results/PlotElements.h"
+
+namespace korvane::ui {
+class RichTextBox;
+}
+
+namespace korvane::results {
+
+class PlotDriver;
+
+// Appends the table below what the box holds: cells of bands 0..4 get the band's colour as
+// background (band 2 also white text); the spaces after the cells stay uncoloured, so nothing
+// spreads from one cell to the next. The caret ends after the table.
+void appendColouredTable(ui::RichTextBox &box, const monitor::ResultsTable &table,
+                         const BandBoxes &bands);
+
+class ResultsText {
+public:
+    // `plot` may be null: then a clicked cell is read but nothing is plotted.
+    ResultsText(ui::RichTextBox &box, monitor::MonitorData &data, BandBoxesSource bands,
+                PlotDriver *plot);
+
+    // The text becomes sResultsHeader alone. The title highlighted in the old text went with
+    // it, so there is no highlight left to take back.
+    void writeHeader();
+    // Pads the result cells of the analysed columns and appends the coloured table.
+    void appendResultsTable();
+
+    // Reads the selection as a clicked cell: the band whose colour its text has (nClickedBand),
+    // its iteration (the number after "at"; nRows for a lone space), the column named on its
+    // line (sPlotColName, kept from the last click when the line names none). Highlights the
+    // line's title field in yellow and takes the previous highlight back to the box's grey.
+    // With colOut and iterOut both -1 it reports the column and iteration through them (they
+    // stay -1 when no column has that name); otherwise it plots them over the whole data.
+    void PlotClickedCell(int32_t &colOut, int32_t &iterOut);
+
+    // The first call after a new file: the first character of the first table line's title is
+    // selected and PlotClickedCell(0, 0) plots its column.
+    void plotFirstColumn();
+
+private:
+    BandBoxes bandBoxes() const;
+
+    ui::RichTextBox &box_;
+    monitor::MonitorData &data_;
+    BandBoxesSource bands_;
+    PlotDriver *plot_;
+};
+
+} // namespace korvane::results

@@ -1,0 +1,314 @@
+// The results window: controls as designed, placement on first opening and after reopening, the
+// layout for the window's width, the size watch, the new-data step and the first plot of a new
+// data set.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <cmath>
+#include <memory>
+
+#include "monitor/AnalysisTables.h"
+#include "monitor/NumberTexts.h"
+#include "results/PlotDriver.h"
+#include "results/RForm.h"
+#include "stability/StabilityAnalysis.h"
+#include "ui/PictureArea.h"
+#include "ui/PictureLabel.h"
+#include "ui/PictureLine.h"
+#include "ui/PictureShape.h"
+#include "ui/RichTextBox.h"
+#include "ui/Twips.h"
+#include "ui/VbColor.h"
+
+using namespace korvane;
+using results::BandBoxes;
+using results::RForm;
+using results::TwipsRect;
+using ui::vbRgb;
+
+namespace {
+
+constexpr int32_t kYellow = vbRgb(255, 255, 0);
+
+// A residual file of 400 iterations whose columns settle in decaying waves, analysed with a
+// moving average over 10 and a stability window of 40 iterations.
+void analysedDataSet(monitor::MonitorData &d)
+{
+    d = monitor::MonitorData{};
+    d.sCSVkind = "resid";
+    d.sCSVfile = "decay.csv";
+    d.sCSVbase = "decay";
+    d.nCols = 4;
+    d.nRows = d.nRowsRead = 400;
+    d.nMAits = 10;
+    d.nPEits = 40;
+    const char *titles[] = {"Time (s)", "Ux", "p", "p_rgh"};
+    d.ColTitle.assign(5, {});
+    for (int c = 1; c <= 4; ++c)
+        d.ColTitle[c] = {titles[c - 1], std::to_string(c)};
+    d.RawVal.recreate(d.nCols, d.nRows);
+    for (int r = 1; r <= d.nRows; ++r) {
+        d.RawVal.at(1, r) = 0.5 * r;
+        d.RawVal.at(2, r) = 10 + 6 * std::exp(-r / 50.0) * std::sin(r / 4.0);
+        d.RawVal.at(3, r) = -100 + 40 * std::exp(-r / 70.0) * std::cos(r / 6.0);
+        d.RawVal.at(4, r) = 0.5 + 0.3 * std::exp(-r / 30.0) * std::sin(r / 3.0);
+    }
+    monitor::recreateAnalysisTables(d);
+    stability::AnalyseStability(d, monitor::BandLimits({1, 2, 4, 8, 16}));
+    d.sResultsHeader = "Sim Run ID = unknown\r\n"
+                       "From CSV file: 'decay' dated: 02/03/2026 10:11:12 containing 400 "
+                       "iterations.\r\n"
+                       "Showing % stable values over 40 iterations using a moving average over "
+                       "10 iterations.\r\n";
+    d.nHeaderLen = static_cast<int32_t>(d.sResultsHeader.size());
+    d.bNewDataSet = -1;
+}
+
+class RFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        boxes.color = {vbRgb(0, 192, 0),     vbRgb(0, 192, 192), vbRgb(0, 0, 255),
+                       vbRgb(255, 128, 255), vbRgb(255, 0, 0),   vbRgb(0, 0, 0)};
+        boxes.text = {"1", "2", "4", "8", "16"};
+        form = std::make_unique<RForm>(data, [this] { return boxes; });
+        form->setStartGeometry({16830, 11700, 1200});
+    }
+
+    // The folder watch's steps for a new file.
+    void showNewDataSet()
+    {
+        analysedDataSet(data);
+        form->clearPlot();
+        form->writeHeader();
+        form->writeResultsTable();
+        form->showResults();
+        form->showNewResults();
+    }
+
+    int32_t backAt(int pos)
+    {
+        form->rTB->setSelStart(pos);
+        form->rTB->setSelLength(1);
+        return form->rTB->selBackColor();
+    }
+
+    monitor::MonitorData data;
+    BandBoxes boxes;
+    std::unique_ptr<RForm> form;
+};
+
+} // namespace
+
+TEST_F(RFormTest, ControlsAreThereAsDesigned)
+{
+    EXPECT_EQ(form->windowTitle(), "OpenFoam Results Stability by Moving Average trend line");
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    for (const char *name : {"rTB", "LeftLab", "lPB", "ZoomAll", "rPB", "RightLab", "yellowL",
+                             "yellowR", "Plot", "cDotBar", "lPBscroll", "rPBscroll"}) {
+        const auto *w = form->findChild<QWidget *>(name);
+        ASSERT_NE(w, nullptr) << name;
+        if (!qobject_cast<const QPushButton *>(w)) {
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << name;
+        }
+    }
+    for (const char *name : {"dotDesc_4", "dPE2_0", "dPE_3", "sLineB_1", "Arrow_2", "wDot",
+                             "rBoxVals", "rMinV_1", "rMaxI_0", "Lline", "Bline"})
+        EXPECT_NE(form->findChild<QObject *>(name), nullptr) << name;
+
+    const TwipsRect plot = form->twips(form->Plot);
+    EXPECT_EQ(plot.Top, 2650);
+    EXPECT_EQ(plot.Height, 4815);
+    EXPECT_EQ(form->Plot->geometry(), QRect(0, 177, 1290, 321));   // edges rounded to pixels
+    EXPECT_EQ(form->LeftLab->text(), "40000");
+    EXPECT_EQ(form->RightLab->text(), "       ");
+    EXPECT_EQ(form->rTB->backColor(), vbRgb(222, 222, 222));
+    EXPECT_TRUE(form->rTB->font().fixedPitch() || QFontInfo(form->rTB->font()).fixedPitch());
+    EXPECT_TRUE(form->yellowL->isHidden());
+    EXPECT_TRUE(form->cDotBar->isHidden());
+    EXPECT_FALSE(form->wDot->visible());
+    EXPECT_FALSE(form->Arrow[0]->visible());
+    // The legend strip's children stand in its own twips.
+    EXPECT_DOUBLE_EQ(form->dotDesc[2]->left(), 5745);
+    EXPECT_DOUBLE_EQ(form->dotDesc[2]->width(), 1935);
+    EXPECT_DOUBLE_EQ(form->dPE2[0]->left(), 11025);
+    EXPECT_DOUBLE_EQ(form->cDotBarWidth(), 14190);
+    EXPECT_DOUBLE_EQ(form->cDotBarTop(), 4410);
+}
+
+TEST_F(RFormTest, FirstOpeningPlacesItUnderTheMainWindowThenItComesBackWhereItWas)
+{
+    const int designHeight = form->height();
+    form->showResults();
+    ASSERT_TRUE(form->isLoaded());
+    EXPECT_EQ(form->bPlaced, 1);
+    EXPECT_DOUBLE_EQ(form->Top(), 11700 / 2);
+    EXPECT_DOUBLE_EQ(form->Left(), 1200);   // the main window's top, not its left
+    EXPECT_DOUBLE_EQ(form->Width(), 16830);
+    EXPECT_EQ(form->height(), designHeight);
+    EXPECT_TRUE(form->Timer1000->isActive());
+    EXPECT_TRUE(form->cDotBar->isVisible());
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(form->dotDesc[i]->caption(),
+                  QString("1st %1% stable iteration").arg(QString::fromStdString(boxes.text[i])));
+        EXPECT_EQ(form->dPE[i]->fillColor(), boxes.color[i]);
+        EXPECT_EQ(form->dPE2[i]->borderColor(), boxes.color[i]);
+    }
+
+    form->setLeft(3000);
+    form->setTop(2100);
+    form->setWidth(12345);
+    form->setHeight(8000);
+    form->close();
+    EXPECT_FALSE(form->isLoaded());
+    EXPECT_FALSE(form->Timer1000->isActive());
+    EXPECT_DOUBLE_EQ(form->dResWidth, 12345);
+
+    // Somewhere else meanwhile; the next opening puts it back exactly.
+    form->setStartGeometry({9000, 9000, 9000});
+    form->setLeft(600);
+    form->setWidth(7000);
+    boxes.text[0] = "0.5";
+    form->showResults();
+    EXPECT_DOUBLE_EQ(form->Left(), 3000);
+    EXPECT_DOUBLE_EQ(form->Top(), 2100);
+    EXPECT_DOUBLE_EQ(form->Width(), 12345);
+    EXPECT_DOUBLE_EQ(form->Height(), 8000);
+    EXPECT_EQ(form->dotDesc[0]->caption(), "1st 0.5% stable iteration");
+    form->close();
+}
+
+TEST_F(RFormTest, LayoutRaisesASmallWindowToTheMinimumSize)
+{
+    form->load();
+    const struct {
+        double w, h, wantW, wantH;
+    } cases[] = {{4000, 6000, 5000, 6000}, {6000, 3000, 6000, 5000}, {4000, 4000, 5000, 5000},
+                 {5000, 5000, 5000, 5000}};
+    for (const auto &c : cases) {
+        form->setWidth(c.w);
+        form->setHeight(c.h);
+        form->resizeResults();
+        EXPECT_DOUBLE_EQ(form->Width(), c.wantW) << c.w << " x " << c.h;
+        EXPECT_DOUBLE_EQ(form->Height(), c.wantH) << c.w << " x " << c.h;
+    }
+}
+
+// A window 10000 twips wide with borders of 60 twips.
+TEST_F(RFormTest, LayoutOfATenThousandTwipsWindow)
+{
+    form->load();
+    form->nResFrameW = 60;
+    form->setWidth(10000);
+    form->resizeResults();
+
+    const auto tw = [&](QWidget *w) { return form->twips(w); };
+    EXPECT_EQ(tw(form->Plot).Left, 0);
+    EXPECT_EQ(tw(form->Plot).Width, 9880);
+    EXPECT_EQ(tw(form->rTB).Width, 9880);
+    EXPECT_EQ(tw(form->LeftLab).Left, 50);
+    EXPECT_EQ(tw(form->lPB).Left, 600);
+    EXPECT_EQ(tw(form->lPB).Width, 4085);   // 9880 / 2 - 600 - 255
+    EXPECT_EQ(tw(form->ZoomAll).Left, 4685);
+    EXPECT_EQ(tw(form->rPB).Left, 5195);
+    EXPECT_EQ(tw(form->rPB).Width, 4085);
+    EXPECT_EQ(tw(form->RightLab).Left, 9880 - 600 - 50);
+    EXPECT_EQ(tw(form->LeftLab).Top, 2320 + 100);
+    EXPECT_EQ(tw(form->RightLab).Top, 2420);
+    EXPECT_EQ(tw(form->yellowL).Left, 0);
+    EXPECT_EQ(tw(form->yellowR).Left, 9880 - 4995);
+    // Heights and tops stay as designed.
+    EXPECT_EQ(tw(form->rTB).Height, 2325);
+    EXPECT_EQ(tw(form->Plot).Top, 2650);
+    EXPECT_EQ(tw(form->Plot).Height, 4815);
+    EXPECT_EQ(tw(form->lPB).Top, 2320);
+
+    // On the screen: the row's controls meet, "ALL" is centred over the plot, the legend strip
+    // sits centred on the plot's bottom edge, the shades are twice the plot's width.
+    EXPECT_EQ(form->lPB->geometry().right() + 1, form->ZoomAll->geometry().left());
+    EXPECT_EQ(form->ZoomAll->geometry().right() + 1, form->rPB->geometry().left());
+    const auto centre = [](const QWidget *w) { return w->x() + w->width() / 2.0; };
+    EXPECT_NEAR(centre(form->ZoomAll), form->Plot->width() / 2.0, 1);
+    EXPECT_NEAR(centre(form->cDotBar), form->Plot->width() / 2.0, 1);
+    EXPECT_EQ(form->cDotBar->geometry().bottom() + 1, form->Plot->height());
+    EXPECT_DOUBLE_EQ(form->sLineB[1]->width(), 2 * 9880);
+    EXPECT_DOUBLE_EQ(form->sLineB[0]->top(), form->Plot->scaleTop());
+}
+
+// The size watch lays the window out only when a column is plotted, the size changed and the
+// window is not minimised; every tick remembers the size.
+TEST_F(RFormTest, SizeWatchLaysOutOnlyAChangedSizeWhileAColumnIsPlotted)
+{
+    form->load();
+    const double designed = form->twips(form->Plot).Width;
+    form->setWidth(9000);
+    form->Timer1000_Timer();   // nothing plotted
+    EXPECT_EQ(form->twips(form->Plot).Width, designed);
+    EXPECT_FLOAT_EQ(form->nLastWidth, 9000);
+
+    showNewDataSet();
+    ASSERT_EQ(data.nPlotCol, 2);
+    const double shown = form->twips(form->Plot).Width;
+    form->setWidth(12000);
+    form->setWindowState(Qt::WindowMinimized);
+    form->Timer1000_Timer();
+    EXPECT_EQ(form->twips(form->Plot).Width, shown);
+    EXPECT_FLOAT_EQ(form->nLastWidth, 12000);
+
+    // The same size again does nothing; a new size is laid out and redrawn.
+    form->setWindowState(Qt::WindowNoState);
+    form->Timer1000_Timer();
+    EXPECT_EQ(form->twips(form->Plot).Width, shown);
+    form->setWidth(11000);
+    form->Timer1000_Timer();
+    EXPECT_EQ(form->twips(form->Plot).Width, 11000 - 2 * form->nResFrameW);
+    EXPECT_EQ(data.nPlotCol, 2);
+    form->close();
+}
+
+TEST_F(RFormTest, NewDataSetPlotsTheFirstColumnAndSetsTheRangeBars)
+{
+    showNewDataSet();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(data.nPlotCol, 2);
+    EXPECT_EQ(data.nPlotIter, 40);   // iteration 0 means the first evaluated one
+    EXPECT_EQ(data.sPlotColName, "Ux");
+    EXPECT_EQ(form->rTB->selLength(), 0);
+
+    // 100 ms later the range bars cover the whole data.
+    EXPECT_TRUE(form->openCSVtimer->isActive());
+    form->openCSVtimer_Timer();
+    EXPECT_FALSE(form->openCSVtimer->isActive());
+    EXPECT_EQ(data.bNewDataSet, 0);
+    EXPECT_EQ(form->lPBscroll->minimum(), 1 - 40);
+    EXPECT_EQ(form->lPBscroll->value(), 1 - 40);
+    EXPECT_EQ(form->rPBscroll->maximum(), 400);
+    EXPECT_EQ(form->rPBscroll->value(), 400);
+    EXPECT_EQ(form->rPBscroll->pageStep(), 80);
+    EXPECT_EQ(form->rPBscroll->singleStep(), 10);
+
+#ifdef KORVANE_SHOTS
+    QDir().mkpath(KORVANE_SHOTS);
+    form->grab().save(QString(KORVANE_SHOTS) + "/rForm-results.png");
+#endif
+
+    // The first line's title field is highlighted.
+    const int title = data.nHeaderLen + 1;
+    EXPECT_EQ(data.nHiliteStart, title);
+    EXPECT_EQ(backAt(title), kYellow);
+    EXPECT_EQ(backAt(title + data.nTitleWidth + 1), kYellow);
+    EXPECT_NE(backAt(title + data.nTitleWidth + 2), kYellow);
+
+    // Opened again while the column is plotted: the loading's layout redraws it, then the band
+    // captions read as at loading and the range bars hold their placeholder range again.
+    form->close();
+    form->showResults();
+    EXPECT_EQ(data.nPlotCol, 2);
+    EXPECT_EQ(form->dotDesc[0]->caption(), "1st 1% stable iteration");
+    EXPECT_EQ(form->lPBscroll->minimum(), 3);
+    form->close();
+}
