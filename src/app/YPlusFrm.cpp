@@ -14,6 +14,8 @@
 #include "common/TextFile.h"
 #include "common/TextRoutines.h"
 #include "ui/Dialogs.h"
+#include "monitor/FolderWatch.h"
+#include "results/RForm.h"
 #include "ui/DirList.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
@@ -35,7 +37,7 @@ YPlusFrm::YPlusFrm(ui::Dialogs &dialogs, ui::Platform &platform, QWidget *parent
     Form_Load();
 }
 
-YPlusFrm::~YPlusFrm() = default;
+YPlusFrm::~YPlusFrm() = default;  // the results window goes with the main window
 
 void YPlusFrm::connectHandlers()
 {
@@ -53,6 +55,7 @@ void YPlusFrm::connectHandlers()
     connect(ShowHelpimage, &QCheckBox::clicked, this, &YPlusFrm::ShowHelpimage_Click);
     connect(Monitoring, &ClickLabel::clicked, this, &YPlusFrm::Monitoring_Click);
     connectMonitoringHandlers();
+    connect(CSVlookTimer, &QTimer::timeout, this, &YPlusFrm::CSVlookTimer_Timer);
     connect(CloseMonFrame, &QPushButton::clicked, this, &YPlusFrm::CloseMonFrame_Click);
     connect(MeshLog, &QPushButton::clicked, this, &YPlusFrm::MeshLog_Click);
     connect(CloseMeshLog, &QPushButton::clicked, this, [this] { CloseMeshLog_Click(0); });
@@ -69,6 +72,8 @@ void YPlusFrm::Form_Load()
     File1->setPath(ui::qs(folder.empty() ? "/" : folder));
     Dir1->setPath(ui::qs(folder.empty() ? "/" : folder));
     shell_.bActivated = 0;
+    watch_ = std::make_unique<monitor::FolderWatch>(shell_.sAppDir);
+    CSVlookTimer->start();
 
     // The archive folder of the folder watch. A folder that has it has been used before and
     // keeps its monitoring parameters; on the first run it is made and the boxes stay as designed.
@@ -186,6 +191,8 @@ void YPlusFrm::Form_Unload()
         std::filesystem::rename(temp, path, ec);
     }
     CSVlookTimer->stop();
+    if (rForm_)
+        rForm_->close();
 }
 
 std::string YPlusFrm::browserFolder() const { return ui::ss(Dir1->path()); }

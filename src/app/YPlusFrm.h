@@ -3,6 +3,7 @@
 // mesh-log panels laid over the window when used.
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <string>
 
 #include "app/ShellState.h"
@@ -26,8 +27,14 @@ class TextBox;
 } // namespace korvane::ui
 
 namespace korvane::monitor {
+class FolderWatch;
 struct MonParmTexts;
-}
+} // namespace korvane::monitor
+
+namespace korvane::results {
+class RForm;
+struct BandBoxes;
+} // namespace korvane::results
 
 namespace korvane::app {
 
@@ -69,6 +76,11 @@ public:
     void Larger10x_Click();
     void Smaller10x_Click();
     void BeginMonitoring_Click();
+    void CSVlookTimer_Timer();
+
+    // The results window; created on first use and kept for the whole run.
+    results::RForm &results();
+    bool hasResultsWindow() const { return rForm_ != nullptr; }
 
     // Controls, named as the program's documentation names them.
     QLabel *Label2 = nullptr, *Label5 = nullptr;
@@ -123,7 +135,10 @@ private:
     void scaleRanges(bool larger);
     void setMonitoring(bool on);
     // Re-runs the analysis of the data in memory with the parameters just applied.
-    void rerunWithAppliedParameters() {}
+    void rerunWithAppliedParameters();
+    results::BandBoxes bandBoxes() const;
+    void archiveCsv(monitor::FolderWatch &watch, const std::string &name);
+    void stopMonitoringWith(const std::string &message);
     void Form_Load();
     void restorePois();
     void setPoiTexts(const std::array<std::string, 6> &texts);
@@ -135,6 +150,9 @@ private:
     ui::Platform &platform_;
     ShellState shell_;
     monitor::MonitorData monitor_;
+    std::unique_ptr<monitor::FolderWatch> watch_;
+    std::unique_ptr<results::RForm> rForm_;
+    bool bBusy_ = false;
     bool unloaded_ = false;
 };
 

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QTimer>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+
+#include "app/YPlusFrm.h"
+#include "common/Locale.h"
+#include "results/RForm.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TempDir.h"
+#include "ui/PictureArea.h"
+#include "ui/RichTextBox.h"
+#include "ui/TextBox.h"
+#include "ui/VbColor.h"
+
+using namespace korvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program folder as a user has it after the first run (so the parameter defaults apply),
+// with monitoring switched on and the timer left to the test.
+struct Watching {
+    test::TempDir folder;
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<test::ScriptedPlatform> platform;
+    std::unique_ptr<app::YPlusFrm> w;
+
+    Watching()
+    {
+        fs::create_directory(folder.path() / "OldCSVs");
+        platform = std::make_unique<test::ScriptedPlatform>(folder.str());
+        w = std::make_unique<app::YPlusFrm>(dialogs, *platform);
+        w->CSVlookTimer->stop();
+        w->show();
+        w->minWhileMon->setChecked(false);
+        w->BeginMonitoring_Click();
+    }
+    void drop(const std::string &fixture, const std::string &as = {})
+    {
+        fs::copy_file(fs::path(KORVANE_TEST_DATA) / "monitor" / fixture,
+                      folder.path() / (as.empty() ? fixture : as));
+    }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            w->CSVlookTimer_Timer();
+    }
+    void params(const char *ma, const char *pe)
+    {
+        w->MAitsTB->setText(ma);
+        w->PEitsTB->setText(pe);
+    }
+    std::string shownText() const
+    {
+        const std::string text = w->results().rTB->text().toStdString();
+        return std::regex_replace(text, std::regex("dated: [^\r]* containing"), "dated: D containing");
+    }
+    std::vector<std::string> archived() const
+    {
+        std::vector<std::string> names;
+        for (const auto &e : fs::directory_iterator(folder.path() / "OldCSVs"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+std::string crlf(const std::string &lf) { return std::regex_replace(lf, std::regex("\n"), "\r\n"); }
+
+} // namespace
+
+TEST(FolderWatchCycle, AResidualFileGoesFromTheFolderToTheColouredTableAndThePlot)
+{
+    ScopedSeparators us(".", ",");
+    Watching m;
+    m.params("2", "2");
+    m.drop("resid.csv");
+    m.ticks(1);
+    EXPECT_FALSE(m.w->hasResultsWindow() && m.w->results().isVisible());  // settling
+    m.ticks(1);
+    ASSERT_TRUE(m.dialogs.messages.empty()) << m.dialogs.messages.front();
+    EXPECT_FALSE(fs::exists(m.folder.path() / "resid.csv"));
+    results::RForm &r = m.w->results();
+    EXPECT_TRUE(r.isVisible());
+    const std::string expected = crlf(
+        "Sim Run ID = unknown\n"
+        "From CSV file: 'resid' dated: D containing 12 iterations.\n"
+        "Showing % stable values over 2 iterations using a moving average over 2 iterations.\n"
+        "  Ux 10.00_0.%at2i                                                              10.00_0.%at3i   10.00_0.%at12i    \n"
+        "  p  2.000_50%at2i                                                              2.000_0.%at4i   2.000_0.%at12i    \n"
+        "  k  1.128_3.3%at2i 1.070_8.8%at3i 1.021_4.8%at5i 1.012_2.7%at6i 1.006_1.5%at7i 1.004_0.81%at8i 1.000_0.075%at12i \n"
+        "\n");
+    ASSERT_EQ(m.shownText(), expected);
+
+    // Every character of the table: coloured exactly inside the cells of bands 4..0.
+    const int32_t red = ui::vbRgb(255, 0, 0), pink = ui::vbRgb(255, 128, 255),
+                  blue = ui::vbRgb(0, 0, 255), teal = ui::vbRgb(0, 192, 192),
+                  green = ui::vbRgb(0, 192, 0);
+    const std::map<std::string, int32_t> coloured = {
+        {"10.00_0.%at3i", green}, {"2.000_0.%at4i", green},  {"1.070_8.8%at3i", red},
+        {"1.021_4.8%at5i", pink}, {"1.012_2.7%at6i", blue},  {"1.006_1.5%at7i", teal},
+        {"1.004_0.81%at8i", green}};
+    const std::string text = r.rTB->text().toStdString();
+    const std::size_t tableStart = text.find("  Ux");
+    std::vector<int32_t> want(text.size(), -1);
+    for (const auto &[cell, colour] : coloured) {
+        const auto at = text.find(cell, tableStart);
+        ASSERT_NE(at, std::string::npos) << cell;
+        // A cell is padded to its column's width; only the one space after it stays plain.
+        std::size_t end = at + cell.size();
+        while (end + 1 < text.size() && text[end] == ' ' && text[end + 1] == ' ')
+            ++end;
+        std::fill(want.begin() + at, want.begin() + end, colour);
+    }
+    const std::vector<int32_t> bands = {red, pink, blue, teal, green};
+    for (std::size_t i = tableStart; i + 4 < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n')
+            continue;
+        r.rTB->setSelStart(static_cast<int>(i));
+        r.rTB->setSelLength(1);
+        const int32_t back = r.rTB->selBackColor();
+        if (want[i] >= 0) {
+            EXPECT_EQ(back, want[i]) << "at " << i << " '" << text[i] << "'";
+        } else {
+            EXPECT_EQ(std::count(bands.begin(), bands.end(), back), 0) << "at " << i;
+        }
+        if (want[i] == blue) {
+            EXPECT_EQ(r.rTB->selColor(), ui::vbRgb(255, 255, 255)) << "at " << i;
+        }
+    }
+
+    // The first shown column is plotted: its trend line is drawn in the plot.
+    EXPECT_EQ(m.w->monitorData().nPlotCol, 2);
+    EXPECT_FALSE(r.Plot->image().isNull());
+}
+
+TEST(FolderWatchCycle, ForceAndCoefficientFilesShowTheirAnalysedColumns)
+{
+    ScopedSeparators us(".", ",");
+    Watching m;
+    m.drop("force.csv");
+    m.ticks(2);
+    ASSERT_TRUE(m.dialogs.messages.empty()) << m.dialogs.messages.front();
+    const std::string force = m.shownText();
+    EXPECT_NE(force.find("You wanted % over 500 iterations, but there is only enough data to show "
+                         "% over 5 iterations using a moving average over 5 iterations.\r\n"
+                         "  PRESSURE_FORCE_X   78.71_11%at5i     79.53_4.0%at7i 79.83_2.6%at9i"),
+              std::string::npos) << force;
+    EXPECT_EQ(force.find("MOMENT"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m.folder.path() / "force.csv"));
+
+    m.params("3", "3");
+    m.drop("coeff.csv");
+    m.ticks(2);
+    EXPECT_EQ(m.shownText(),
+              crlf("Sim Run ID = unknown\n"
+                   "From CSV file: 'coeff' dated: D containing 8 iterations.\n"
+                   "Showing % stable values over 3 iterations using a moving average over 3 iterations.\n"
+                   "  FORCE_COEFFICIENT_CD 0.3146_3.3%at3i   0.3073_5.8%at4i   0.3036_5.0%at5i  0.3009_2.1%at7i 0.3005_1.1%at8i    0.3005_1.1%at8i \n"
+                   "  FORCE_COEFFICIENT_CL -0.095_16%at3i  -0.09875_7.6%at5i -0.09969_3.8%at7i -0.1002_1.9%at8i                   -0.1002_1.9%at8i \n"
+                   "\n"));
+    EXPECT_EQ(m.w->monitorData().sCSVfile, "coeff.csv");
+}
+
+TEST(FolderWatchCycle, UnusableFilesAreArchivedUnderUniqueNames)
+{
+    ScopedSeparators us(".", ",");
+    Watching m;
+    m.drop("wall.csv");      // a y+ file is of no monitored kind: archived without a word
+    m.ticks(2);
+    m.drop("wall.csv");
+    m.ticks(2);
+    EXPECT_TRUE(m.dialogs.messages.empty());
+    m.drop("short.csv");
+    m.ticks(2);
+    m.folder.write("empty.csv", "");
+    m.ticks(2);
+    EXPECT_EQ(m.archived(), (std::vector<std::string>{"empty.csv", "short.csv", "wall-2.csv", "wall.csv"}));
+    ASSERT_EQ(m.dialogs.messages.size(), 2u);
+    EXPECT_EQ(m.dialogs.messages[0], "There are only 3 iterations of data in the file and we are "
+                                     "looking for 500 iteration stable results so I skipped this file");
+    EXPECT_EQ(m.dialogs.messages[1], "There are only 0 iterations of data in the file and we are "
+                                     "looking for 500 iteration stable results so I skipped this file");
+    EXPECT_EQ(m.w->monitorData().bMonitoring, -1);
+}
+
+TEST(FolderWatchCycle, AFileStillBeingWrittenWaitsAndMonitoringOffTouchesNothing)
+{
+    ScopedSeparators us(".", ",");
+    Watching m;
+    m.params("2", "2");
+    const std::string full = test::readFile(fs::path(KORVANE_TEST_DATA) / "monitor/resid.csv");
+    m.folder.write("resid.csv", full.substr(0, full.size() / 2));
+    m.ticks(1);
+    m.folder.write("resid.csv", full.substr(0, full.size() - 10));
+    m.ticks(1);
+    EXPECT_TRUE(fs::exists(m.folder.path() / "resid.csv"));  // it grew since the last tick
+    m.folder.write("resid.csv", full);
+    m.ticks(1);
+    EXPECT_TRUE(fs::exists(m.folder.path() / "resid.csv"));
+    m.ticks(1);
+    EXPECT_FALSE(fs::exists(m.folder.path() / "resid.csv"));
+    EXPECT_NE(m.shownText().find("containing 12 iterations"), std::string::npos);
+
+    m.w->BeginMonitoring_Click();  // off
+    m.drop("coeff.csv");
+    m.ticks(3);
+    EXPECT_TRUE(fs::exists(m.folder.path() / "coeff.csv"));
+    EXPECT_EQ(m.w->monitorData().sCSVfile, "resid.csv");
+}
+
+TEST(FolderWatchCycle, ApplyRebuildsTheResultsFromMemoryWithoutTouchingTheFolder)
+{
+    ScopedSeparators us(".", ",");
+    Watching m;
+    m.params("2", "2");
+    m.drop("resid.csv");
+    m.ticks(2);
+    m.w->BeginMonitoring_Click();  // off: only APPLY runs the cycle now
+    m.drop("coeff.csv");
+    m.params("3", "4");
+    m.w->ApplyMONparms_Click();
+    EXPECT_TRUE(m.dialogs.messages.empty());
+    EXPECT_TRUE(fs::exists(m.folder.path() / "coeff.csv"));
+    const std::string text = m.shownText();
+    EXPECT_NE(text.find("From CSV file: 'resid' dated: D containing 12 iterations.\r\nShowing % "
+                        "stable values over 4 iterations using a moving average over 3 iterations."),
+              std::string::npos) << text;
+    EXPECT_EQ(m.w->monitorData().nMAits, 3);
+    EXPECT_EQ(m.w->monitorData().bApplyParms, 0);
+    EXPECT_NE(m.w->monitorData().nPlotCol, 0);
+}
+
+TEST(FolderWatchCycle, AFileThatCannotBeArchivedStopsMonitoringWithOneMessage)
+{
+    ScopedSeparators us(".", ",");
+    Watching m;
+    fs::remove(m.folder.path() / "OldCSVs");
+    m.drop("wall.csv");
+    m.ticks(4);
+    ASSERT_EQ(m.dialogs.messages.size(), 1u);
+    EXPECT_NE(m.dialogs.messages[0].find("wall.csv"), std::string::npos);
+    EXPECT_EQ(m.w->monitorData().bMonitoring, 0);
+    EXPECT_TRUE(fs::exists(m.folder.path() / "wall.csv"));
+}
