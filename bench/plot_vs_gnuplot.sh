@@ -43,7 +43,7 @@ if [ ! -s "$CSV" ]; then
         for (i = 1; i <= n; i++) {
             s = exp(-i / 20000.0);
             printf "%d,%.9g,%.9g\n", i, 0.42 + 0.25 * s * sin(i / 850.0) + 0.01 * (0.2 + s) * (rand() - 0.5),
-                                        0.1 + 0.2 * s + 0.004 * (rand() - 0.5) }' >"$CSV.part"
+                                        0.1 + 0.2 * s + 0.004 * (rand() - 0.5) } }' >"$CSV.part"
     mv "$CSV.part" "$CSV"
 fi
 echo "file: $CSV ($(du -m "$CSV" | cut -f1) MB), picture ${WIDTH}x${HEIGHT}, $(nproc) cores"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace korvane::stability {
 
@@ -23,7 +24,7 @@ public:
 
     void add(int32_t i)
     {
-        const double key = columns_.column(static_cast<double>(i));
+        const double key = keyOf(i);
         if (open_ && key == key_) {
             last_ = i;
             const double v = values_[static_cast<std::size_t>(i)];
@@ -52,12 +53,38 @@ public:
     }
 
 private:
+    // Many iterations to a pixel column: the column's last iteration is found once (a few
+    // mappings near the estimate) instead of mapping every iteration.
+    double keyOf(int32_t i)
+    {
+        if (i >= spanFirst_ && i < spanEnd_)
+            return spanKey_;
+        const double key = columns_.column(static_cast<double>(i));
+        if (columns_.scaleWidth >= 2 * columns_.pixelWidth && columns_.pixelWidth > 0) {
+            const double estimate =
+                std::ceil(columns_.scaleLeft + (key + 0.5) * columns_.scaleWidth / columns_.pixelWidth);
+            const double first = i + 1.0;
+            int64_t end = static_cast<int64_t>(
+                std::isfinite(estimate) ? std::clamp(estimate, first, first + 1e9) : first);
+            while (end > i + 1 && columns_.column(static_cast<double>(end - 1)) != key)
+                --end;
+            while (columns_.column(static_cast<double>(end)) == key)
+                ++end;
+            spanFirst_ = i;
+            spanEnd_ = end;
+            spanKey_ = key;
+        }
+        return key;
+    }
+
     std::span<const double> values_;
     const PixelColumns &columns_;
     Trace &out_;
     bool open_ = false;
     double key_ = 0;
     int32_t first_ = 0, last_ = 0, lo_ = 0, hi_ = 0;
+    int64_t spanFirst_ = 0, spanEnd_ = 0; // iterations known to map to spanKey_
+    double spanKey_ = 0;
 };
 
 } // namespace

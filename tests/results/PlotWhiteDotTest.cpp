@@ -145,7 +145,11 @@ TEST(PlotScreenshot, PlottedColumnWithReadout)
     w.window.show();
     w.data.sPlotColName = "Cd";
     w.driver->plot(2, 4200, 500, 6000); // everything, the dot at 4200
+#ifdef KORVANE_SHOTS
     const QString dir = QStringLiteral(KORVANE_SHOTS);
+#else
+    const QString dir = QDir::tempPath() + QStringLiteral("/korvane-shots");
+#endif
     QDir().mkpath(dir);
     const QImage shot = w.window.grab().toImage();
     EXPECT_TRUE(shot.save(dir + QStringLiteral("/plot_readout.png")));
