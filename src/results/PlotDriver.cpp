@@ -36,11 +36,12 @@ PlotDriver::PlotDriver(monitor::MonitorData &data, PlotElements elements, BandBo
 }
 
 // The column's tables must hold the drawn rows; a plot asked for before the analysis has
-// filled them (or for a column the file does not have) draws nothing.
+// filled them, for a column the file does not have, or for "the previous column" before any
+// column was plotted draws nothing.
 bool PlotDriver::columnDrawable(int32_t nCol, int32_t lastRow) const
 {
     const monitor::MonitorData &d = data_;
-    return nCol >= 0 && nCol <= d.nCols && lastRow <= d.nRows && d.RawVal.cols() >= d.nCols &&
+    return nCol >= 1 && nCol <= d.nCols && lastRow <= d.nRows && d.RawVal.cols() >= d.nCols &&
            d.RawVal.rows() >= d.nRows && monitor::analysisTablesFit(d);
 }
 

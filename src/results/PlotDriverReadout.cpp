@@ -77,7 +77,7 @@ void PlotDriver::showReadout(int32_t nCol, int32_t &nIter)
 {
     const PlotElements &e = elements_;
     const monitor::MonitorData &d = data_;
-    if (!e.Plot || nCol < 0 || nCol > d.nCols || !monitor::analysisTablesFit(d))
+    if (!e.Plot || nCol < 1 || nCol > d.nCols || !monitor::analysisTablesFit(d))
         return;
     const BandBoxes boxes = bands_ ? bands_() : BandBoxes{};
     const ui::ScaleMapping m = e.Plot->mapping();

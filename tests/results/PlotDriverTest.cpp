@@ -178,8 +178,14 @@ TEST_F(PlotDriverTest, ZoomClampsAndKeepsThePreviousColumn)
 
 // A zoom dragged from right to left leaves nothing to draw: the picture, the scale, the
 // range row and the arguments stay as they were.
-TEST_F(PlotDriverTest, ZoomFromRightToLeftKeepsThePicture)
+TEST_F(PlotDriverTest, ZoomWithNothingToDrawKeepsThePicture)
 {
+    // Before any column was plotted there is no previous column to zoom into.
+    const QImage empty = w.plot->image().copy();
+    w.driver->plot(0, 0, 600, 900);
+    EXPECT_EQ(w.plot->image(), empty);
+    EXPECT_EQ(w.data.nPlotCol, 0);
+
     w.driver->plot(2, 1200, 1000, 2000);
     const QImage before = w.plot->image().copy();
     const double left = w.plot->scaleLeft(), width = w.plot->scaleWidth();
