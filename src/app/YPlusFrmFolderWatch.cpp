@@ -17,6 +17,7 @@
 #include "stability/StabilityAnalysis.h"
 #include "ui/Dialogs.h"
 #include "ui/PictureLabel.h"
+#include "ui/QtLocale.h"
 #include "ui/Strings.h"
 #include "ui/TextBox.h"
 #include "ui/VbColor.h"
@@ -72,7 +73,7 @@ void YPlusFrm::CSVlookTimer_Timer()
     const monitor::MonParmTexts boxes = parameterBoxes();
     results::RForm &r = results();
     if (d.bApplyParms) {
-        const auto header = monitor::DoResultsHeader(d, boxes);
+        const auto header = monitor::DoResultsHeader(d, boxes, ui::localDateText);
         r.writeHeader();
         if (header.status == monitor::ResultsHeaderOutcome::Status::TooShort) {
             dialogs_.message(header.message);
@@ -107,7 +108,7 @@ void YPlusFrm::CSVlookTimer_Timer()
             return;
         }
         r.clearPlot();
-        const auto header = monitor::DoResultsHeader(d, boxes);
+        const auto header = monitor::DoResultsHeader(d, boxes, ui::localDateText);
         r.writeHeader();
         if (header.status == monitor::ResultsHeaderOutcome::Status::TooShort) {
             dialogs_.message(header.message);

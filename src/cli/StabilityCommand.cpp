@@ -1,7 +1,5 @@
 #include "cli/StabilityCommand.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <cmath>
 #include <sstream>
 
@@ -12,6 +10,7 @@
 #include "monitor/ResultsHeader.h"
 #include "monitor/ResultsTable.h"
 #include "stability/StabilityAnalysis.h"
+#include "ui/QtLocale.h"
 
 namespace korvane::cli {
 
@@ -32,25 +31,6 @@ std::vector<std::string> splitAtBlanks(const std::string &text)
     for (std::string word; in >> word;)
         words.push_back(word);
     return words;
-}
-
-// The user's general date: short date, a space, the long time without its time zone.
-std::string localDateText(double days)
-{
-    const DateParts p = dateParts(days);
-    const QLocale locale = QLocale::system();
-    QString timeFormat;
-    bool quoted = false;
-    for (QChar ch : locale.timeFormat(QLocale::LongFormat)) {
-        if (ch == u'\'')
-            quoted = !quoted;
-        if (quoted || ch != u't')
-            timeFormat += ch;
-    }
-    const QString text = locale.toString(QDate(p.year, p.month, p.day), QLocale::ShortFormat) +
-                         u' ' +
-                         locale.toString(QTime(p.hour, p.minute, p.second), timeFormat.simplified());
-    return text.toStdString();
 }
 
 struct Options {
@@ -124,7 +104,7 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
         return Success;
     }
 
-    const ResultsHeaderOutcome header = DoResultsHeader(data, o.boxes, localDateText);
+    const ResultsHeaderOutcome header = DoResultsHeader(data, o.boxes, ui::localDateText);
     if (header.status != ResultsHeaderOutcome::Status::Ok)
         return refuse(err, header.message);
     stability::AnalyseStability(data, BandLimits(rangePercents(o.boxes)));

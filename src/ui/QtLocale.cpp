@@ -1,8 +1,11 @@
 #include "ui/QtLocale.h"
 
+#include <QDate>
 #include <QLocale>
+#include <QTime>
 
 #include "common/Locale.h"
+#include "monitor/LocalDate.h"
 
 namespace korvane::ui {
 
@@ -13,6 +16,24 @@ void useSystemLocaleSeparators()
         return NumberSeparators{system.decimalPoint().toStdString(),
                                 system.groupSeparator().toStdString()};
     });
+}
+
+std::string localDateText(double days)
+{
+    const monitor::DateParts p = monitor::dateParts(days);
+    const QLocale locale = QLocale::system();
+    QString timeFormat;
+    bool quoted = false;
+    for (QChar ch : locale.timeFormat(QLocale::LongFormat)) {
+        if (ch == u'\'')
+            quoted = !quoted;
+        if (quoted || ch != u't')
+            timeFormat += ch;
+    }
+    const QString text = locale.toString(QDate(p.year, p.month, p.day), QLocale::ShortFormat) +
+                         u' ' +
+                         locale.toString(QTime(p.hour, p.minute, p.second), timeFormat.simplified());
+    return text.toStdString();
 }
 
 } // namespace korvane::ui

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QTimer>
 #include <filesystem>
 #include <map>
@@ -60,6 +61,12 @@ struct Watching {
     {
         const std::string text = w->results().rTB->text().toStdString();
         return std::regex_replace(text, std::regex("dated: [^\r]* containing"), "dated: D containing");
+    }
+    // A picture of the results window as the user sees it, for a look by eye.
+    void screenshot(const std::string &name)
+    {
+        QDir().mkpath(KORVANE_SHOTS);
+        w->results().grab().save(QString(KORVANE_SHOTS) + "/" + QString::fromStdString(name));
     }
     std::vector<std::string> archived() const
     {
@@ -138,6 +145,7 @@ TEST(FolderWatchCycle, AResidualFileGoesFromTheFolderToTheColouredTableAndThePlo
     // The first shown column is plotted: its trend line is drawn in the plot.
     EXPECT_EQ(m.w->monitorData().nPlotCol, 2);
     EXPECT_FALSE(r.Plot->image().isNull());
+    m.screenshot("results-resid.png");
 }
 
 TEST(FolderWatchCycle, ForceAndCoefficientFilesShowTheirAnalysedColumns)
@@ -154,6 +162,7 @@ TEST(FolderWatchCycle, ForceAndCoefficientFilesShowTheirAnalysedColumns)
               std::string::npos) << force;
     EXPECT_EQ(force.find("MOMENT"), std::string::npos);
     EXPECT_FALSE(fs::exists(m.folder.path() / "force.csv"));
+    m.screenshot("results-force.png");
 
     m.params("3", "3");
     m.drop("coeff.csv");
@@ -166,6 +175,7 @@ TEST(FolderWatchCycle, ForceAndCoefficientFilesShowTheirAnalysedColumns)
                    "  FORCE_COEFFICIENT_CL -0.095_16%at3i  -0.09875_7.6%at5i -0.09969_3.8%at7i -0.1002_1.9%at8i                   -0.1002_1.9%at8i \n"
                    "\n"));
     EXPECT_EQ(m.w->monitorData().sCSVfile, "coeff.csv");
+    m.screenshot("results-coeff.png");
 }
 
 TEST(FolderWatchCycle, UnusableFilesAreArchivedUnderUniqueNames)
