@@ -60,6 +60,8 @@ RForm::RForm(monitor::MonitorData &data, BandBoxesSource bands, QWidget *parent)
 
     connect(Timer1000, &QTimer::timeout, this, &RForm::Timer1000_Timer);
     connect(openCSVtimer, &QTimer::timeout, this, &RForm::openCSVtimer_Timer);
+    connectMouse();
+    connectText();
 }
 
 RForm::~RForm() = default;

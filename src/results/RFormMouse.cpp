@@ -1,0 +1,283 @@
+// The mouse on the results window's plot: moves carry the readout, a left drag zooms to the
+// range between press and release, a right drag pans with an arrow, the middle button shows the
+// whole data. Moves never redraw the curves, only the readout.
+#include <QApplication>
+#include <QLabel>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "common/NumberRead.h"
+#include "results/PlotDriver.h"
+#include "results/RForm.h"
+#include "ui/PictureArea.h"
+#include "ui/PictureLabel.h"
+#include "ui/PictureLine.h"
+#include "ui/PictureShape.h"
+#include "ui/Strings.h"
+
+namespace korvane::results {
+namespace {
+
+constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
+
+// Rounded to the nearest whole number, halves to the even neighbour, kept as a float.
+float rounded(double x) { return static_cast<float>(std::nearbyint(x)); }
+
+// The integer of a value: the same rounding, clamped into 32 bits.
+int32_t toInt(double x)
+{
+    if (!std::isfinite(x))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::nearbyint(x), -2147483648.0, 2147483647.0));
+}
+
+// The number a range label shows; none before the first plot (the caption holds spaces).
+std::optional<float> labelNumber(const QLabel *label)
+{
+    if (!label)
+        return std::nullopt;
+    const auto v = readLocaleNumber(ui::ss(label->text()));
+    if (!v)
+        return std::nullopt;
+    return static_cast<float>(*v);
+}
+
+} // namespace
+
+void RForm::connectMouse()
+{
+    connect(Plot, &ui::PictureArea::mouseDown, this, &RForm::Plot_MouseDown);
+    connect(Plot, &ui::PictureArea::mouseMove, this, &RForm::Plot_MouseMove);
+    connect(Plot, &ui::PictureArea::mouseUp, this, &RForm::Plot_MouseUp);
+    connect(cDotBar, &ui::PictureArea::mouseMove, this, &RForm::cDotBar_MouseMove);
+    for (int i = 0; i < 2; ++i) {
+        connect(rMaxV[i], &ui::PictureLabel::mouseMove, this,
+                [this, i](int b, int s, double x, double y) { rMaxV_MouseMove(i, b, s, x, y); });
+        connect(rMinV[i], &ui::PictureLabel::mouseMove, this,
+                [this, i](int b, int s, double x, double y) { rMinV_MouseMove(i, b, s, x, y); });
+        connect(rMaxI[i], &ui::PictureLabel::mouseMove, this,
+                [this, i](int b, int s, double x, double y) { rMaxI_MouseMove(i, b, s, x, y); });
+        connect(rMinI[i], &ui::PictureLabel::mouseMove, this,
+                [this, i](int b, int s, double x, double y) { rMinI_MouseMove(i, b, s, x, y); });
+    }
+    for (int i = 0; i < 5; ++i) {
+        connect(dotDesc[i], &ui::PictureLabel::mouseMove, this,
+                [this, i](int b, int s, double x, double y) { dotDesc_MouseMove(i, b, s, x, y); });
+        connect(dotDesc[i], &ui::PictureLabel::click, this, [this, i] { dotDesc_Click(i); });
+    }
+}
+
+// ---------------------------------------------------------------- press
+
+void RForm::Plot_MouseDown(int button, int /*shift*/, double x, double y)
+{
+    Gestures &g = gestures;
+    // Level with the legend strip (or below it) the press only brings the windows forward.
+    if (y > cDotBarTop()) {
+        BringWindowsToTop();
+        return;
+    }
+    if (button == kLeft) {
+        g.nLeftDownX = rounded(x);
+        g.bLeftHeld = -1;
+        // The shade's right edge at the pointer: everything left of the press is shaded.
+        sLineB[0]->setDrawMode(ui::PictureArea::DrawModeMaskPen);
+        sLineB[0]->setLeft(x - sLineB[0]->width());
+        sLineB[0]->setVisible(true);
+    } else if (button == kRight) {
+        g.nRightDownX = rounded(x);
+        g.nRightDownY = static_cast<float>(y);
+        g.nArrowHead = static_cast<float>(std::abs(Arrow[1]->x1() - Arrow[1]->x2()));
+        // The tip at the press point, the heads behind it; hidden until the pointer moves.
+        for (int i = 1; i <= 2; ++i) {
+            Arrow[i]->setX2(g.nRightDownX);
+            Arrow[i]->setX1(Arrow[i]->x2() + g.nArrowHead);
+        }
+        Arrow[0]->setX1(g.nRightDownX);
+        Arrow[0]->setX2(g.nRightDownX);
+        const double d = g.nRightDownY - Arrow[0]->y1();
+        Arrow[1]->setY1(Arrow[1]->y1() + d);
+        Arrow[2]->setY1(Arrow[2]->y1() + d);
+        Arrow[0]->setY1(g.nRightDownY);
+        for (ui::PictureLine *part : Arrow)
+            part->setY2(Arrow[0]->y1());
+        // Room to pan: negative "later" when later iterations lie right of the view, positive
+        // "earlier" when earlier ones lie left of it.
+        g.nPanRoomLater = toInt(Plot->scaleWidth() + Plot->scaleLeft() - data_.nRows);
+        g.nPanRoomEarlier = toInt(Plot->scaleLeft() - data_.nPEits);
+        g.bRightHeld = -1;
+    } else if (button == kMiddle) {
+        SetToAllData();
+        int32_t col = 0, iter = 0;
+        int32_t left = 1 - data_.nPEits;                    // the range bars' whole range
+        int32_t right = 2 * data_.nPEits + data_.nRows - 1;
+        plot_->PlotColumn(col, iter, left, right);
+    }
+}
+
+// ---------------------------------------------------------------- move
+
+void RForm::Plot_MouseMove(int /*button*/, int /*shift*/, double x, double y)
+{
+    Gestures &g = gestures;
+    // The readout follows the pointer below the top tenth of the plot.
+    const auto t = static_cast<float>(Plot->scaleTop() + 0.1 * Plot->scaleHeight());
+    if (y > t && data_.nPlotCol != 0) {
+        plot_->state().nHoverX = static_cast<float>(x);
+        int32_t iter = toInt(x);
+        plot_->ShowWhiteDot(data_.nPlotCol, iter);
+    }
+    if (y > cDotBarTop()) {
+        BringWindowsToTop();
+        return;
+    }
+    if (g.bLeftHeld == -1) {
+        // Everything right of the pointer is shaded; the stripe up to the press is the range.
+        sLineB[1]->setDrawMode(ui::PictureArea::DrawModeMaskPen);
+        sLineB[1]->setLeft(x);
+        sLineB[1]->setVisible(true);
+    }
+    if (g.bRightHeld != -1)
+        return;
+
+    const std::optional<float> right = labelNumber(RightLab);
+    const std::optional<float> left = labelNumber(LeftLab);
+    if (right && left && *left <= x && x <= *right) {
+        const double d = x - g.nRightDownX;
+        const bool laterRemain = x < g.nRightDownX && std::abs(d) < std::abs(g.nPanRoomLater) &&
+                                 g.nPanRoomLater < 0;
+        const bool earlierRemain = x > g.nRightDownX &&
+                                   std::abs(d) < std::abs(g.nPanRoomEarlier) &&
+                                   g.nPanRoomEarlier > 0;
+        if (laterRemain || earlierRemain) {
+            for (ui::PictureLine *part : Arrow)
+                part->setX2(x);
+            const double tail = x >= g.nRightDownX ? x - g.nArrowHead : x + g.nArrowHead;
+            Arrow[1]->setX1(tail);
+            Arrow[2]->setX1(tail);
+            for (ui::PictureLine *part : Arrow)
+                part->setVisible(true);
+        }
+    }
+    Arrow[0]->setVisible(true);
+}
+
+// ---------------------------------------------------------------- release
+
+void RForm::Plot_MouseUp(int button, int /*shift*/, double x, double /*y*/)
+{
+    Gestures &g = gestures;
+    if (button == kLeft) {
+        g.nLeftUpX = rounded(x);
+        for (ui::PictureShape *shade : sLineB) {
+            shade->setVisible(false);
+            shade->setDrawMode(ui::PictureArea::DrawModeCopyPen);
+        }
+        // The stripe between press and release, whichever way it was dragged; a click in one
+        // place selects nothing and leaves the view.
+        if (g.nLeftDownX != g.nLeftUpX) {
+            int32_t col = 0, iter = 0;
+            int32_t from = toInt(std::min(g.nLeftDownX, g.nLeftUpX));
+            int32_t to = toInt(std::max(g.nLeftDownX, g.nLeftUpX));
+            plot_->PlotColumn(col, iter, from, to);
+        }
+        g.bLeftHeld = 0;
+    } else if (button == kRight) {
+        g.nRightUpX = rounded(x);
+        for (ui::PictureLine *part : Arrow)
+            part->setVisible(false);
+        int32_t d = toInt(g.nRightUpX - g.nRightDownX);
+        // Before the first plot there is no view to move.
+        const bool plotted = labelNumber(RightLab).has_value();
+        if (plotted && ((d > 0 && g.nPanRoomEarlier > 0) || (d < 0 && g.nPanRoomLater < 0))) {
+            // A shift past the data goes beyond it; the plot clamps the ends to the data.
+            if (d < 0 && d < g.nPanRoomLater)
+                d = g.nPanRoomLater - data_.nMAits;
+            if (d > 0 && d > g.nPanRoomEarlier)
+                d = g.nPanRoomEarlier + data_.nPEits;
+            int32_t col = 0, iter = 0;
+            int32_t from = toInt(Plot->scaleLeft() - d);
+            int32_t to = toInt(Plot->scaleLeft() + Plot->scaleWidth() - d);
+            plot_->PlotColumn(col, iter, from, to);
+        }
+        g.bRightHeld = 0;
+    }
+}
+
+// ---------------------------------------------------------------- readout labels and legend
+
+// Moves over the value labels reach the plot, so the readout keeps following the pointer. The
+// label's y is subtracted: only whether the point lies below the top tenth or the legend's top
+// matters there.
+void RForm::rMaxV_MouseMove(int index, int /*button*/, int /*shift*/, double x, double y)
+{
+    const ui::PictureLabel *label = rMaxV[static_cast<std::size_t>(index & 1)];
+    const TwipsRect plot = twips(Plot);
+    if (plot.Width <= 0 || plot.Height <= 0)
+        return;
+    Plot_MouseMove(0, 0, label->left() + x * Plot->scaleWidth() / plot.Width,
+                   label->top() - y * Plot->scaleHeight() / plot.Height);
+}
+
+void RForm::rMinV_MouseMove(int index, int /*button*/, int /*shift*/, double x, double y)
+{
+    const ui::PictureLabel *label = rMinV[static_cast<std::size_t>(index & 1)];
+    const TwipsRect plot = twips(Plot);
+    if (plot.Width <= 0 || plot.Height <= 0)
+        return;
+    Plot_MouseMove(0, 0, label->left() + x * Plot->scaleWidth() / plot.Width,
+                   label->top() - y * Plot->scaleHeight() / plot.Height);
+}
+
+void RForm::rMaxI_MouseMove(int index, int, int, double, double)
+{
+    if (index == 1)
+        BringWindowsToTop();
+}
+
+void RForm::rMinI_MouseMove(int index, int, int, double, double)
+{
+    if (index == 1)
+        BringWindowsToTop();
+}
+
+void RForm::cDotBar_MouseMove(int, int, double, double) { BringWindowsToTop(); }
+
+void RForm::dotDesc_MouseMove(int, int, int, double, double) { BringWindowsToTop(); }
+
+void RForm::dotDesc_Click(int index)
+{
+    SetToAllData();
+    // The first iteration of the band in the plotted column; 0 (never reached, or no column)
+    // keeps the iteration shown last.
+    int32_t col = data_.nPlotCol;
+    int32_t iter = 0;
+    if (col >= 0 && index >= 0 && col <= data_.FirstInBand2.cols() &&
+        index <= data_.FirstInBand2.rows())
+        iter = data_.FirstInBand2.at(col, index);
+    int32_t left = 1 - data_.nPEits;
+    int32_t right = 2 * data_.nPEits + data_.nRows - 1;
+    plot_->PlotColumn(col, iter, left, right);
+}
+
+void RForm::BringWindowsToTop()
+{
+    QWidget *main = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != this && w->objectName() == QLatin1String("yPlusFRM")) {
+            main = w;
+            break;
+        }
+    }
+    if (!main || !main->isVisible())
+        return;
+    for (QWidget *w : {main, static_cast<QWidget *>(this)}) {
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+} // namespace korvane::results
