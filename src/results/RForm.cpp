@@ -2,13 +2,14 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QScrollBar>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
 
 #include "results/PlotDriver.h"
 #include "results/ResultsText.h"
+#include "scrollbar/CStdScrollBar.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
 #include "ui/PictureShape.h"
@@ -17,19 +18,6 @@
 #include "ui/VbColor.h"
 
 namespace korvane::results {
-namespace {
-
-// A range bar's range as the scroll bar objects take it: positions min .. max - page + 1.
-void setBarRange(QScrollBar *bar, int32_t hMin, int32_t hMax, int32_t hPage, int32_t smallChange)
-{
-    const int32_t page = std::max<int32_t>(1, hPage);
-    bar->setRange(hMin, std::max(hMin, hMax - page + 1));
-    bar->setPageStep(page);
-    bar->setSingleStep(smallChange);
-}
-
-} // namespace
-
 RForm::RForm(monitor::MonitorData &data, BandBoxesSource bands, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), data_(data), bands_(std::move(bands))
 {
@@ -60,8 +48,7 @@ RForm::RForm(monitor::MonitorData &data, BandBoxesSource bands, QWidget *parent)
 
     connect(Timer1000, &QTimer::timeout, this, &RForm::Timer1000_Timer);
     connect(openCSVtimer, &QTimer::timeout, this, &RForm::openCSVtimer_Timer);
-    connectMouse();
-    connectText();
+    connect(ZoomAll, &QPushButton::clicked, this, &RForm::ZoomAll_Click);
 }
 
 RForm::~RForm() = default;
@@ -152,12 +139,7 @@ void RForm::Form_Load()
     loaded_ = true;
     nResFrameW = static_cast<int16_t>(frameWidthTwips());
 
-    // Placeholder ranges until the data are known.
-    const auto inner = static_cast<int32_t>(std::nearbyint(ScaleWidth()));
-    setBarRange(lPBscroll, 3, 2 * inner, inner, 10);
-    setBarRange(rPBscroll, 3, 2 * inner, inner, 10);
-    lPBscroll->setValue(lPBscroll->minimum());
-    rPBscroll->setValue(rPBscroll->minimum());
+    loadRangeBars();
 
     if (bPlaced != 0) {
         setTop(dResTop);
@@ -198,6 +180,7 @@ void RForm::Form_Unload()
     dResWidth = Width();
     dResHeight = Height();
     // The scroll bar objects go with the window; timers stop until it is loaded again.
+    releaseRangeBars();
     Timer1000->stop();
     openCSVtimer->stop();
     rTBclickTimer->stop();
@@ -213,19 +196,6 @@ void RForm::openCSVtimer_Timer()
         data_.bNewDataSet = 0;
     }
     openCSVtimer->stop();
-}
-
-void RForm::SetToAllData()
-{
-    // Positions are iterations; the thumb spans the stability window twice, so the left thumb
-    // starts before the first iteration and the right one ends at nRows.
-    const int32_t hMin = 1 - data_.nPEits;
-    const int32_t hMax = 2 * data_.nPEits + data_.nRows - 1;
-    const int32_t hPage = 2 * data_.nPEits;
-    for (QScrollBar *bar : {lPBscroll, rPBscroll})
-        setBarRange(bar, hMin, hMax, hPage, data_.nMAits);
-    lPBscroll->setValue(lPBscroll->minimum());
-    rPBscroll->setValue(rPBscroll->maximum());
 }
 
 } // namespace korvane::results

@@ -20,7 +20,6 @@
 
 class QLabel;
 class QPushButton;
-class QScrollBar;
 class QTimer;
 
 namespace korvane::ui {
@@ -30,6 +29,10 @@ class PictureLine;
 class PictureShape;
 class RichTextBox;
 } // namespace korvane::ui
+
+namespace korvane::scrollbar {
+class cStdScrollBar;
+} // namespace korvane::scrollbar
 
 namespace korvane::results {
 
@@ -79,8 +82,25 @@ public:
     void resizeResults();
     void Timer1000_Timer();
     void openCSVtimer_Timer();
+    // ---- The range row: the scroll bar objects of lPB and rPB (made when the window loads,
+    // released when it unloads) and what their events do. Before the first plot (RightLab shows
+    // no number) and while no data set exists the bars and "ALL" change nothing.
+    std::unique_ptr<scrollbar::cStdScrollBar> lPBscroll, rPBscroll;
     // The range bars over the whole data: left thumb at its start, right thumb at its end.
     void SetToAllData();
+    // Keeps a requested left end from passing the right end (and the right from the left).
+    void SetLeftBeforeScrollPlot(int32_t &nCurPos);
+    void SetRightBeforeScrollPlot(int32_t &nCurPos);
+    void lPBscroll_HclickChange(int32_t nNewPos);
+    void lPBscroll_HslideChange(int32_t nNewPos);
+    void lPBscroll_HScroll(int32_t nNewPos);
+    void rPBscroll_HclickChange(int32_t nNewPos);
+    void rPBscroll_HslideChange(int32_t nNewPos);
+    void rPBscroll_HScroll(int32_t nNewPos);
+    void ZoomAll_Click();
+    void loadRangeBars();
+    void releaseRangeBars();
+    bool rangeRowActive() const;
     // See ResultsText::PlotClickedCell.
     void PlotClickedCell(int32_t &colOut, int32_t &iterOut);
 
@@ -120,8 +140,6 @@ public:
     ui::RichTextBox *rTB = nullptr;
     QLabel *LeftLab = nullptr, *RightLab = nullptr;
     ui::PictureArea *lPB = nullptr, *rPB = nullptr;
-    // Plain scroll bars standing in for the range bars' scroll bar objects.
-    QScrollBar *lPBscroll = nullptr, *rPBscroll = nullptr;
     QPushButton *ZoomAll = nullptr;
     QWidget *yellowL = nullptr, *yellowR = nullptr;
     ui::PictureArea *Plot = nullptr;
@@ -137,34 +155,6 @@ public:
     std::array<ui::PictureLabel *, 2> rMaxV{}, rMinV{}, rMaxI{}, rMinI{};
     ui::PictureLine *Lline = nullptr, *Rline = nullptr, *Tline = nullptr, *Bline = nullptr;
     QTimer *openCSVtimer = nullptr, *rTBclickTimer = nullptr, *Timer1000 = nullptr;
-
-    // ---- Mouse on the plot and clicks in the results text (RFormMouse.cpp, RFormText.cpp).
-    // Gesture state, kept between a press and its release.
-    struct Gestures {
-        float bLeftHeld = 0, nLeftDownX = 0, nLeftUpX = 0;
-        float bRightHeld = 0, nRightDownX = 0, nRightUpX = 0, nRightDownY = 0, nArrowHead = 0;
-        int32_t nPanRoomLater = 0, nPanRoomEarlier = 0;
-    };
-    Gestures gestures;
-    // Buttons 1 left, 2 right, 4 middle; x, y in the plot's scale (labels: twips in the label).
-    void Plot_MouseDown(int button, int shift, double x, double y);
-    void Plot_MouseMove(int button, int shift, double x, double y);
-    void Plot_MouseUp(int button, int shift, double x, double y);
-    void rMaxV_MouseMove(int index, int button, int shift, double x, double y);
-    void rMinV_MouseMove(int index, int button, int shift, double x, double y);
-    void rMaxI_MouseMove(int index, int button, int shift, double x, double y);
-    void rMinI_MouseMove(int index, int button, int shift, double x, double y);
-    void cDotBar_MouseMove(int button, int shift, double x, double y);
-    void dotDesc_MouseMove(int index, int button, int shift, double x, double y);
-    void dotDesc_Click(int index);
-    // Brings the main window ("yPlusFRM") and this window to the front when the main one shows.
-    void BringWindowsToTop();
-    void rTB_Click();
-    void rTB_DblClick() {}
-    void rTBclickTimer_Timer();
-    void SelectClickedWord();
-    void connectMouse();   // called once by the constructor
-    void connectText();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,13 +1,13 @@
 // Builds the results window's controls at their designed places (twips) with their designed
 // fonts, colours and hidden states.
 #include <QFont>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 
 #include "results/RForm.h"
+#include "scrollbar/ScrollInfoBar.h"
 #include "ui/FontMap.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
@@ -143,22 +143,20 @@ void RForm::createRangeRow()
     setColours(RightLab, kWhite, kBlack);
     place(RightLab, {18750, 2325, 600, 300});
 
-    const auto rangeBar = [this](const char *name, const char *barName, const QString &what,
-                                 QScrollBar *&bar) {
+    // Each range bar is the horizontal scroll bar of its picture area; the bar belongs to the
+    // area and stays hidden until the window's loading shows it.
+    const auto rangeBar = [this](const char *name, const char *barName, const QString &what) {
         auto *area = new ui::PictureArea(this);
         area->setObjectName(name);
         area->setAccessibleName(what);
-        bar = new QScrollBar(Qt::Horizontal, area);
+        QScrollBar *bar = scrollbar::ScrollInfoBar::of(area, scrollbar::SB_HORZ)->bar();
         bar->setObjectName(barName);
         bar->setAccessibleName(what);
-        auto *fill = new QHBoxLayout(area);
-        fill->setContentsMargins(0, 0, 0, 0);
-        fill->addWidget(bar);
         return area;
     };
-    lPB = rangeBar("lPB", "lPBscroll", "Left end of the plotted range", lPBscroll);
+    lPB = rangeBar("lPB", "lPBscroll", "Left end of the plotted range");
     place(lPB, {810, 2320, 6630, 330});
-    rPB = rangeBar("rPB", "rPBscroll", "Right end of the plotted range", rPBscroll);
+    rPB = rangeBar("rPB", "rPBscroll", "Right end of the plotted range");
     place(rPB, {11970, 2320, 6630, 330});
 
     ZoomAll = new QPushButton("ALL", this);

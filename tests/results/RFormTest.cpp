@@ -15,6 +15,7 @@
 #include "monitor/NumberTexts.h"
 #include "results/PlotDriver.h"
 #include "results/RForm.h"
+#include "scrollbar/CStdScrollBar.h"
 #include "stability/StabilityAnalysis.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
@@ -284,12 +285,12 @@ TEST_F(RFormTest, NewDataSetPlotsTheFirstColumnAndSetsTheRangeBars)
     form->openCSVtimer_Timer();
     EXPECT_FALSE(form->openCSVtimer->isActive());
     EXPECT_EQ(data.bNewDataSet, 0);
-    EXPECT_EQ(form->lPBscroll->minimum(), 1 - 40);
-    EXPECT_EQ(form->lPBscroll->value(), 1 - 40);
-    EXPECT_EQ(form->rPBscroll->maximum(), 400);
-    EXPECT_EQ(form->rPBscroll->value(), 400);
-    EXPECT_EQ(form->rPBscroll->pageStep(), 80);
-    EXPECT_EQ(form->rPBscroll->singleStep(), 10);
+    EXPECT_EQ(form->lPBscroll->HMin(), 1 - 40);
+    EXPECT_EQ(form->lPBscroll->HPos(), 1 - 40);
+    EXPECT_EQ(form->rPBscroll->HMax(), 2 * 40 + 400 - 1);
+    EXPECT_EQ(form->rPBscroll->HPos(), 400);
+    EXPECT_EQ(form->rPBscroll->HPage(), 80);
+    EXPECT_EQ(form->rPBscroll->HSmallChange(), 10);
 
 #ifdef KORVANE_SHOTS
     QDir().mkpath(KORVANE_SHOTS);
@@ -309,6 +310,6 @@ TEST_F(RFormTest, NewDataSetPlotsTheFirstColumnAndSetsTheRangeBars)
     form->showResults();
     EXPECT_EQ(data.nPlotCol, 2);
     EXPECT_EQ(form->dotDesc[0]->caption(), "1st 1% stable iteration");
-    EXPECT_EQ(form->lPBscroll->minimum(), 3);
+    EXPECT_EQ(form->lPBscroll->HMin(), 3);
     form->close();
 }
