@@ -49,6 +49,8 @@ RForm::RForm(monitor::MonitorData &data, BandBoxesSource bands, QWidget *parent)
     connect(Timer1000, &QTimer::timeout, this, &RForm::Timer1000_Timer);
     connect(openCSVtimer, &QTimer::timeout, this, &RForm::openCSVtimer_Timer);
     connect(ZoomAll, &QPushButton::clicked, this, &RForm::ZoomAll_Click);
+    connectMouse();
+    connectText();
 }
 
 RForm::~RForm() = default;

@@ -156,6 +156,34 @@ public:
     ui::PictureLine *Lline = nullptr, *Rline = nullptr, *Tline = nullptr, *Bline = nullptr;
     QTimer *openCSVtimer = nullptr, *rTBclickTimer = nullptr, *Timer1000 = nullptr;
 
+    // ---- Mouse on the plot and clicks in the results text (RFormMouse.cpp, RFormText.cpp).
+    // Gesture state, kept between a press and its release.
+    struct Gestures {
+        float bLeftHeld = 0, nLeftDownX = 0, nLeftUpX = 0;
+        float bRightHeld = 0, nRightDownX = 0, nRightUpX = 0, nRightDownY = 0, nArrowHead = 0;
+        int32_t nPanRoomLater = 0, nPanRoomEarlier = 0;
+    };
+    Gestures gestures;
+    // Buttons 1 left, 2 right, 4 middle; x, y in the plot's scale (labels: twips in the label).
+    void Plot_MouseDown(int button, int shift, double x, double y);
+    void Plot_MouseMove(int button, int shift, double x, double y);
+    void Plot_MouseUp(int button, int shift, double x, double y);
+    void rMaxV_MouseMove(int index, int button, int shift, double x, double y);
+    void rMinV_MouseMove(int index, int button, int shift, double x, double y);
+    void rMaxI_MouseMove(int index, int button, int shift, double x, double y);
+    void rMinI_MouseMove(int index, int button, int shift, double x, double y);
+    void cDotBar_MouseMove(int button, int shift, double x, double y);
+    void dotDesc_MouseMove(int index, int button, int shift, double x, double y);
+    void dotDesc_Click(int index);
+    // Brings the main window ("yPlusFRM") and this window to the front when the main one shows.
+    void BringWindowsToTop();
+    void rTB_Click();
+    void rTB_DblClick() {}
+    void rTBclickTimer_Timer();
+    void SelectClickedWord();
+    void connectMouse();   // called once by the constructor
+    void connectText();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
