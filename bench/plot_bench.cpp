@@ -57,6 +57,27 @@ void BM_PlotColumnZoomedBatched(benchmark::State &state)
     }
 }
 
+// The worst case for batching: a band that changes at every iteration leaves runs of one
+// segment each (a trend hovering exactly on a range limit for the whole file).
+void BM_PlotColumnFlickering(benchmark::State &state)
+{
+    static PlotTestWindow w;
+    static bool filled = false;
+    if (!filled) {
+        bench::fillForceDataSet(w.data, 9, 100000);
+        korvane::stability::AnalyseStability(w.data, korvane::monitor::BandLimits({1, 1.8, 3.2, 5.7, 10}));
+        for (int32_t i = w.data.nPEits; i <= w.data.nRows; ++i)
+            w.data.BandAt.at(8, i) = static_cast<int16_t>(i % 2);
+        filled = true;
+    }
+    w.driver->setCurveDrawing(state.range(0) ? PlotDriver::CurveDrawing::EverySegment
+                                             : PlotDriver::CurveDrawing::Batched);
+    for (auto _ : state) {
+        w.driver->plot(8, 0);
+        benchmark::DoNotOptimize(w.plot->image().constBits());
+    }
+}
+
 // What a mouse move costs: the readout only, the curves stay.
 void BM_ShowWhiteDot(benchmark::State &state)
 {
@@ -75,6 +96,7 @@ void BM_ShowWhiteDot(benchmark::State &state)
 
 BENCHMARK(BM_PlotColumnBatched)->Arg(3000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotColumnEverySegment)->Arg(3000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotColumnFlickering)->ArgName("everySegment")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotColumnZoomedBatched)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowWhiteDot)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
