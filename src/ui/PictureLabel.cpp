@@ -16,7 +16,7 @@
 namespace korvane::ui {
 
 PictureLabel::PictureLabel(PictureArea *area)
-    : PictureElement(area), foreColor_(vbButtonText), backColor_(vbButtonFace), font_(area->font())
+    : PictureBoxElement(area), foreColor_(vbButtonText), backColor_(vbButtonFace), font_(area->font())
 {
     fontName_ = font_.family();
 }
@@ -63,64 +63,7 @@ void PictureLabel::setAutoSize(bool on)
     repaint(old);
 }
 
-double PictureLabel::left() const { return mapping().fromPixelX(left_); }
-double PictureLabel::top() const { return mapping().fromPixelY(top_); }
-double PictureLabel::width() const { return fromPixelsW(width_); }
-double PictureLabel::height() const { return fromPixelsH(height_); }
 
-void PictureLabel::setLeft(double left)
-{
-    checkFinite(left, "left");
-    const QRect old = before();
-    left_ = mapping().toPixelX(left);
-    repaint(old);
-}
-
-void PictureLabel::setTop(double top)
-{
-    checkFinite(top, "top");
-    const QRect old = before();
-    top_ = mapping().toPixelY(top);
-    repaint(old);
-}
-
-void PictureLabel::setWidth(double width)
-{
-    checkFinite(width, "width");
-    const QRect old = before();
-    width_ = std::max(0.0, toPixelsW(width));
-    repaint(old);
-}
-
-void PictureLabel::setHeight(double height)
-{
-    checkFinite(height, "height");
-    const QRect old = before();
-    height_ = std::max(0.0, toPixelsH(height));
-    repaint(old);
-}
-
-void PictureLabel::move(double left, double top, double width, double height)
-{
-    checkFinite(left, "left");
-    checkFinite(top, "top");
-    checkFinite(width, "width");
-    checkFinite(height, "height");
-    const ScaleMapping m = mapping();
-    setPixelGeometry(QRectF(m.toPixelX(left), m.toPixelY(top), std::max(0.0, toPixelsW(width)),
-                            std::max(0.0, toPixelsH(height))));
-}
-
-void PictureLabel::setPixelGeometry(const QRectF &rect)
-{
-    checkFinite(rect.x() + rect.y() + rect.width() + rect.height(), "geometry");
-    const QRect old = before();
-    left_ = rect.x();
-    top_ = rect.y();
-    width_ = std::max(0.0, rect.width());
-    height_ = std::max(0.0, rect.height());
-    repaint(old);
-}
 
 // ---------------------------------------------------------------- look
 

@@ -11,11 +11,11 @@
 #include <QString>
 #include <cstdint>
 
-#include "ui/PictureElement.h"
+#include "ui/PictureBoxElement.h"
 
 namespace korvane::ui {
 
-class PictureLabel : public PictureElement {
+class PictureLabel : public PictureBoxElement {
     Q_OBJECT
 public:
     enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
@@ -24,19 +24,6 @@ public:
 
     QString caption() const { return caption_; }
     void setCaption(const QString &caption);
-
-    // The label's box in the area's scale units. A negative size is taken as 0.
-    double left() const;
-    double top() const;
-    double width() const;
-    double height() const;
-    void setLeft(double left);
-    void setTop(double top);
-    void setWidth(double width);
-    void setHeight(double height);
-    void move(double left, double top, double width, double height);
-    QRectF pixelGeometry() const { return {left_, top_, width_, height_}; }
-    void setPixelGeometry(const QRectF &rect);
 
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on);
@@ -87,7 +74,6 @@ private:
     QString shownCaption() const;
 
     QString caption_;
-    double left_ = 0, top_ = 0, width_ = 0, height_ = 0; // pixels
     bool autoSize_ = false;
     int32_t foreColor_;
     int32_t backColor_;

@@ -10,7 +10,7 @@
 namespace korvane::ui {
 
 PictureShape::PictureShape(PictureArea *area, Kind kind)
-    : PictureElement(area), kind_(kind), borderColor_(vbWindowText), backColor_(vbWindowBackground)
+    : PictureBoxElement(area), kind_(kind), borderColor_(vbWindowText), backColor_(vbWindowBackground)
 {
 }
 
@@ -23,64 +23,7 @@ void PictureShape::setShape(Kind kind)
     repaint(old);
 }
 
-double PictureShape::left() const { return mapping().fromPixelX(left_); }
-double PictureShape::top() const { return mapping().fromPixelY(top_); }
-double PictureShape::width() const { return fromPixelsW(width_); }
-double PictureShape::height() const { return fromPixelsH(height_); }
 
-void PictureShape::setLeft(double left)
-{
-    checkFinite(left, "left");
-    const QRect old = before();
-    left_ = mapping().toPixelX(left);
-    repaint(old);
-}
-
-void PictureShape::setTop(double top)
-{
-    checkFinite(top, "top");
-    const QRect old = before();
-    top_ = mapping().toPixelY(top);
-    repaint(old);
-}
-
-void PictureShape::setWidth(double width)
-{
-    checkFinite(width, "width");
-    const QRect old = before();
-    width_ = std::max(0.0, toPixelsW(width));
-    repaint(old);
-}
-
-void PictureShape::setHeight(double height)
-{
-    checkFinite(height, "height");
-    const QRect old = before();
-    height_ = std::max(0.0, toPixelsH(height));
-    repaint(old);
-}
-
-void PictureShape::move(double left, double top, double width, double height)
-{
-    checkFinite(left, "left");
-    checkFinite(top, "top");
-    checkFinite(width, "width");
-    checkFinite(height, "height");
-    const ScaleMapping m = mapping();
-    setPixelGeometry(QRectF(m.toPixelX(left), m.toPixelY(top), std::max(0.0, toPixelsW(width)),
-                            std::max(0.0, toPixelsH(height))));
-}
-
-void PictureShape::setPixelGeometry(const QRectF &rect)
-{
-    checkFinite(rect.x() + rect.y() + rect.width() + rect.height(), "geometry");
-    const QRect old = before();
-    left_ = rect.x();
-    top_ = rect.y();
-    width_ = std::max(0.0, rect.width());
-    height_ = std::max(0.0, rect.height());
-    repaint(old);
-}
 
 void PictureShape::setBorderColor(int32_t color)
 {

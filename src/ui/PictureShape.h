@@ -6,11 +6,11 @@
 // covering it; 13 (copy pen) paints plainly.
 #include <cstdint>
 
-#include "ui/PictureElement.h"
+#include "ui/PictureBoxElement.h"
 
 namespace korvane::ui {
 
-class PictureShape : public PictureElement {
+class PictureShape : public PictureBoxElement {
     Q_OBJECT
 public:
     enum Kind { Rectangle = 0, Square = 1, Oval = 2, Circle = 3, RoundedRectangle = 4, RoundedSquare = 5 };
@@ -20,20 +20,7 @@ public:
     Kind shape() const { return kind_; }
     void setShape(Kind kind);
 
-    // The shape's box in the area's scale units (a square or circle sits centred in it, as
-    // large as its shorter side). A negative size is taken as 0.
-    double left() const;
-    double top() const;
-    double width() const;
-    double height() const;
-    void setLeft(double left);
-    void setTop(double top);
-    void setWidth(double width);
-    void setHeight(double height);
-    void move(double left, double top, double width, double height);
-    // The same box in the area's pixels (as the designer sizes elements).
-    QRectF pixelGeometry() const { return {left_, top_, width_, height_}; }
-    void setPixelGeometry(const QRectF &rect);
+    // A square or circle sits centred in the box, as large as its shorter side.
 
     int32_t borderColor() const { return borderColor_; }
     void setBorderColor(int32_t color);
@@ -63,7 +50,6 @@ private:
     QRect box() const;
 
     Kind kind_;
-    double left_ = 0, top_ = 0, width_ = 0, height_ = 0; // pixels
     int32_t borderColor_;
     int borderWidth_ = 1;
     int borderStyle_ = 1;
