@@ -1,47 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "meshlog/MeshLogFixtures.h"
+#include "support/CliRunner.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace korvane::test;
 
 namespace {
-
-struct CliResult {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string quoted(const std::string &text) { return "'" + text + "'"; }
-
-// Runs korvane-cli in the folder `cwd` with the given (already quoted) arguments and shell
-// redirections, in the given locale.
-CliResult runCli(const std::string &cwd, const std::string &args, const std::string &locale = "C")
-{
-    TempDir scratch;
-    const std::string errFile = (scratch.path() / "stderr").string();
-    const std::string command = "cd " + quoted(cwd) + " && LC_ALL=" + locale + " LANG=" + locale +
-                                " '" KORVANE_CLI "' " + args + " 2>" + quoted(errFile);
-    CliResult result;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buf[4096];
-    for (std::size_t got; (got = fread(buf, 1, sizeof buf, pipe)) > 0;)
-        result.out.append(buf, got);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = readFile(errFile);
-    return result;
-}
 
 std::string lfLines(std::string text)
 {
@@ -69,7 +40,7 @@ TEST(LayersCli, TakesTheBestGuessPrintsTheTextAndSavesIntoTheCurrentFolder)
     struct Case { const char *locale, *average, *percent; };
     for (const Case c : {Case{"C", "2.84", "94.6"}, Case{"de_DE.UTF-8", "2,84", "94,6"}}) {
         TempDir cwd;
-        const CliResult r = runCli(cwd.str(), "layers " + fixture("parallel_crlf.log"), c.locale);
+        const CliResult r = runCliIn(cwd.str(), "layers " + fixture("parallel_crlf.log"), c.locale);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "");
         const std::string text = finalText(c.average, "3", c.percent);
@@ -81,7 +52,7 @@ TEST(LayersCli, TakesTheBestGuessPrintsTheTextAndSavesIntoTheCurrentFolder)
 TEST(LayersCli, ReadsStandardInputAndAnswersWithMost)
 {
     TempDir cwd, out;
-    const CliResult r = runCli(cwd.str(), "layers - --most 3.5 --out " + quoted(out.str()) +
+    const CliResult r = runCliIn(cwd.str(), "layers - --most 3.5 --out " + quoted(out.str()) +
                                               " < " + fixture("parallel_lf.log"));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::string text = finalText("2.84", "4", "70.9");
@@ -100,7 +71,7 @@ TEST(LayersCli, RefusalsGoToStandardErrorWithExitCode2AndWriteNothing)
     for (const auto &c : cases) {
         TempDir cwd;
         const CliResult r =
-            runCli(cwd.str(), "layers " + fixture("parallel_lf.log") + " " + c.args);
+            runCliIn(cwd.str(), "layers " + fixture("parallel_lf.log") + " " + c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_EQ(r.err, c.err + "\n") << c.args;
         EXPECT_EQ(r.out, "") << c.args;
@@ -114,7 +85,7 @@ TEST(LayersCli, RefusalsGoToStandardErrorWithExitCode2AndWriteNothing)
     };
     for (const auto &m : markers) {
         TempDir cwd;
-        const CliResult r = runCli(cwd.str(), "layers " + fixture(m.file) + " --most 9");
+        const CliResult r = runCliIn(cwd.str(), "layers " + fixture(m.file) + " --most 9");
         EXPECT_EQ(r.exitCode, 2) << m.file;
         EXPECT_EQ(r.err, lfLines(m.err) + "\n") << m.file;
         EXPECT_EQ(r.out, "") << m.file;
@@ -126,7 +97,7 @@ TEST(LayersCli, AFolderThatCannotBeWrittenIsReportedAfterTheText)
 {
     TempDir cwd;
     const std::string missing = (cwd.path() / "missing").string();
-    const CliResult r = runCli(cwd.str(), "layers " + fixture("parallel_lf.log") + " --out " +
+    const CliResult r = runCliIn(cwd.str(), "layers " + fixture("parallel_lf.log") + " --out " +
                                               quoted(missing));
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, lfLines(finalText("2.84", "3", "94.6")));
@@ -141,7 +112,7 @@ TEST(LayersCli, UsageErrorsExitWith1)
     for (const std::string &args : std::vector<std::string>{
              "layers", "layers --most", "layers " + log + " --out", "layers " + log + " --verbose",
              "layers " + log + " " + fixture("baffles_lf.log")}) {
-        const CliResult r = runCli(cwd.str(), args);
+        const CliResult r = runCliIn(cwd.str(), args);
         EXPECT_EQ(r.exitCode, 1) << args;
         EXPECT_NE(r.err.find("korvane-cli layers LOGFILE|- [--most N] [--out DIR]"),
                   std::string::npos)

@@ -1,44 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "support/CliRunner.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using korvane::test::TempDir;
+using korvane::test::CliResult;
+using korvane::test::quoted;
+using korvane::test::runCli;
+using korvane::test::runCliIn;
 
 namespace {
-
-struct CliResult {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string quoted(const std::string &text) { return "'" + text + "'"; }
-
-CliResult runCli(const std::string &args, const std::string &locale = "C")
-{
-    TempDir scratch;
-    const std::string errFile = (scratch.path() / "stderr").string();
-    const std::string command = "LC_ALL=" + locale + " LANG=" + locale + " '" KORVANE_CLI "' " +
-                                args + " 2>" + quoted(errFile);
-    CliResult result;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buf[4096];
-    for (std::size_t got; (got = fread(buf, 1, sizeof buf, pipe)) > 0;)
-        result.out.append(buf, got);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = korvane::test::readFile(errFile);
-    return result;
-}
 
 // A fixture copied into a fresh folder, so that a test can see that it stays there.
 std::string copyFixture(const TempDir &dir, const std::string &name)
