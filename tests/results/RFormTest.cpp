@@ -11,9 +11,9 @@
 #include <cmath>
 #include <memory>
 
-#include "monitor/AnalysisTables.h"
 #include "monitor/NumberTexts.h"
 #include "results/PlotDriver.h"
+#include "results/RFormGestureFixture.h"
 #include "results/RForm.h"
 #include "scrollbar/CStdScrollBar.h"
 #include "stability/StabilityAnalysis.h"
@@ -39,27 +39,7 @@ constexpr int32_t kYellow = vbRgb(255, 255, 0);
 // moving average over 10 and a stability window of 40 iterations.
 void analysedDataSet(monitor::MonitorData &d)
 {
-    d = monitor::MonitorData{};
-    d.sCSVkind = "resid";
-    d.sCSVfile = "decay.csv";
-    d.sCSVbase = "decay";
-    d.nCols = 4;
-    d.nRows = d.nRowsRead = 400;
-    d.nMAits = 10;
-    d.nPEits = 40;
-    const char *titles[] = {"Time (s)", "Ux", "p", "p_rgh"};
-    d.ColTitle.assign(5, {});
-    for (int c = 1; c <= 4; ++c)
-        d.ColTitle[c] = {titles[c - 1], std::to_string(c)};
-    d.RawVal.recreate(d.nCols, d.nRows);
-    for (int r = 1; r <= d.nRows; ++r) {
-        d.RawVal.at(1, r) = 0.5 * r;
-        d.RawVal.at(2, r) = 10 + 6 * std::exp(-r / 50.0) * std::sin(r / 4.0);
-        d.RawVal.at(3, r) = -100 + 40 * std::exp(-r / 70.0) * std::cos(r / 6.0);
-        d.RawVal.at(4, r) = 0.5 + 0.3 * std::exp(-r / 30.0) * std::sin(r / 3.0);
-    }
-    monitor::recreateAnalysisTables(d);
-    stability::AnalyseStability(d, monitor::BandLimits({1, 2, 4, 8, 16}));
+    results::testing::gestureDataSet(d, 400, 40, 10);
     d.sResultsHeader = "Sim Run ID = unknown\r\n"
                        "From CSV file: 'decay' dated: 02/03/2026 10:11:12 containing 400 "
                        "iterations.\r\n"
