@@ -296,7 +296,7 @@ void YPlusFrm::createMeshLogPanel()
     QWidget *f = MeshLogFrame;
     PasteClipboard = button(f, "PasteClipboard_3",
                             "Paste Windows Clipboard and analyze the Meshing Log layer table found "
-                            "in it (from 'patch' to 'Finalising parallel run')",
+                            "in it (from 'patch' to 'Finalising parallel run' or 'End')",
                             {10, 10, 800, 36});
     CloseMeshLog = button(f, "CloseMeshLog_0", "Close this Mesh Log window", {820, 10, 260, 36});
     Label14 = label(f, "Label14",

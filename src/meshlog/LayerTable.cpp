@@ -27,30 +27,39 @@ std::optional<LayerRow> ParseLine(std::string lin)
 {
     const std::string s = NoDoubleSpaces(lin);
     std::string_view rest = s;
-    std::string fields[5];
-    for (int k = 0; k < 5; ++k) {
+    std::string fields[6];
+    int count = 0;
+    for (; count < 6 && !rest.empty(); ++count) {
         const auto p = rest.find(' ');
-        fields[k] = std::string(rest.substr(0, p));
-        if (fields[k].empty())
-            return std::nullopt;
+        fields[count] = std::string(rest.substr(0, p));
+        if (fields[count].empty())
+            break;
         rest = p == std::string_view::npos ? std::string_view{} : rest.substr(p + 1);
-        // Only the fifth field may end the line; earlier ones need a space after them.
-        if (p == std::string_view::npos && k < 4)
-            return std::nullopt;
     }
+    if (count < 5)
+        return std::nullopt;
 
     LayerRow row;
     row.patch = fields[0];
     const auto faces = readLocaleNumber(fields[1]);
-    const auto avg = readPointField(fields[2]);
-    const auto thick = readPointField(fields[3]);
-    const auto thickPct = readPointField(fields[4]);
-    if (!faces || !avg || !thick || !thickPct)
+    if (!faces)
         return std::nullopt;
     row.faces = static_cast<float>(*faces);
-    row.avg = *avg;
-    row.thick = *thick;
-    row.thickPct = *thickPct;
+    std::optional<float> numbers[5];
+    for (int k = 2; k < count; ++k)
+        numbers[k - 2] = readPointField(fields[k]);
+    if (!numbers[0] || !numbers[1] || !numbers[2])
+        return std::nullopt;
+    if (count == 6 && numbers[3]) {
+        row.target = *numbers[0];
+        row.avg = *numbers[1];
+        row.thick = *numbers[2];
+        row.thickPct = *numbers[3];
+    } else {
+        row.avg = *numbers[0];
+        row.thick = *numbers[1];
+        row.thickPct = *numbers[2];
+    }
     return row;
 }
 
@@ -60,13 +69,15 @@ std::vector<LayerRow> ParseTable(std::string_view st)
     std::size_t start = 0;
     for (auto end = st.find("\r\n"); end != std::string_view::npos;
          start = end + 2, end = st.find("\r\n", start)) {
-        if (auto row = ParseLine(std::string(st.substr(start, end - start))))
-            rows.push_back(std::move(*row));
+        auto row = ParseLine(std::string(st.substr(start, end - start)));
+        if (!row)
+            break;
+        rows.push_back(std::move(*row));
     }
     return rows;
 }
 
-LayerStats LayerStatistics(std::vector<LayerRow> &rows)
+LayerStats LayerStatistics(std::vector<LayerRow> &rows, std::optional<float> requested)
 {
     LayerStats stats;
     for (auto &row : rows) {
@@ -77,12 +88,19 @@ LayerStats LayerStatistics(std::vector<LayerRow> &rows)
         if (row.avg > stats.maxAvg)
             stats.maxAvg = row.avg;
     }
+    std::optional<float> largestTarget;
+    for (const auto &row : rows)
+        if (row.target && (!largestTarget || *row.target > *largestTarget))
+            largestTarget = row.target;
+    if (largestTarget)
+        requested = largestTarget;
     if (stats.nTotalFaces != 0)
         stats.fWeightedLayers =
             static_cast<float>(static_cast<double>(stats.sumFL) / stats.nTotalFaces);
-    const double whole = std::trunc(static_cast<double>(stats.maxAvg));
-    const double guess = whole == stats.maxAvg ? whole : whole + 1;
-    stats.nBestGuess = std::max(roundToInt32(guess), 1);
+    int32_t guess = roundToInt32(std::ceil(static_cast<double>(stats.maxAvg)));
+    if (requested)
+        guess = std::max(guess, roundToInt32(std::ceil(static_cast<double>(*requested))));
+    stats.nBestGuess = std::max(guess, 1);
     return stats;
 }
 

@@ -17,16 +17,21 @@ struct LayerRow {
     float thick = 0;        // LayerThick
     float thickPct = 0;     // LayerThickPct
     float faceLayers = 0;   // LayerFaceLayers = avg x faces
+    // Six-field rows (OpenCFD releases) also tell the layers the patch was meant to get; avg is
+    // then their "mesh" column, the layers it got.
+    std::optional<float> target = std::nullopt;
 };
 
 // A row is a line of at least five space-separated fields (runs of spaces count as one) whose
-// fields 2 to 5 read as numbers in the user's locale; fields 3 to 5 are written with a "." by
-// the mesher, which is turned into the locale's separator first. The fifth field may end the
-// line. Anything else (blank lines, timing lines, the mesher's other output) is not a row.
+// fields 2 to 5 read as numbers in the user's locale; fields 3 and on are written with a "." by
+// the mesher, which is turned into the locale's separator first. The last field may end the
+// line. A row whose sixth field is a number as well is a six-field row: patch, faces, target
+// layers, mesh layers, thickness [m], thickness [%]. Anything after the fifth (or sixth) field
+// is ignored. Anything else (blank lines, timing lines, the mesher's other output) is not a row.
 std::optional<LayerRow> ParseLine(std::string lin);
 
-// The rows of the table text in their order: the lines between CR LF pairs from the start,
-// text after the last CR LF not included.
+// The rows of the table text in their order: the lines between CR LF pairs from the start, up
+// to the first line that is not a row (text after the last CR LF not included).
 std::vector<LayerRow> ParseTable(std::string_view st);
 
 struct LayerStats {
@@ -34,12 +39,16 @@ struct LayerStats {
     int32_t nTotalFaces = 0;   // sum of the faces, rounded after each addition
     float maxAvg = 0;          // largest average layers of a row (from 0)
     float fWeightedLayers = 0; // sumFL / nTotalFaces; 0 when there are no faces
-    int32_t nBestGuess = 1;    // maxAvg rounded up, at least 1
+    int32_t nBestGuess = 1;    // the requested layers when known, else maxAvg rounded up; >= 1
 };
 
-// Fills each row's faceLayers and computes the figures. A best guess of 0 (no layers anywhere)
-// is raised to 1 so that the percentage never divides by zero.
-LayerStats LayerStatistics(std::vector<LayerRow> &rows);
+// Fills each row's faceLayers and computes the figures. The best guess is the number of layers
+// the log says were requested: the largest target of six-field rows, else `requested` (from
+// the request table printed before the layers were added). Without either it is maxAvg rounded
+// up. It is never below maxAvg rounded up, and a best guess of 0 (no layers anywhere) is raised
+// to 1 so that the percentage never divides by zero.
+LayerStats LayerStatistics(std::vector<LayerRow> &rows,
+                           std::optional<float> requested = std::nullopt);
 
 inline constexpr std::string_view kNoRowsMessage =
     "Can not find any row of the layer table (a patch name followed by its faces, layers and "

@@ -11,7 +11,7 @@ LayerAnalysis AnalyseLayerLog(std::string_view pastedText)
         return a;
     }
     a.rows = ParseTable(a.cut.layerTable);
-    a.stats = LayerStatistics(a.rows);
+    a.stats = LayerStatistics(a.rows, a.cut.requestedLayers);
     a.message = std::string(nothingToAverageMessage(a.rows, a.stats));
     return a;
 }

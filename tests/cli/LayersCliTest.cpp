@@ -77,15 +77,19 @@ TEST(LayersCli, RefusalsGoToStandardErrorWithExitCode2AndWriteNothing)
         EXPECT_EQ(r.out, "") << c.args;
         EXPECT_TRUE(isEmptyDir(cwd.path())) << c.args;
     }
+    TempDir logs;
     struct Marker { const char *file; std::string err; };
     const Marker markers[] = {
-        {"serial_crlf.log", kExpectNoParallel},
-        {"three_space_header_lf.log", kExpectNoPatch},
         {"cells_before_only_lf.log", kExpectNoCells},
+        {"org7-ser-nolayers.log", kExpectNoAchievedTable}, // a whole log without layers
     };
+    logs.write("org7-ser-nolayers.log", realLog("org7-ser-nolayers.log.gz"));
     for (const auto &m : markers) {
         TempDir cwd;
-        const CliResult r = runCliIn(cwd.str(), "layers " + fixture(m.file) + " --most 9");
+        const std::string log = fs::exists(logs.path() / m.file)
+                                    ? quoted((logs.path() / m.file).string())
+                                    : fixture(m.file);
+        const CliResult r = runCliIn(cwd.str(), "layers " + log + " --most 9");
         EXPECT_EQ(r.exitCode, 2) << m.file;
         EXPECT_EQ(r.err, lfLines(m.err) + "\n") << m.file;
         EXPECT_EQ(r.out, "") << m.file;

@@ -130,7 +130,7 @@ TEST(LayerAnalysis, ReportFiguresUnderBothSeparators)
         ScopedSeparators locale(sep.decimal, sep.thousands);
         for (const auto &c : cases) {
             TempDir dir;
-            const std::string log = std::string("patch    faces\r\n-----\r\n---\r\n") + c.rows +
+            const std::string log = std::string("patch    faces\r\n[m] [%]\r\n---\r\n") + c.rows +
                                     "Doing final balancing\r\ncells:50\r\nFinalising parallel run";
             // An empty (cancelled) answer reads 0, below any guess: the second answer is taken.
             ScriptedUser user({"", c.answer[0] ? c.answer : "1"});
@@ -166,13 +166,12 @@ TEST(LayerAnalysis, StopsWithAMessageAndWritesNothing)
 {
     struct Case { const char *what; std::string log; std::string message; };
     const Case cases[] = {
-        {"serial run", meshLog("serial_crlf.log"), kExpectNoParallel},
         {"no row in the table",
-         "patch    faces\r\n---\r\nLayers added in = 0.42 s.\r\n\r\nDoing final balancing\r\n"
+         "patch    faces\r\n[m] [%]\r\n---\r\nLayers added in = 0.42 s.\r\n\r\nDoing final balancing\r\n"
          "cells:12\r\nFinalising parallel run\r\n",
          std::string(kNoRowsMessage)},
         {"rows without faces",
-         "patch    faces\r\n---\r\nwall 0 3 0.1 90 \r\nDoing final balancing cells:12 "
+         "patch    faces\r\n[m] [%]\r\n---\r\nwall 0 3 0.1 90 \r\nDoing final balancing cells:12 "
          "Finalising parallel run",
          std::string(kNoFacesMessage)},
     };

@@ -21,24 +21,30 @@ std::string replaced(std::string text, const std::string &from, const std::strin
 
 } // namespace
 
-TEST(LayerTableCut, EachMissingMarkerStopsWithItsMessageInOrder)
+TEST(LayerTableCut, EachMissingPieceStopsWithItsMessageInOrder)
 {
     using namespace korvane::test;
     const std::string log = meshLog("parallel_lf.log");
+    const std::string requestOnly =
+        "patch     faces    layers avg thickness[m]\n                          near-wall overall\n"
+        "-----     -----    ------ --------- -------\nwolf_wall 20078    3      0.447     1.62\n\n"
+        "Layer mesh : cells:160240\nFinished meshing without any errors\nEnd\n";
     struct Case { const char *what; std::string text; const std::string &message; };
     const Case cases[] = {
         {"empty clipboard", "", kExpectNoPatch},
-        {"header with three spaces", meshLog("three_space_header_lf.log"), kExpectNoPatch},
-        {"nothing but the header marker", "patch    faces", kExpectNoParallel},
-        // A serial run's table is complete, but the run is refused before anything else.
-        {"serial run", meshLog("serial_crlf.log"), kExpectNoParallel},
-        {"no final balancing", replaced(log, "Doing final balancing", "Doing balancing"),
-         kExpectNoBalancing},
-        // The only end marker stands before the table: it does not end it.
-        {"final balancing only before the table",
-         replaced(replaced(log, "Doing final balancing", "Doing balancing"), "Shrinking and",
-                  "Doing final balancing\nShrinking and"),
-         kExpectNoBalancing},
+        {"text of no meshing log", "hello\npatches    faces\n", kExpectNoPatch},
+        // Only the table of requested layers: it is never taken for the result.
+        {"request table only", requestOnly, kExpectNoAchievedTable},
+        {"header without its units line", "patch    faces\n---\nwall 1 1 1 1\nEnd\n",
+         kExpectNoAchievedTable},
+        {"finished log without any layer table", "Layer mesh : cells:7\nFinished meshing in = 1 s.\nEnd\n",
+         kExpectNoAchievedTable},
+        {"log cut before its end",
+         log.substr(0, log.find("Checking final mesh")) , kExpectNoRunEnd},
+        {"End only before the table",
+         replaced(log.substr(0, log.find("Checking final mesh")), "Shrinking and",
+                  "End\nShrinking and"),
+         kExpectNoRunEnd},
         {"dashed header with a trailing blank",
          replaced(log, "---       ---\n", "---       --- \n"), kExpectNoHeaderEnd},
         {"cells: only before the table", meshLog("cells_before_only_lf.log"), kExpectNoCells},
@@ -104,7 +110,7 @@ TEST(LayerTableCut, CellCountReading)
         {"cells:99999999999 ", 2147483647},   // beyond 32 bits: stops at the limit
     };
     for (const auto &c : cases) {
-        const std::string log = "patch    faces\n---\nwall 1 1 1 1\n" + std::string(c.cells) +
+        const std::string log = "patch    faces\n[m] [%]\n---\nwall 1 1 1 1\n" + std::string(c.cells) +
                                 "\nDoing final balancing\nFinalising parallel run\n";
         const LayerTableCut cut = CutLayerTable(log);
         ASSERT_TRUE(cut.ok()) << c.cells;
@@ -133,7 +139,7 @@ TEST(LayerTableCut, CountsNonSpaceCharactersAmongTheFirst999)
         {"short table: the whole text", "wall 12 3 .1 50 \r\n", 13},
     };
     for (const auto &c : cases) {
-        const std::string log = "patch    faces\r\n---\r\n" + c.rows +
+        const std::string log = "patch    faces\r\n[m] [%]\r\n---\r\n" + c.rows +
                                 "Doing final balancing cells:7 Finalising parallel run";
         const LayerTableCut cut = CutLayerTable(log);
         ASSERT_TRUE(cut.ok()) << c.what;

@@ -54,13 +54,30 @@ TEST(ParseLine, RowsAndNonRowsUnderBothSeparators)
     }
 }
 
-TEST(ParseTable, SplitsAtCrLfAndLeavesTheTextAfterTheLastOne)
+TEST(ParseTable, RowsEndAtTheFirstOtherLineAndTheTextAfterTheLastCrLf)
 {
-    const auto rows = ParseTable("wall 1000 3 0.001 90 \r\n\r\nTimer = 0.1 s.\r\n"
-                                 "inlet 3000 2.5 0.001 80 \r\noutlet 5 5 5 5 ");
+    const auto rows = ParseTable("wall 1000 3 0.001 90 \r\ninlet 3000 2.5 0.001 80\r\n\r\n"
+                                 "wing 3000 2.5 0.001 80 \r\n");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].patch, "wall");
     EXPECT_EQ(rows[1].patch, "inlet");
+    EXPECT_EQ(ParseTable("wall 1000 3 0.001 90 \r\noutlet 5 5 5 5 ").size(), 1u);
+}
+
+TEST(ParseLine, SixFieldRowsGiveTheTargetAndTheLayersTheMeshGot)
+{
+    for (const auto &sep : kLocales) {
+        ScopedSeparators locale(sep.decimal, sep.thousands);
+        const auto row = ParseLine("fuselage    114720   22       0.419    3.31e-05  17.6    ");
+        ASSERT_TRUE(row) << sep.decimal;
+        EXPECT_EQ(row->faces, 114720);
+        ASSERT_TRUE(row->target);
+        EXPECT_FLOAT_EQ(*row->target, 22);
+        EXPECT_FLOAT_EQ(row->avg, 0.419f);
+        EXPECT_FLOAT_EQ(row->thick, 3.31e-05f);
+        EXPECT_FLOAT_EQ(row->thickPct, 17.6f);
+        EXPECT_FALSE(ParseLine("hull 57826 2.91 0.00412 91.3")->target);
+    }
 }
 
 TEST(LayerStatistics, WeightedAverageTotalsAndBestGuess)
@@ -95,6 +112,21 @@ TEST(LayerStatistics, WeightedAverageTotalsAndBestGuess)
         EXPECT_EQ(rows[0].faceLayers, c.rows[0].faces * c.rows[0].avg);
         EXPECT_TRUE(nothingToAverageMessage(rows, s).empty());
     }
+}
+
+TEST(LayerStatistics, TheRequestedLayersAreTheBestGuess)
+{
+    struct Case { std::vector<LayerRow> rows; std::optional<float> requested; int32_t guess; };
+    const Case cases[] = {
+        {{LayerRow{"wall", 100, 0}}, 4, 4},                     // nothing added, 4 asked for
+        {{LayerRow{"wall", 100, 2.9f}}, 5, 5},
+        {{LayerRow{"wall", 100, 2.9f}}, std::nullopt, 3},       // not told: from the table
+        {{LayerRow{"wall", 100, 2.9f}}, 2, 3},                  // never below what was reached
+        // Six-field rows tell their own target; the largest one counts.
+        {{LayerRow{"a", 10, 0.4f, 0, 0, 0, 22}, LayerRow{"b", 10, 1.7f, 0, 0, 0, 7}}, 3, 22},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(LayerStatistics(c.rows, c.requested).nBestGuess, c.guess);
 }
 
 TEST(LayerStatistics, NothingToAverageGivesAMessageInsteadOfADivision)

@@ -1,6 +1,7 @@
 #pragma once
 // The meshing-log fixtures and the texts the layer analysis is expected to show, written out
 // here once so that a changed message text shows up as a failing test.
+#include <cstdio>
 #include <string>
 
 #include "support/TempDir.h"
@@ -10,6 +11,21 @@ namespace korvane::test {
 inline std::string meshLog(const std::string &name)
 {
     return readFile(KORVANE_TEST_DATA "/meshlog/" + name);
+}
+
+// A whole real snappyHexMesh log of tests/data/meshlog/real/ (kept gzipped), as the mesher
+// wrote it.
+inline std::string realLog(const std::string &name)
+{
+    const std::string command = "gzip -dc '" KORVANE_TEST_DATA "/meshlog/real/" + name + "'";
+    std::string text;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buf[65536];
+        for (std::size_t got; (got = fread(buf, 1, sizeof buf, pipe)) > 0;)
+            text.append(buf, got);
+        pclose(pipe);
+    }
+    return text;
 }
 
 // The log from the table marker on, with CR LF line ends.
@@ -30,14 +46,14 @@ inline const std::string kPleasePaste =
 inline const std::string kExpectNoPatch =
     "Can not find 'patch     ' in the Windows Clipboard which is what I need to see so that I "
     "can believe that the Meshing Log layer table is in ths clipboard text." + kPleasePaste;
-inline const std::string kExpectNoParallel =
-    "Can not find 'Finalising parallel run' in the Windows Clipboard which is what I need to see "
-    "so that I can believe that the full Meshing Log layer table is in ths clipboard text." +
-    kPleasePaste;
-inline const std::string kExpectNoBalancing =
-    "Can not find 'Doing final balancing' in the Windows Clipboard which is what I need to see "
-    "so that I can believe that the full Meshing Log layer table is in ths clipboard text." +
-    kPleasePaste;
+inline const std::string kExpectNoAchievedTable =
+    "Can not find the table of achieved layers (a line starting with 'patch' over a line with "
+    "'[m]' and '[%]') in the Windows Clipboard: no layers were added in this log, there is no "
+    "table of achieved layers, or the text ends before it." + kPleasePaste;
+inline const std::string kExpectNoRunEnd =
+    "Can not find 'Finalising parallel run' (parallel run) or 'Finished meshing' or 'End' "
+    "(serial run) in the Windows Clipboard which is what I need to see so that I can believe "
+    "that the full Meshing Log layer table is in ths clipboard text." + kPleasePaste;
 inline const std::string kExpectNoHeaderEnd =
     "Can not find the end of the 'layering table' headers '---' with vbCrLf after it in the "
     "Windows Clipboard, please paste text this in it";
