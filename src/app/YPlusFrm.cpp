@@ -183,13 +183,8 @@ void YPlusFrm::Form_Unload()
         boxes[k] = ui::ss(pVal[k]->text());
     const std::string text =
         yplus::poisLastText(boxes, ui::ss(Dir1->path()), ui::ss(Drive1->drive()));
-    // Written beside and then moved over the old file, so a failed write keeps the old one.
-    const std::string path = shell_.sAppDir + yplus::kPoisLastFile;
-    const std::string temp = path + ".new";
-    if (!writeTextFile(temp, text)) {
-        std::error_code ec;
-        std::filesystem::rename(temp, path, ec);
-    }
+    // A failed write keeps the old file; there is no one left to tell.
+    (void)writeTextFile(shell_.sAppDir + yplus::kPoisLastFile, text);
     CSVlookTimer->stop();
     if (rForm_)
         rForm_->close();

@@ -6,7 +6,7 @@
 
 namespace korvane::cli {
 
-enum ExitCode { Success = 0, UsageError = 1, InputRefused = 2 };
+enum ExitCode { Success = 0, UsageError = 1, OutputFailed = 1, InputRefused = 2 };
 
 struct Command {
     const char *name;

@@ -1,6 +1,7 @@
 #include "cli/LayersCommand.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "common/NumberRead.h"
 #include "meshlog/MeshLogAnalysis.h"
 
 namespace korvane::cli {
@@ -29,6 +31,11 @@ std::optional<std::string> readAll(const std::string &file, std::istream &in, st
     if (file == "-") {
         text << in.rdbuf();
         return text.str();
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        reason = "it is a folder, not a meshing log";
+        return std::nullopt;
     }
     std::ifstream f(file, std::ios::binary);
     if (!f) {
@@ -89,7 +96,11 @@ int runLayers(const std::vector<std::string> &args, std::istream &in, std::ostre
         return refuse(err, a.message);
 
     // The answer of the question box: a smaller one would be asked again, which a command
-    // line cannot do.
+    // line cannot do. A number past 32 bits is not taken as the largest one.
+    if (most && std::abs(readNumber(*most)) > 2147483647.0) {
+        err << "--most needs a number of layers up to 2147483647, not " << *most << '\n';
+        return UsageError;
+    }
     const int32_t nMostLayers = readMostLayers(most.value_or(mostLayersDefault(a.stats)));
     if (nMostLayers < a.stats.nBestGuess)
         return refuse(err, kMostLayersTooSmall);

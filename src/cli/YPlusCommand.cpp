@@ -1,5 +1,7 @@
 #include "cli/YPlusCommand.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -36,6 +38,26 @@ int refuse(std::ostream &err, const std::string &message)
 {
     err << withLfLineEnds(message) << '\n';
     return InputRefused;
+}
+
+// The report goes beside the csv file. A file that is no file in a folder of data (/dev/stdin,
+// a pipe, a folder that cannot be written) has its report in the current folder, named from
+// the file's name with its ".csv" taken off only when it has one.
+std::string reportPathFor(const std::filesystem::path &csv, const std::string &ypAveLab)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string name = csv.filename().string();
+    fs::path folder = csv.parent_path();
+    const fs::path where = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
+    const bool specialFolder = where == "/dev" || where.string().rfind("/dev/", 0) == 0 ||
+                               where == "/proc" || where.string().rfind("/proc/", 0) == 0;
+    if (specialFolder || !fs::is_regular_file(csv, ec) ||
+        ::access(where.c_str(), W_OK) != 0)
+        folder.clear();
+    const bool csvEnding = name.size() > 4 && (name.substr(name.size() - 4) == ".csv" ||
+                                               name.substr(name.size() - 4) == ".CSV");
+    return (folder / reportFileName(csvEnding ? name : name + ".csv", ypAveLab)).string();
 }
 
 int runYPlus(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
@@ -94,8 +116,7 @@ int runYPlus(const std::vector<std::string> &args, std::ostream &out, std::ostre
         out << "numClab(" << k << "): " << labels.numClab[k] << '\n'
             << "perSlab(" << k << "): " << labels.perSlab[k] << '\n';
     }
-    const std::string report =
-        (path.parent_path() / reportFileName(fileName, labels.ypAveLab)).string();
+    const std::string report = reportPathFor(path, labels.ypAveLab);
     if (auto reason = writeTextFile(report, reportText(fileName, run.stats))) {
         out.flush();
         return refuse(err, reportNotWrittenMessage(report, *reason));

@@ -1,5 +1,7 @@
 // korvane-cli: the computations of Korvane without a window. Each subcommand lives in its own
 // file and is listed here.
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -28,6 +30,24 @@ void printUsage(std::ostream &to)
           "(LC_ALL, LC_NUMERIC, LANG).\n";
 }
 
+// A command whose output could not be written (a full disk, /dev/full) has not succeeded,
+// whatever it computed. A reader that went away (`| head -1`) ends the program as usual.
+int checkedOutput(int code)
+{
+    errno = 0;
+    std::cout.flush();
+    if (std::cout)
+        return code;
+    if (errno == EPIPE) {
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+    }
+    const int err = errno;
+    std::cerr << "korvane-cli: could not write the output"
+              << (err != 0 ? std::string(": ") + std::strerror(err) : std::string()) << '\n';
+    return korvane::cli::OutputFailed;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -44,7 +64,7 @@ int main(int argc, char **argv)
                 int code = command->run(args, std::cout, std::cerr);
                 if (code == korvane::cli::UsageError)
                     printUsage(std::cerr);
-                return code;
+                return checkedOutput(code);
             }
         }
         std::cerr << "unknown command '" << argv[1] << "'\n";

@@ -27,4 +27,11 @@ inline std::size_t utf8Length(std::string_view text)
     return count;
 }
 
+// The text without a UTF-8 byte-order mark at its start (Windows tools write one).
+inline std::string_view withoutBom(std::string_view text)
+{
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    return text.substr(0, bom.size()) == bom ? text.substr(bom.size()) : text;
+}
+
 } // namespace korvane

@@ -83,8 +83,9 @@ LayerStats LayerStatistics(std::vector<LayerRow> &rows, std::optional<float> req
     for (auto &row : rows) {
         row.faceLayers = row.avg * row.faces;
         stats.sumFL += row.faceLayers;
-        // A 32-bit float plus a 32-bit integer is summed in double, then rounded.
-        stats.nTotalFaces = roundToInt32(static_cast<double>(row.faces) + stats.nTotalFaces);
+        // A 32-bit float plus the integer count is summed in double, then rounded.
+        stats.nTotalFaces = roundToInt64(static_cast<double>(row.faces) +
+                                         static_cast<double>(stats.nTotalFaces));
         if (row.avg > stats.maxAvg)
             stats.maxAvg = row.avg;
     }
@@ -96,7 +97,8 @@ LayerStats LayerStatistics(std::vector<LayerRow> &rows, std::optional<float> req
         requested = largestTarget;
     if (stats.nTotalFaces != 0)
         stats.fWeightedLayers =
-            static_cast<float>(static_cast<double>(stats.sumFL) / stats.nTotalFaces);
+            static_cast<float>(static_cast<double>(stats.sumFL) /
+                               static_cast<double>(stats.nTotalFaces));
     int32_t guess = roundToInt32(std::ceil(static_cast<double>(stats.maxAvg)));
     if (requested)
         guess = std::max(guess, roundToInt32(std::ceil(static_cast<double>(*requested))));

@@ -36,7 +36,8 @@ std::vector<LayerRow> ParseTable(std::string_view st);
 
 struct LayerStats {
     float sumFL = 0;           // sum of the rows' face layers, in row order
-    int32_t nTotalFaces = 0;   // sum of the faces, rounded after each addition
+    int64_t nTotalFaces = 0;   // sum of the faces, rounded after each addition (64 bits:
+                               // big meshes pass 2^31 faces)
     float maxAvg = 0;          // largest average layers of a row (from 0)
     float fWeightedLayers = 0; // sumFL / nTotalFaces; 0 when there are no faces
     int32_t nBestGuess = 1;    // the requested layers when known, else maxAvg rounded up; >= 1

@@ -186,7 +186,7 @@ std::string normaliseLineEnds(std::string_view text)
 
 LayerTableCut CutLayerTable(std::string_view pastedText)
 {
-    const std::string text = normaliseLineEnds(pastedText);
+    const std::string text = normaliseLineEnds(withoutBom(pastedText));
     const Headers headers = findHeaders(text);
     if (!headers.achieved) {
         const bool finishedLog = text.find(kParallelEnd) != std::string::npos ||

@@ -20,4 +20,17 @@ inline int32_t roundToInt32(double x)
     return static_cast<int32_t>(r);
 }
 
+// The same for 64-bit counts.
+inline int64_t roundToInt64(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    const double r = std::nearbyint(x);
+    if (r <= -9.2233720368547758e18)
+        return std::numeric_limits<int64_t>::min();
+    if (r >= 9.2233720368547758e18)
+        return std::numeric_limits<int64_t>::max();
+    return static_cast<int64_t>(r);
+}
+
 } // namespace korvane::meshlog

@@ -1,6 +1,10 @@
 #include "monitor/FolderWatch.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <vector>
 
@@ -42,33 +46,66 @@ std::string csvBase(const std::string &name)
     return name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
 }
 
+bool noOtherProcessHasOpen(const fs::path &file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true; // gone or unreadable: the read that follows says so
+    bool free = true;
+    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0)
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    else if (errno == EAGAIN || errno == EBUSY)
+        free = false;
+    ::close(fd);
+    return free;
+}
+
+std::optional<FolderWatch::Seen> FolderWatch::look(const std::string &name) const
+{
+    std::error_code ec;
+    Seen now{name, fs::file_size(folder_ / name, ec), {}};
+    if (ec)
+        return std::nullopt;
+    now.modified = fs::last_write_time(folder_ / name, ec);
+    if (ec)
+        return std::nullopt;
+    return now;
+}
+
 std::optional<std::string> FolderWatch::settledCsv()
 {
     std::error_code ec;
-    std::optional<std::string> first;
+    std::map<std::string, Seen> now;
     for (const auto &entry : fs::directory_iterator(folder_, ec)) {
         const std::string name = entry.path().filename().string();
         if (!isCsvName(name) || !entry.is_regular_file(ec))
             continue;
-        if (!first || name < *first)
-            first = name;
+        if (const auto seen = look(name))
+            now.emplace(name, *seen);
     }
-    if (!first) {
-        last_.reset();
+    std::swap(seen_, now); // `now` holds the previous call's files
+    if (seen_.empty())
         return std::nullopt;
-    }
-    Seen now{*first, fs::file_size(folder_ / *first, ec), fs::last_write_time(folder_ / *first, ec)};
-    if (ec) {
-        last_.reset();
-        return std::nullopt;
-    }
-    const bool settled = last_ && last_->name == now.name && last_->size == now.size &&
-                         last_->modified == now.modified;
-    last_ = now;
+    const Seen &first = seen_.begin()->second;
+    const auto before = now.find(first.name);
+    const bool settled = before != now.end() && before->second.size == first.size &&
+                         before->second.modified == first.modified &&
+                         noOtherProcessHasOpen(folder_ / first.name);
     if (!settled)
         return std::nullopt;
-    last_.reset();
-    return first;
+    handedOut_ = first;
+    // Should it still be here at the next call (left for later), it has to settle again.
+    seen_.erase(seen_.begin());
+    return handedOut_->name;
+}
+
+bool FolderWatch::unchangedSinceSettled(const std::string &name) const
+{
+    if (!handedOut_ || handedOut_->name != name)
+        return false;
+    const auto now = look(name);
+    return now && now->size == handedOut_->size && now->modified == handedOut_->modified &&
+           noOtherProcessHasOpen(folder_ / name);
 }
 
 fs::path FolderWatch::archiveName(const std::string &base) const
@@ -84,13 +121,27 @@ std::optional<std::string> FolderWatch::archive(const std::string &name)
 {
     const fs::path source = folder_ / name;
     const fs::path dest = archiveName(csvBase(name));
+    // Hidden and without the .csv ending: a copy cut off by a crash does not pass for an archived
+    // file, and the next archiving of the same name overwrites it.
+    const fs::path partial = archiveFolder() / ("." + dest.filename().string() + ".partial");
     std::error_code ec;
-    fs::copy_file(source, dest, fs::copy_options::none, ec);
-    if (ec)
+    fs::copy_file(source, partial, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
         return "it could not be copied to '" + dest.string() + "': " + ec.message();
-    if (!sameBytes(source, dest)) {
-        fs::remove(dest, ec);
+    }
+    if (!sameBytes(source, partial)) {
+        fs::remove(partial, ec);
         return "its copy '" + dest.string() + "' does not match the original";
+    }
+    if (beforeRename_ && !beforeRename_())
+        return "archiving was stopped before the copy was complete";
+    fs::rename(partial, dest, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        return "it could not be copied to '" + dest.string() + "': " + ec.message();
     }
     if (!fs::remove(source, ec) || ec)
         return "it was copied to '" + dest.string() + "' but could not be deleted: " +

@@ -3,6 +3,8 @@
 // and moving an unusable one into the archive folder "OldCSVs" without losing it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -16,15 +18,28 @@ public:
     std::filesystem::path archiveFolder() const { return folder_ / "OldCSVs"; }
 
     // The first csv file of the folder by name, once its size and modification time are the same
-    // as at the previous call: a file still being written is left alone for one more tick.
+    // as at the previous call and no other process has it open (where the file system can tell):
+    // a file still being written is left alone for one more tick. Every csv file's size and time
+    // are kept from call to call, so that a batch that has settled is handed out one file per
+    // call.
     std::optional<std::string> settledCsv();
+
+    // True when the file handed out by settledCsv is still as it was then (same size and time,
+    // no writer): only then may it be deleted after its analysis. A file that changed is left
+    // for a later tick, which reads it again.
+    bool unchangedSinceSettled(const std::string &name) const;
 
     // The archive name of `base`: OldCSVs/<base>.csv, or with -2, -3, ... when that is taken.
     std::filesystem::path archiveName(const std::string &base) const;
 
-    // Copies the file into the archive under archiveName and deletes it only after the copy has
-    // been verified. nullopt on success, otherwise the reason (the original is kept).
+    // Copies the file into the archive under a temporary name, verifies the copy, renames it to
+    // archiveName and only then deletes the original: a copy cut off by a crash never takes an
+    // archive name. nullopt on success, otherwise the reason (the original is kept).
     std::optional<std::string> archive(const std::string &name);
+
+    // For tests: called between the verified copy and its rename; returning false stops the
+    // archiving there, as a killed program would.
+    void setBeforeArchiveRename(std::function<bool()> hook) { beforeRename_ = std::move(hook); }
 
     // Deletes an analysed file; the reason when that fails.
     std::optional<std::string> remove(const std::string &name);
@@ -35,9 +50,17 @@ private:
         std::uintmax_t size = 0;
         std::filesystem::file_time_type modified;
     };
+    std::optional<Seen> look(const std::string &name) const;
+
     std::filesystem::path folder_;
-    std::optional<Seen> last_;
+    std::map<std::string, Seen> seen_;      // every csv file at the previous call
+    std::optional<Seen> handedOut_;         // the last file settledCsv returned, as it was then
+    std::function<bool()> beforeRename_;
 };
+
+// False when another process has the file open (a write lease is refused); true when nobody
+// has, or when the file system cannot tell (then size and time are all there is to go by).
+bool noOtherProcessHasOpen(const std::filesystem::path &file);
 
 // "forces.csv" -> "forces": the name without its last four characters.
 std::string csvBase(const std::string &name);

@@ -1,5 +1,7 @@
 #include "monitor/LineReader.h"
 
+#include "common/Utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -43,6 +45,14 @@ bool LineReader::fill()
     return got > 0;
 }
 
+std::string_view LineReader::firstLine(std::string_view line)
+{
+    if (!atStart_)
+        return line;
+    atStart_ = false;
+    return withoutBom(line);
+}
+
 bool LineReader::next(std::string_view &line)
 {
     std::size_t scanned = 0;   // bytes after begin_ known to hold no line end
@@ -60,7 +70,7 @@ bool LineReader::next(std::string_view &line)
                 continue;
             }
             const std::size_t at = static_cast<std::size_t>(stop - buf_.data());
-            line = std::string_view(buf_.data() + begin_, at - begin_);
+            line = firstLine(std::string_view(buf_.data() + begin_, at - begin_));
             begin_ = at + ((*stop == '\r' && at + 1 < end_ && buf_[at + 1] == '\n') ? 2 : 1);
             return true;
         }
@@ -68,7 +78,7 @@ bool LineReader::next(std::string_view &line)
         if (!fill()) {
             if (begin_ == end_ || failed())
                 return false;
-            line = std::string_view(buf_.data() + begin_, end_ - begin_);   // last line, no end
+            line = firstLine(std::string_view(buf_.data() + begin_, end_ - begin_)); // no end
             begin_ = end_;
             return true;
         }
@@ -114,6 +124,7 @@ bool LineReader::rewind()
     std::clearerr(file_);
     begin_ = end_ = 0;
     eof_ = false;
+    atStart_ = true;
     error_.clear();
     return true;
 }

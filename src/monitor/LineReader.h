@@ -37,11 +37,13 @@ public:
 
 private:
     bool fill();   // more bytes after end_; false when none came
+    std::string_view firstLine(std::string_view line);   // drops a byte-order mark once
 
     std::FILE *file_ = nullptr;
     std::vector<char> buf_;
     std::size_t begin_ = 0, end_ = 0;   // unread bytes
     bool eof_ = false;
+    bool atStart_ = true;
     bool noCr_ = false;   // countLines found no CR: LF alone ends lines
     std::string error_;
 };

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
 #include "common/TextFile.h"
 #include "common/TextRoutines.h"
 #include "support/TempDir.h"
@@ -71,4 +77,42 @@ TEST(TextFile, ReadsEveryLineEndAndWritesBytesAsGiven)
     auto failure = writeTextFile(dir.str() + "/no/such/folder/out.txt", "x");
     ASSERT_TRUE(failure);
     EXPECT_FALSE(failure->empty());
+}
+
+TEST(TextFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const std::string good = "the good analysis\r\n";
+    const auto path = dir.write("1791204v278.txt", good);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // A file-size limit fails the write part-way, as a full disk does.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto failure = writeTextFile(path, std::string(100, 'x'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(*failure, std::strerror(EFBIG));
+    EXPECT_EQ(dir.read("1791204v278.txt"), good);
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"1791204v278.txt"});
+
+    // A good write replaces the text and keeps the file's permissions; a link stays a link.
+    EXPECT_FALSE(writeTextFile(path, "new\r\n"));
+    EXPECT_EQ(dir.read("1791204v278.txt"), "new\r\n");
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(path, dir.path() / "link.txt");
+    EXPECT_FALSE(writeTextFile((dir.path() / "link.txt").string(), "via link\r\n"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link.txt"));
+    EXPECT_EQ(dir.read("1791204v278.txt"), "via link\r\n");
 }

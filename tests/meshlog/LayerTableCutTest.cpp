@@ -72,6 +72,11 @@ TEST(LayerTableCut, SameIdentifierAndCutForLfAndCrLfLogs)
                   "Layers added in = 88.1 s.\r\n\r\n")
             << name;
     }
+    // A byte-order mark before a pasted text that starts with the table header is no part of it.
+    EXPECT_EQ(CutLayerTable("\xEF\xBB\xBF" + meshLog("parallel_lf.log").substr(
+                                                  meshLog("parallel_lf.log").find("patch    ")))
+                  .meshId,
+              "1791204v278");
     // A lone CR (old Mac clipboards) is a line end as well.
     std::string cr = meshLog("parallel_lf.log");
     std::replace(cr.begin(), cr.end(), '\n', '\r');

@@ -86,7 +86,7 @@ TEST(LayerStatistics, WeightedAverageTotalsAndBestGuess)
     struct Case {
         std::vector<Row> rows;
         float sumFL;
-        int32_t total;
+        int64_t total;
         float weighted;
         int32_t guess;
     };
@@ -99,6 +99,8 @@ TEST(LayerStatistics, WeightedAverageTotalsAndBestGuess)
         {{{57826, 2.91f}, {12480, 3}, {2214, 2.47f}, {6310, 1.98f}}, 223676.046875f, 78830,
          2.8374483585357666f, 3},
         {{{100, 0}, {50, 0}}, 0, 150, 0, 1},             // no layers at all: guess 1, not 0
+        // Past 2^31 faces the count goes on instead of stopping at the 32-bit limit.
+        {{{2e9f, 3}, {1e9f, 2}}, 8e9f, 3000000000, 8e9f / 3e9f, 3},
     };
     for (const auto &c : cases) {
         std::vector<LayerRow> rows;

@@ -32,7 +32,7 @@ void expectAnalysis(const std::string &what, const std::string &log, const Expec
     EXPECT_EQ(a.cut.clipText.substr(0, 5), "patch") << what;
 }
 
-std::string figures(const char *average, int most, int faces, const char *percent)
+std::string figures(const char *average, int most, long long faces, const char *percent)
 {
     return "*** Weighted Average Layers per Face = " + std::string(average) + " out of " +
            std::to_string(most) + " perfect layers over " + std::to_string(faces) +
@@ -103,6 +103,9 @@ TEST(RealLogs, PastedEndsAndSmallLogsOfEachRule)
         // The seed serial fixture: the table ends with its rows (there is no end marker).
         {"serial end of a log", meshLog("serial_crlf.log"),
          {"1791204v106", 4, figures("2.84", 3, 78830, "94.6")}},
+        {"faces past 2^31",
+         achieved5 + "wing  2000000000 3 0.003 75\ntail  1000000000 2 0.003 75\n\nLayer mesh : cells:5\nEnd\n",
+         {"5v48", 2, figures("2.67", 3, 3000000000LL, "88.9")}},
     };
     for (const auto &c : cases)
         expectAnalysis(c.what, c.log, c.e);

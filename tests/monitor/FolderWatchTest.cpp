@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "monitor/FolderWatch.h"
 #include "support/TempDir.h"
@@ -49,4 +54,76 @@ TEST(FolderWatch, AFailedArchiveKeepsTheOriginalAndSaysWhy)
     EXPECT_EQ(dir.read("a.csv"), "data");
     EXPECT_TRUE(watch.remove("missing.csv"));
     EXPECT_FALSE(watch.remove("a.csv"));
+}
+
+TEST(FolderWatch, ASettledBatchIsHandedOutOneFilePerTick)
+{
+    test::TempDir dir;
+    monitor::FolderWatch watch(dir.path());
+    for (const char *name : {"a.csv", "b.csv", "c.csv"})
+        dir.write(name, "Time (s),p\n");
+    EXPECT_FALSE(watch.settledCsv()); // first seen
+    for (const char *name : {"a.csv", "b.csv", "c.csv"}) {
+        const auto ready = watch.settledCsv();
+        ASSERT_EQ(ready, name);
+        EXPECT_TRUE(watch.unchangedSinceSettled(name));
+        fs::remove(dir.path() / name);
+    }
+    EXPECT_FALSE(watch.settledCsv());
+}
+
+TEST(FolderWatch, AFileOpenInAnotherProgramOrChangedSinceItsReadIsLeftForLater)
+{
+    test::TempDir dir;
+    const auto path = dir.write("forces.csv", "Time (s),PO\n1,2\n");
+    {
+        // The file system must be able to tell (leases); otherwise only size and time count.
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        const bool leases = ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        ::close(fd);
+        if (!leases)
+            GTEST_SKIP() << "no file leases on this file system";
+    }
+    monitor::FolderWatch watch(dir.path());
+    {
+        std::ofstream writer(path, std::ios::app); // a solver pausing between two lines
+        EXPECT_FALSE(watch.settledCsv());
+        EXPECT_FALSE(watch.settledCsv());
+        EXPECT_FALSE(watch.settledCsv());
+        EXPECT_FALSE(monitor::noOtherProcessHasOpen(path));
+    }
+    EXPECT_TRUE(monitor::noOtherProcessHasOpen(path));
+    ASSERT_EQ(watch.settledCsv(), "forces.csv");
+    EXPECT_TRUE(watch.unchangedSinceSettled("forces.csv"));
+    {
+        std::ofstream writer(path, std::ios::app);
+        EXPECT_FALSE(watch.unchangedSinceSettled("forces.csv")); // open again
+    }
+    dir.write("forces.csv", "Time (s),PO\n1,2\n2,3\n");
+    EXPECT_FALSE(watch.unchangedSinceSettled("forces.csv"));   // grew after the read
+    EXPECT_FALSE(watch.settledCsv());                          // settles again first
+    EXPECT_EQ(watch.settledCsv(), "forces.csv");
+}
+
+TEST(FolderWatch, ACopyCutOffByAKillNeverTakesTheArchiveName)
+{
+    test::TempDir dir;
+    const std::string big(300000, 'x');
+    dir.write("big.csv", big);
+    {
+        monitor::FolderWatch killed(dir.path());
+        fs::create_directory(killed.archiveFolder());
+        killed.setBeforeArchiveRename([] { return false; });
+        EXPECT_TRUE(killed.archive("big.csv"));
+    }
+    monitor::FolderWatch watch(dir.path());
+    EXPECT_FALSE(fs::exists(watch.archiveFolder() / "big.csv"));
+    EXPECT_EQ(dir.read("big.csv"), big); // the original is still there
+    EXPECT_FALSE(watch.archive("big.csv"));
+    std::vector<std::string> archived;
+    for (const auto &entry : fs::directory_iterator(watch.archiveFolder()))
+        archived.push_back(entry.path().filename().string());
+    EXPECT_EQ(archived, std::vector<std::string>{"big.csv"});
+    EXPECT_EQ(test::readFile(watch.archiveFolder() / "big.csv"), big);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TextFile.h"
 #include "monitor/LineReader.h"
 #include "support/TempDir.h"
 
@@ -62,4 +63,29 @@ TEST(LineReader, ReportsWhatCannotBeRead)
         EXPECT_EQ(folder.countLines(), -1);
         EXPECT_TRUE(folder.failed());
     }
+}
+
+// Windows tools start a UTF-8 file with a byte-order mark: it is not part of the first line,
+// for the monitored files and the settings files alike; a later one is text.
+TEST(LineReader, AByteOrderMarkAtTheStartIsSkipped)
+{
+    TempDir dir;
+    const std::string bom = "\xEF\xBB\xBF";
+    const auto path = dir.write("bom.csv", bom + "Time (s),PO\r\n" + bom + "1,2\r\n");
+    for (std::size_t block : {2u, 4096u}) {
+        LineReader reader(block);
+        std::string reason;
+        ASSERT_TRUE(reader.open(path, reason));
+        std::vector<std::string> lines;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::string_view line; reader.next(line);)
+                lines.emplace_back(line);
+            reader.rewind();
+        }
+        EXPECT_EQ(lines, (std::vector<std::string>{"Time (s),PO", bom + "1,2", "Time (s),PO",
+                                                   bom + "1,2"}))
+            << block;
+    }
+    EXPECT_EQ(korvane::readTextLines(dir.write("MonParms.txt", bom + "50\r\n500\r\n")),
+              (std::vector<std::string>{"50", "500"}));
 }
