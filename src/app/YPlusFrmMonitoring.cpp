@@ -7,6 +7,7 @@
 
 #include "app/ClickLabel.h"
 #include "app/YPlusFrm.h"
+#include "monitor/FolderWatch.h"
 #include "monitor/MonParms.h"
 #include "ui/Dialogs.h"
 #include "ui/Strings.h"
@@ -125,6 +126,14 @@ void YPlusFrm::Smaller10x_Click() { scaleRanges(false); }
 
 void YPlusFrm::setMonitoring(bool on)
 {
+    if (on) {
+        if (auto refusal = watch_->lock()) {
+            dialogs_.message(*refusal);
+            on = false;
+        }
+    }
+    if (!on)
+        watch_->unlock();
     monitor_.bMonitoring = on ? -1 : 0;
     MonitorLabel1->setVisible(on);
     // Switching off says "Begin monitoring", with a small m, as it always has.

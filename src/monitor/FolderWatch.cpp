@@ -1,10 +1,12 @@
 #include "monitor/FolderWatch.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -106,6 +108,36 @@ bool FolderWatch::unchangedSinceSettled(const std::string &name) const
     const auto now = look(name);
     return now && now->size == handedOut_->size && now->modified == handedOut_->modified &&
            noOtherProcessHasOpen(folder_ / name);
+}
+
+std::optional<std::string> FolderWatch::lock()
+{
+    if (lockFd_ >= 0)
+        return std::nullopt;
+    std::error_code ec;
+    fs::create_directories(archiveFolder(), ec);
+    const fs::path file = archiveFolder() / ".korvane-monitoring.lock";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return "Monitoring can not start: the lock file '" + file.string() +
+               "' can not be opened: " + std::strerror(errno) + ".";
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return "Another Korvane is monitoring this folder already:\r\n" + folder_.string() +
+               "\r\n\r\nMonitoring stays off here, so that the two do not read and move the "
+               "same files.";
+    }
+    lockFd_ = fd;
+    return std::nullopt;
+}
+
+void FolderWatch::unlock()
+{
+    if (lockFd_ < 0)
+        return;
+    ::flock(lockFd_, LOCK_UN);
+    ::close(lockFd_);
+    lockFd_ = -1;
 }
 
 fs::path FolderWatch::archiveName(const std::string &base) const

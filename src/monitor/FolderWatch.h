@@ -13,6 +13,14 @@ namespace korvane::monitor {
 class FolderWatch {
 public:
     explicit FolderWatch(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    ~FolderWatch() { unlock(); }
+    FolderWatch(const FolderWatch &) = delete;
+    FolderWatch &operator=(const FolderWatch &) = delete;
+
+    // One Korvane monitors a folder at a time: a lock file in the archive folder, held (flock)
+    // while monitoring is on. nullopt when taken (or already held), else the message to show.
+    std::optional<std::string> lock();
+    void unlock();
 
     const std::filesystem::path &folder() const { return folder_; }
     std::filesystem::path archiveFolder() const { return folder_ / "OldCSVs"; }
@@ -56,6 +64,7 @@ private:
     std::map<std::string, Seen> seen_;      // every csv file at the previous call
     std::optional<Seen> handedOut_;         // the last file settledCsv returned, as it was then
     std::function<bool()> beforeRename_;
+    int lockFd_ = -1;
 };
 
 // False when another process has the file open (a write lease is refused); true when nobody

@@ -72,7 +72,8 @@ struct Watching {
     {
         std::vector<std::string> names;
         for (const auto &e : fs::directory_iterator(folder.path() / "OldCSVs"))
-            names.push_back(e.path().filename().string());
+            if (e.path().filename().string()[0] != '.') // the monitoring lock is no archive
+                names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -251,7 +252,7 @@ TEST(FolderWatchCycle, AFileThatCannotBeArchivedStopsMonitoringWithOneMessage)
 {
     ScopedSeparators us(".", ",");
     Watching m;
-    fs::remove(m.folder.path() / "OldCSVs");
+    fs::remove_all(m.folder.path() / "OldCSVs");
     m.drop("wall.csv");
     m.ticks(4);
     ASSERT_EQ(m.dialogs.messages.size(), 1u);

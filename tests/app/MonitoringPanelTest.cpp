@@ -154,3 +154,26 @@ TEST(MonitoringPanel, SwitchingMonitoringOnAndOffThroughTheButtonAndTheLabel)
     EXPECT_EQ(w.BeginMonitoring->text(), "Begin monitoring");
     EXPECT_FALSE(w.MonitorLabel1->isVisible());
 }
+
+TEST(MonitoringPanel, ASecondWindowOnTheSameFolderSaysSoAndStaysOff)
+{
+    Panel first;
+    first.start();
+    first.w->BeginMonitoring->click();
+    ASSERT_EQ(first.w->monitorData().bMonitoring, -1);
+
+    test::ScriptedDialogs dialogs;
+    test::ScriptedPlatform platform(first.folder.str());
+    app::YPlusFrm second(dialogs, platform);
+    second.show();
+    second.Monitoring_Click();
+    second.BeginMonitoring->click();
+    EXPECT_EQ(second.monitorData().bMonitoring, 0);
+    EXPECT_EQ(second.BeginMonitoring->text(), "Begin monitoring");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].rfind("Another Korvane is monitoring this folder already", 0), 0u);
+
+    first.w->BeginMonitoring->click(); // off: the folder is free again
+    second.BeginMonitoring->click();
+    EXPECT_EQ(second.monitorData().bMonitoring, -1);
+}

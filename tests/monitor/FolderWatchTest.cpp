@@ -127,3 +127,17 @@ TEST(FolderWatch, ACopyCutOffByAKillNeverTakesTheArchiveName)
     EXPECT_EQ(archived, std::vector<std::string>{"big.csv"});
     EXPECT_EQ(test::readFile(watch.archiveFolder() / "big.csv"), big);
 }
+
+TEST(FolderWatch, OneMonitorPerFolder)
+{
+    test::TempDir dir;
+    monitor::FolderWatch first(dir.path()), second(dir.path());
+    EXPECT_FALSE(first.lock());
+    EXPECT_FALSE(first.lock()); // held already
+    const auto refusal = second.lock();
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find("Another Korvane is monitoring this folder"), std::string::npos);
+    EXPECT_NE(refusal->find(dir.str()), std::string::npos);
+    first.unlock();
+    EXPECT_FALSE(second.lock());
+}
