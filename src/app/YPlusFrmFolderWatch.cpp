@@ -122,8 +122,9 @@ void YPlusFrm::CSVlookTimer_Timer()
     if (boxes.minWhileMon != 0)
         showMinimized();
     r.showResults();
-    if (!d.bApplyParms) {
-        // The data set now holds the only copy of the file's values.
+    // The data set now holds the only copy of the file's values. A file that grew or was opened
+    // again since it was read is kept: a later tick reads it whole.
+    if (!d.bApplyParms && watch_->unchangedSinceSettled(d.sCSVfile)) {
         if (auto failure = watch_->remove(d.sCSVfile))
             stopMonitoringWith("The analysed file '" + d.sCSVfile + "' could not be deleted: " +
                                *failure + ".\r\nMonitoring is switched off so that it is not "
