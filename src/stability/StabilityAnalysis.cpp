@@ -59,11 +59,28 @@ std::span<const double> rawColumn(const MonitorData &d, int32_t c, std::vector<d
     return padded;
 }
 
+// A column whose sums or ranges pass the largest double has no trend to show: its row says so in
+// words instead of showing Inf or NaN, and no band, first iteration or colour is given to it.
+void markTooLarge(MonitorData &d, int32_t c)
+{
+    auto &cells = d.CellText[static_cast<std::size_t>(c)];
+    cells.fill(std::string());
+    cells[0] = std::string(kValuesTooLarge);
+    for (int b = 0; b < monitor::kRanges; ++b)
+        d.FirstInBand.at(c, b) = d.FirstInBand2.at(c, b) = 0;
+    const auto band = d.BandAt.column(c);
+    std::fill(band.begin(), band.end(), static_cast<int16_t>(monitor::kOutsideBands));
+}
+
 void analyseColumn(MonitorData &d, int32_t c, const monitor::BandLimits &limits,
                    WindowExtremesFn extremes, int16_t zeroTrendBand)
 {
     const int32_t L = d.nPEits, nRows = d.nRows;
     const auto ma = d.MAval.column(c);
+    if (!columnFinite(d, c)) {
+        markTooLarge(d, c);
+        return;
+    }
     const auto min = d.WinMin.column(c), max = d.WinMax.column(c);
     extremes(ma, L, {min, max, d.WinMinIt.column(c), d.WinMaxIt.column(c)});
 
@@ -93,9 +110,19 @@ void analyseColumn(MonitorData &d, int32_t c, const monitor::BandLimits &limits,
     }
     const auto last = static_cast<std::size_t>(nRows);
     cells[6] = resultCell(ma[last], rel[last], nRows);
+    if (!std::all_of(rel.begin() + L, rel.begin() + nRows + 1, [](double v) { return std::isfinite(v); }))
+        markTooLarge(d, c);
 }
 
 } // namespace
+
+bool columnFinite(const monitor::MonitorData &d, int32_t c)
+{
+    if (c < 1 || c > d.MAval.cols())
+        return true;
+    const auto ma = d.MAval.column(c);
+    return std::all_of(ma.begin(), ma.end(), [](double v) { return std::isfinite(v); });
+}
 
 std::string resultCell(double trend, double relRange, int32_t iteration)
 {

@@ -3,6 +3,7 @@
 // stability window, bands, first iterations in each band and the seven result cells.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "monitor/MonitorData.h"
 #include "monitor/NumberTexts.h"
@@ -24,6 +25,13 @@ void AnalyseStability(monitor::MonitorData &data, const monitor::BandLimits &lim
 using WindowExtremesFn = void (*)(std::span<const double>, int32_t, const WindowExtremesOut &);
 void AnalyseStability(monitor::MonitorData &data, const monitor::BandLimits &limits,
                       WindowExtremesFn extremes);
+
+// What the results row and the plot say of a column whose values are so large that their sums
+// pass the largest number (its trend would be Inf or NaN).
+inline constexpr std::string_view kValuesTooLarge = "values too large to average";
+
+// False when the column's trend line holds a value that is no finite number.
+bool columnFinite(const monitor::MonitorData &d, int32_t c);
 
 // A result cell: trend value, "_", range in percent, "%at", iteration, "i".
 std::string resultCell(double trend, double relRange, int32_t iteration);

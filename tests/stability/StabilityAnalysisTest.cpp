@@ -266,3 +266,22 @@ TEST(AnalysisTables, RecreatedForTheCurrentSizesAndRefitBeforeAnAnalysis)
     AnalyseStability(none, BandLimits(kDefaults));
     EXPECT_TRUE(analysisTablesFit(none));
 }
+
+// Finite values whose running sums pass the largest double (or whose window range does): the
+// column's row says so in words, and nothing shows Inf or NaN.
+TEST(AnalyseStability, ValuesTooLargeToAverageAreSaidInWords)
+{
+    const std::vector<double> huge(12, -1e308);
+    const std::vector<double> calm{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const std::vector<double> time{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    MonitorData d = dataSet("resid", {time, huge, calm}, 2, 4);
+    AnalyseStability(d, BandLimits(kDefaults));
+    for (int32_t c : {2}) {
+        EXPECT_EQ(d.CellText[static_cast<std::size_t>(c)][0], kValuesTooLarge) << c;
+        EXPECT_EQ(firstInBand(d, c), (std::vector<int32_t>{0, 0, 0, 0, 0})) << c;
+        for (const auto &cell : d.CellText[static_cast<std::size_t>(c)])
+            EXPECT_EQ(cell.find_first_of("IN"), std::string::npos) << cell;
+    }
+    EXPECT_FALSE(columnFinite(d, 2));
+    EXPECT_EQ(d.CellText[3][0], resultCell(1, 0, 4));
+}
