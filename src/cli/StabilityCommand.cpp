@@ -1,6 +1,7 @@
 #include "cli/StabilityCommand.h"
 
 #include <cmath>
+#include <new>
 #include <sstream>
 
 #include "monitor/CsvKinds.h"
@@ -96,20 +97,25 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
         return refuse(err, tooFewLinesMessage(
                                0, static_cast<int32_t>(std::nearbyint(*boxValue(o.boxes.PEits)))));
     case Status::CannotOpen:
-    case Status::TooLarge:
         return refuse(err, "cannot read " + o.file + ": " + read.reason);
+    case Status::TooLarge:
+        return refuse(err, o.file + " is too large to analyse: " + read.reason);
     }
     if (o.parseOnly) {
         out << data.nRowsRead << " data lines of " << data.nCols << " columns\n";
         return Success;
     }
 
-    const ResultsHeaderOutcome header = DoResultsHeader(data, o.boxes, ui::localDateText);
-    if (header.status != ResultsHeaderOutcome::Status::Ok)
-        return refuse(err, header.message);
-    stability::AnalyseStability(data, BandLimits(rangePercents(o.boxes)));
-    const ResultsTable table = makeResultsTable(data);
-    out << withLfLineEnds(data.sResultsHeader + table.text);
+    try {
+        const ResultsHeaderOutcome header = DoResultsHeader(data, o.boxes, ui::localDateText);
+        if (header.status != ResultsHeaderOutcome::Status::Ok)
+            return refuse(err, header.message);
+        stability::AnalyseStability(data, BandLimits(rangePercents(o.boxes)));
+        const ResultsTable table = makeResultsTable(data);
+        out << withLfLineEnds(data.sResultsHeader + table.text);
+    } catch (const std::bad_alloc &) {
+        return refuse(err, o.file + " is too large to analyse: the file does not fit in memory");
+    }
     return Success;
 }
 

@@ -1,5 +1,8 @@
 #include "monitor/MonitoredFile.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <new>
@@ -25,7 +28,12 @@ std::string withoutExtension(const std::string &name)
     return name.substr(0, cut);
 }
 
-MonitoredFileRead readInto(MonitorData &data, const std::string &path)
+std::string megabytes(uint64_t bytes)
+{
+    return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
+}
+
+MonitoredFileRead readInto(MonitorData &data, const std::string &path, uint64_t memoryLimit)
 {
     MonitoredFileRead result;
     LineReader reader;
@@ -57,6 +65,16 @@ MonitoredFileRead readInto(MonitorData &data, const std::string &path)
         return result;
     }
     const int32_t nRows = result.lines - 1;
+    // The tables grow with fields x rows: a wide file is refused before anything is allocated.
+    const uint64_t need = analysisMemory(scratch.nCols, nRows);
+    if (need > memoryLimit) {
+        result.status = Status::TooLarge;
+        result.reason = "it has " + std::to_string(scratch.nCols) + " fields by " +
+                        std::to_string(nRows) + " rows, and its analysis would need " +
+                        megabytes(need) + " of memory (more than the " + megabytes(memoryLimit) +
+                        " Korvane allows itself, half of this machine's memory)";
+        return result;
+    }
     scratch.RawVal.recreate(scratch.nCols, nRows);
     int32_t rowsRead = 0;
     while (rowsRead < nRows && reader.next(line))
@@ -83,10 +101,27 @@ MonitoredFileRead readInto(MonitorData &data, const std::string &path)
 
 } // namespace
 
-MonitoredFileRead readMonitoredFile(MonitorData &data, const std::string &path)
+uint64_t analysisMemory(int32_t nCols, int32_t nRows)
+{
+    // RawVal, MAval, WinMin, WinMax, RelRange (8 bytes), WinMinIt, WinMaxIt (4), BandAt (2).
+    constexpr uint64_t bytesPerCell = 5 * 8 + 2 * 4 + 2;
+    return (static_cast<uint64_t>(std::max(nCols, 0)) + 1) *
+           (static_cast<uint64_t>(std::max(nRows, 0)) + 1) * bytesPerCell;
+}
+
+uint64_t analysisMemoryLimit()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || size <= 0)
+        return uint64_t{1} << 30;
+    return static_cast<uint64_t>(pages) * static_cast<uint64_t>(size) / 2;
+}
+
+MonitoredFileRead readMonitoredFile(MonitorData &data, const std::string &path,
+                                    uint64_t memoryLimit)
 {
     try {
-        return readInto(data, path);
+        return readInto(data, path, memoryLimit);
     } catch (const std::bad_alloc &) {
         MonitoredFileRead result;
         result.status = Status::TooLarge;

@@ -9,6 +9,11 @@
 
 namespace korvane::monitor {
 
+// Bytes of the raw values and the analysis tables of a file of that many fields and rows.
+uint64_t analysisMemory(int32_t nCols, int32_t nRows);
+// The most the analysis of one file may take: half of the machine's memory.
+uint64_t analysisMemoryLimit();
+
 struct MonitoredFileRead {
     enum class Status {
         Read,           // the data set now holds the file
@@ -27,6 +32,10 @@ struct MonitoredFileRead {
 // re-created as [0..nCols][0..nRows] and filled (a short line or a field that is not a number
 // leaves 0), nRowsRead, bHeaderRead = 1, dCSVdate (the file's modification time, local) and
 // nPlotCol = 0. The analysis tables are left to DoResultsHeader.
-MonitoredFileRead readMonitoredFile(MonitorData &data, const std::string &path);
+//
+// A file whose analysis tables would take more than `memoryLimit` bytes is TooLarge (the
+// reason names its fields, rows and the memory it would need) before anything is allocated.
+MonitoredFileRead readMonitoredFile(MonitorData &data, const std::string &path,
+                                    uint64_t memoryLimit = analysisMemoryLimit());
 
 } // namespace korvane::monitor

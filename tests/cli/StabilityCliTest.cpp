@@ -143,3 +143,23 @@ TEST(StabilityCli, RefusedInput)
     }
     EXPECT_TRUE(fs::exists(wall));
 }
+
+// Fields x rows beyond any machine's memory: refused by name, size and need, before anything is
+// allocated, and the program ends normally.
+TEST(StabilityCli, AFileTooWideToAnalyseIsRefusedWithItsSize)
+{
+    TempDir dir;
+    std::string text = "Time (s),PO";
+    for (int c = 0; c < 200000; ++c)
+        text += ",a";
+    text += "\n" + std::string(200000, '\n');
+    const std::string csv = dir.write("wide.csv", text);
+    const CliResult r = runCli("stability " + quoted(csv));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.rfind(csv + " is too large to analyse: it has 200002 fields by 200000 rows, "
+                                "and its analysis would need ",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_NE(r.err.find(" MB of memory (more than the "), std::string::npos) << r.err;
+}

@@ -103,6 +103,16 @@ TEST(MonitoredFile, RefusedFilesLeaveTheDataSetAlone)
     EXPECT_FALSE(missing.reason.empty());
     EXPECT_EQ(readMonitoredFile(d, dir.str()).status, Status::CannotOpen);   // a folder
     EXPECT_EQ(d.sCSVfile, "good.csv");
+
+    // Over the memory limit: 3 fields x 2 rows take (3 + 1) x (2 + 1) x 50 bytes.
+    EXPECT_EQ(analysisMemory(3, 2), 600u);
+    const auto wide = readMonitoredFile(d, dir.write("wide.csv", "Time (s),a,b\n1,2,3\n4,5,6\n"), 599);
+    EXPECT_EQ(wide.status, Status::TooLarge);
+    EXPECT_EQ(wide.reason, "it has 3 fields by 2 rows, and its analysis would need 1 MB of memory "
+                           "(more than the 1 MB Korvane allows itself, half of this machine's "
+                           "memory)");
+    EXPECT_EQ(d.sCSVfile, "good.csv");
+    EXPECT_EQ(readMonitoredFile(d, dir.str() + "/wide.csv", 600).status, Status::Read);
 }
 
 TEST(MonitoredFile, DateIsTheFileModificationTime)
