@@ -29,4 +29,9 @@ struct MonitoredFileRead {
 // nPlotCol = 0. The analysis tables are left to DoResultsHeader.
 MonitoredFileRead readMonitoredFile(MonitorData &data, const std::string &path);
 
+// Hands the file part of `read` (everything readMonitoredFile sets) over to `held`; the rest of
+// `held` (parameters, flags, plot selection) stays. The folder watch reads a new file into a data
+// set of its own and hands it over only once the file is accepted.
+void adoptFile(MonitorData &held, MonitorData &&read);
+
 } // namespace korvane::monitor
