@@ -276,7 +276,9 @@ void YPlusFrm::createMonitoringPanel()
 
     Label13 = label(f, "Label13", "Begin averaging at Iteration #", {600, 142, 220, 22});
     BeginItTB = textBox(f, "BeginItTB", "200", {826, 142, 80, 22}, Label13);
+    // Never shown: its back colour is the colour of band 5, a trend outside every range.
     pTB[5] = textBox(f, "pTB_5", "16", {826, 170, 80, 22}, nullptr);
+    pTB[5]->setBackColor(ui::vbRgb(0, 0, 0));
     for (QWidget *hidden : std::initializer_list<QWidget *>{Label13, BeginItTB, pTB[5]})
         hidden->hide();
 
