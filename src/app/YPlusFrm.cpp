@@ -38,6 +38,10 @@ YPlusFrm::YPlusFrm(ui::Dialogs &dialogs, ui::Platform &platform, QWidget *parent
     createControls();
     connectHandlers();
     Form_Load();
+    // Placed before the platform window exists: a position given now counts for the frame, so
+    // the window manager puts the title bar, not the client area, at the top of the screen.
+    // The first activation places it again, as designed.
+    placeOnScreen(static_cast<int>(2900 / ui::twipsPerPixelX(this)));
 }
 
 YPlusFrm::~YPlusFrm() = default;  // the results window goes with the main window
