@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -49,7 +50,7 @@ bool DocumentWindow::load(const QString &path)
         scroll_->hide();
         // Wide enough for a line of 100 characters, as tall as most screens allow.
         const int charW = text_->fontMetrics().horizontalAdvance('x');
-        resize(charW * 100 + 40, 700);
+        fitToScreen(charW * 100 + 40, 700);
         return true;
     }
     QPixmap pixmap;
@@ -58,9 +59,20 @@ bool DocumentWindow::load(const QString &path)
     original_ = pixmap;
     scroll_->show();
     text_->hide();
-    resize(std::min(original_.width(), 900) + 30, 700);
+    fitToScreen(std::min(original_.width(), 900) + 30, 700);
     fitPicture();
     return true;
+}
+
+// The wanted size, within the free area of the screen (room left for the frame).
+void DocumentWindow::fitToScreen(int width, int height)
+{
+    if (const QScreen *s = screen()) {
+        const QRect area = s->availableGeometry();
+        width = std::min(width, area.width() - 20);
+        height = std::min(height, area.height() - 60);
+    }
+    resize(std::max(200, width), std::max(150, height));
 }
 
 bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)

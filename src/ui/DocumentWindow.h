@@ -28,6 +28,7 @@ protected:
 
 private:
     void fitPicture();
+    void fitToScreen(int width, int height);
 
     QPlainTextEdit *text_ = nullptr;
     QScrollArea *scroll_ = nullptr;
