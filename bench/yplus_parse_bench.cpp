@@ -64,7 +64,7 @@ void ParseFacesInMemory(benchmark::State &state)
     const std::string text = makeFaces(200000);
     std::vector<double> ys(text.size() / 2 + 1), areas(text.size() / 2 + 1);
     for (auto _ : state) {
-        std::size_t faces = parseFaces(text.data(), text.data() + text.size(), ys.data(), areas.data());
+        std::size_t faces = parseFaces(text.data(), text.data() + text.size(), ys.data(), areas.data()).faces;
         benchmark::DoNotOptimize(faces);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

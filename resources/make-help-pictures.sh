@@ -122,7 +122,7 @@ render() { # render SIZE BACKGROUND OUTFILE [extra convert options]
 : >"$MVG"
 box 0 0 1400 84 '#1f4e8c' none
 txt 30 52 32 "$BOLD" white 'Making the y+ csv file for Korvane in ParaView'
-txt 1370 36 16 "$SANS" '#dce6f5' 'first line:  yPlus,Area' end
+txt 1370 36 16 "$SANS" '#dce6f5' 'first line names the columns  yPlus  and  Area' end
 txt 1370 62 16 "$SANS" '#dce6f5' 'then one line per wall face:  y+ value, face area' end
 
 # --- 1: load the walls with yPlus --------------------------------------------------------------
@@ -253,23 +253,22 @@ for l in '"yPlus","Area"' '12.408731,2.5103e-06' '8.9031214,2.4876e-06' '0.73451
     n=$((n + 1)); y=$((96 + n * 21))
     txt 38 "$y" 14 "$MONO" '#7b8590' "$n" end
     if [ $n = 1 ]; then
-        box 48 $((y - 16)) 392 $((y + 5)) '#fde2e2' none
-        txt 56 "$y" 14 "$MONO" '#c92a2a' "$l"
-        ln 56 $((y - 5)) 190 $((y - 5)) '#c92a2a' 2
-        txt 386 "$y" 13 "$BOLD" '#c92a2a' 'refused' end
+        box 48 $((y - 16)) 392 $((y + 5)) '#e7f6ea' none
+        txt 56 "$y" 14 "$MONOB" '#2b7a30' "$l"
+        txt 386 "$y" 13 "$BOLD" '#2b7a30' 'read as is' end
     else
         txt 56 "$y" 14 "$MONO" '#1d232a' "$l"
     fi
 done
-txt 16 214 14 "$BOLD" '#1d232a' 'Korvane needs the first line exactly:'
+txt 16 214 14 "$BOLD" '#1d232a' 'Korvane reads the first line when it names:'
 box 16 224 394 290 '#e7f6ea' '#3f9b45' 2 5
-txt 28 250 17 "$MONOB" '#2b7a30' 'yPlus,Area'
-txt 150 250 13 "$SANS" '#39424c' '(or  yPlus [-],Area)'
-txt 28 278 14 "$MONO" '#1d232a' '12.408731,2.5103e-06'
-txt 16 314 14 "$SANS" '#1d232a' 'Fix it in the editor, or in a terminal:'
-term 16 324 394 352 "\$ sed -i '1s/.*/yPlus,Area/' wall.csv"
-txt 16 378 14 "$SANS" '#1d232a' '•  one line per face:  y+ value , face area'
-txt 16 400 14 "$SANS" '#1d232a' '•  yPlus first, Area second, no other columns'
+txt 28 250 16 "$MONOB" '#2b7a30' 'yPlus  (or yPlus [-])  and  Area'
+txt 28 278 13 "$SANS" '#39424c' 'quoted or not, in any order, other columns beside them'
+txt 16 314 14 "$SANS" '#1d232a' '•  pick the arrays yPlus and Area only (step f):'
+txt 16 334 14 "$SANS" '#1d232a' '    a smaller file, read the fastest'
+txt 16 358 14 "$SANS" '#1d232a' '•  other arrays (Points:0, U:0, ...) are skipped'
+txt 16 382 14 "$SANS" '#1d232a' '•  every line after the first:  one face, with a'
+txt 16 402 14 "$SANS" '#1d232a' '    value in each column the first line names'
 end_at
 
 # --- 6: click it in Korvane ------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 #include <QTimer>
 #include <filesystem>
 
@@ -17,6 +19,7 @@
 #include "monitor/FolderWatch.h"
 #include "results/RForm.h"
 #include "ui/DirList.h"
+#include "ui/DocumentWindow.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
 #include "ui/Platform.h"
@@ -35,6 +38,10 @@ YPlusFrm::YPlusFrm(ui::Dialogs &dialogs, ui::Platform &platform, QWidget *parent
     createControls();
     connectHandlers();
     Form_Load();
+    // Placed before the platform window exists: a position given now counts for the frame, so
+    // the window manager puts the title bar, not the client area, at the top of the screen.
+    // The first activation places it again, as designed.
+    placeOnScreen(static_cast<int>(2900 / ui::twipsPerPixelX(this)));
 }
 
 YPlusFrm::~YPlusFrm() = default;  // the results window goes with the main window
@@ -106,7 +113,7 @@ void YPlusFrm::Form_Activate()
     shell_.dStartTop = outer.y() * tpy;
 
     setWindowState(Qt::WindowNoState);
-    move(static_cast<int>(2900 / tpx), 0);
+    placeOnScreen(static_cast<int>(2900 / tpx));
 
     // Frame measures: title bar plus top border, and the bottom and side borders.
     const QRect inner = geometry();
@@ -126,6 +133,24 @@ void YPlusFrm::Form_Activate()
                        MeshLogFrame->height() - logPos.y() - logPos.x());
 
     restorePois();
+}
+
+// The frame's top left corner at `left` and the top of the screen's free area, the whole frame
+// inside that area where it fits. The position is given for the frame, so that a title bar the
+// window manager adds later does not end up above the screen edge.
+void YPlusFrm::placeOnScreen(int left)
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int x = std::max(area.left(), std::min(area.left() + left, area.right() + 1 - frame.width()));
+    const QPoint framePos(x, area.top());
+    if (QWindow *handle = windowHandle())
+        handle->setFramePosition(framePos);
+    else
+        move(framePos);
 }
 
 void YPlusFrm::restorePois()
@@ -186,6 +211,8 @@ void YPlusFrm::Form_Unload()
     // A failed write keeps the old file; there is no one left to tell.
     (void)writeTextFile(shell_.sAppDir + yplus::kPoisLastFile, text);
     CSVlookTimer->stop();
+    for (auto &[file, window] : documents_)
+        window->close();
     if (rForm_)
         rForm_->close();
 }
@@ -229,15 +256,33 @@ void YPlusFrm::setToTolvarsDefaults() { setPoiTexts(yplus::builtInPois()); }
 void YPlusFrm::HowTo_Click(int index)
 {
     const std::string file = shell_.sAppDir + (index == 0 ? "MakingCSVs.jpg" : "MakingCSVs.mp4");
-    if (platform_.openDocument(file) == ui::Platform::OpenResult::NotFound)
-        dialogs_.message("Can not find the file: '" + file + "'");
+    openHelpDocument(file, index == 0);
 }
 
-void YPlusFrm::ViewReadMe_Click()
+void YPlusFrm::ViewReadMe_Click() { openHelpDocument(shell_.sAppDir + "ReadMe.txt", true); }
+
+void YPlusFrm::openHelpDocument(const std::string &file, bool showItself)
 {
-    const std::string file = shell_.sAppDir + "ReadMe.txt";
-    if (platform_.openDocument(file) == ui::Platform::OpenResult::NotFound)
+    const auto result = platform_.openDocument(file);
+    if (result == ui::Platform::OpenResult::NotFound) {
         dialogs_.message("Can not find the file: '" + file + "'");
+        return;
+    }
+    if (result != ui::Platform::OpenResult::Failed || !showItself)
+        return;
+    // No viewer on this desktop: the program shows the document in a window of its own.
+    auto &window = documents_[file];
+    if (!window) {
+        window = std::make_unique<ui::DocumentWindow>();
+        if (!window->load(ui::qs(file))) {
+            window.reset();
+            dialogs_.message("Can not open the file: '" + file + "'");
+            return;
+        }
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void YPlusFrm::ShowHelpimage_Click()

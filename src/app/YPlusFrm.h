@@ -3,6 +3,7 @@
 // mesh-log panels laid over the window when used.
 #include <QWidget>
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@ class QTimer;
 namespace korvane::ui {
 class Dialogs;
 class DirList;
+class DocumentWindow;
 class DriveList;
 class FileList;
 class PictureArea;
@@ -63,6 +65,12 @@ public:
     void setToTolvarsDefaults();
     void HowTo_Click(int index);
     void ViewReadMe_Click();
+    // The window in which the program shows a help document itself; null until it did.
+    ui::DocumentWindow *documentWindow(const std::string &file) const
+    {
+        const auto it = documents_.find(file);
+        return it == documents_.end() ? nullptr : it->second.get();
+    }
     void ShowHelpimage_Click();
     void setYplusFrmToMonFra();
     void Monitoring_Click();
@@ -139,7 +147,11 @@ private:
     results::BandBoxes bandBoxes() const;
     void archiveCsv(monitor::FolderWatch &watch, const std::string &name);
     void stopMonitoringWith(const std::string &message);
+    // Opens a help document with the desktop's viewer; without one, a picture or text is shown
+    // in a window of the program (when showItself).
+    void openHelpDocument(const std::string &file, bool showItself);
     void Form_Load();
+    void placeOnScreen(int left);
     void restorePois();
     void setPoiTexts(const std::array<std::string, 6> &texts);
     bool loadPoiDefaultsFile();
@@ -152,6 +164,7 @@ private:
     monitor::MonitorData monitor_;
     std::unique_ptr<monitor::FolderWatch> watch_;
     std::unique_ptr<results::RForm> rForm_;
+    std::map<std::string, std::unique_ptr<ui::DocumentWindow>> documents_;
     bool bBusy_ = false;
     bool unloaded_ = false;
 };

@@ -73,18 +73,22 @@ void YPlusFrm::CSVlookTimer_Timer()
     const monitor::MonParmTexts boxes = parameterBoxes();
     results::RForm &r = results();
     if (d.bApplyParms) {
-        const auto header = monitor::DoResultsHeader(d, boxes, ui::localDateText);
-        r.writeHeader();
-        if (header.status == monitor::ResultsHeaderOutcome::Status::TooShort) {
-            dialogs_.message(header.message);
+        // Data too short for the new parameters: the shown results and the held data stay.
+        if (auto refusal = monitor::lengthRefusal(d.nRows, d.nRowsRead, d.nCols, boxes)) {
+            dialogs_.message(*refusal);
             return;
         }
+        monitor::DoResultsHeader(d, boxes, ui::localDateText);
+        r.writeHeader();
     } else {
         monitor::FolderWatch &watch = *watch_;
         const auto name = watch.settledCsv();
         if (!name)
             return;
-        const auto read = monitor::readMonitoredFile(d, (watch.folder() / *name).string());
+        // The file is read into a data set of its own: only an accepted file replaces the held
+        // data, the results text and the plot. A refused one leaves them as they were.
+        monitor::MonitorData next;
+        const auto read = monitor::readMonitoredFile(next, (watch.folder() / *name).string());
         using Status = monitor::MonitoredFileRead::Status;
         switch (read.status) {
         case Status::Read:
@@ -107,14 +111,15 @@ void YPlusFrm::CSVlookTimer_Timer()
             archiveCsv(watch, *name);
             return;
         }
-        r.clearPlot();
-        const auto header = monitor::DoResultsHeader(d, boxes, ui::localDateText);
-        r.writeHeader();
-        if (header.status == monitor::ResultsHeaderOutcome::Status::TooShort) {
-            dialogs_.message(header.message);
+        if (auto refusal = monitor::lengthRefusal(next.nRows, next.nRowsRead, next.nCols, boxes)) {
+            dialogs_.message(*refusal);
             archiveCsv(watch, *name);
             return;
         }
+        monitor::adoptFile(d, std::move(next));
+        r.clearPlot();
+        monitor::DoResultsHeader(d, boxes, ui::localDateText);
+        r.writeHeader();
     }
 
     stability::AnalyseStability(d, monitor::BandLimits(monitor::rangePercents(boxes)));

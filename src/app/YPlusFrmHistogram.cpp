@@ -40,6 +40,7 @@ void YPlusFrm::File1_Click()
     }
 
     const QString previousNames[2] = {FilenameLab[0]->text(), FilenameLab[1]->text()};
+    const QString previousRows = RowsT->text();
     for (QLabel *l : FilenameLab)
         l->setText(ui::qs(fileName));
 
@@ -57,6 +58,7 @@ void YPlusFrm::File1_Click()
         // The shown histogram stays the previous file's, and so do the names above it.
         FilenameLab[0]->setText(previousNames[0]);
         FilenameLab[1]->setText(previousNames[1]);
+        RowsT->setText(previousRows);
         dialogs_.message(yplus::outcomeMessage(run, path));
         return;
     }

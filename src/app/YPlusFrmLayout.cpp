@@ -11,6 +11,7 @@
 
 #include "app/ClickLabel.h"
 #include "app/YPlusFrm.h"
+#include "ui/AccessibleValue.h"
 #include "ui/DirList.h"
 #include "ui/DriveList.h"
 #include "ui/FileList.h"
@@ -43,6 +44,7 @@ QLabel *valueLabel(QWidget *parent, const QString &name, QRect geometry, const Q
     auto *l = label(parent, name, QString(), geometry);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui::markValueLabel(l);
     l->setAccessibleName(accessible);
     return l;
 }
@@ -110,6 +112,7 @@ void YPlusFrm::createControls()
     QFont bold = FilenameLab[0]->font();
     bold.setBold(true);
     FilenameLab[0]->setFont(bold);
+    ui::markValueLabel(FilenameLab[0]);
     FilenameLab[0]->setAccessibleName("Analysed file");
     const struct {
         QLabel **caption, **value;
@@ -223,6 +226,7 @@ void YPlusFrm::createHistogramPanel()
     pbt->setAccessibleName("POI axis");
     FilenameLab[1] = label(Frame1, "FilenameLab_1", QString(), {440, 274, 620, 20});
     FilenameLab[1]->setAlignment(Qt::AlignCenter);
+    ui::markValueLabel(FilenameLab[1]);
     FilenameLab[1]->setAccessibleName("Analysed file");
 }
 
@@ -276,7 +280,9 @@ void YPlusFrm::createMonitoringPanel()
 
     Label13 = label(f, "Label13", "Begin averaging at Iteration #", {600, 142, 220, 22});
     BeginItTB = textBox(f, "BeginItTB", "200", {826, 142, 80, 22}, Label13);
+    // Never shown: its back colour is the colour of band 5, a trend outside every range.
     pTB[5] = textBox(f, "pTB_5", "16", {826, 170, 80, 22}, nullptr);
+    pTB[5]->setBackColor(ui::vbRgb(0, 0, 0));
     for (QWidget *hidden : std::initializer_list<QWidget *>{Label13, BeginItTB, pTB[5]})
         hidden->hide();
 

@@ -84,22 +84,32 @@ MonitoredFileRead readInto(MonitorData &data, const std::string &path, uint64_t 
         return result;
     }
 
-    data.sCSVfile = std::filesystem::path(path).filename().string();
-    data.sCSVbase = withoutExtension(data.sCSVfile);
-    data.nRows = nRows;
-    data.nRowsRead = rowsRead;
-    data.bHeaderRead = 1;
-    data.sCSVkind = std::move(scratch.sCSVkind);
-    data.nCols = scratch.nCols;
-    data.ColTitle = std::move(scratch.ColTitle);
-    data.RawVal = std::move(scratch.RawVal);
-    data.dCSVdate = fileDateDays(path);
-    data.nPlotCol = 0;
+    scratch.sCSVfile = std::filesystem::path(path).filename().string();
+    scratch.sCSVbase = withoutExtension(scratch.sCSVfile);
+    scratch.nRows = nRows;
+    scratch.nRowsRead = rowsRead;
+    scratch.dCSVdate = fileDateDays(path);
+    adoptFile(data, std::move(scratch));
     result.status = Status::Read;
     return result;
 }
 
 } // namespace
+
+void adoptFile(MonitorData &held, MonitorData &&read)
+{
+    held.sCSVfile = std::move(read.sCSVfile);
+    held.sCSVbase = std::move(read.sCSVbase);
+    held.nRows = read.nRows;
+    held.nRowsRead = read.nRowsRead;
+    held.bHeaderRead = 1;
+    held.sCSVkind = std::move(read.sCSVkind);
+    held.nCols = read.nCols;
+    held.ColTitle = std::move(read.ColTitle);
+    held.RawVal = std::move(read.RawVal);
+    held.dCSVdate = read.dCSVdate;
+    held.nPlotCol = 0;
+}
 
 uint64_t analysisMemory(int32_t nCols, int32_t nRows)
 {

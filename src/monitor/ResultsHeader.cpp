@@ -26,13 +26,50 @@ std::string tooFewLinesMessage(int32_t rowsRead, int32_t window)
            " iteration stable results so I skipped this file";
 }
 
+namespace {
+
+struct Windows {
+    int16_t MAits = 0, PEits = 0;  // as the boxes ask
+    bool reduced = false;          // the file is too short for the stability window asked
+    int16_t MAitsUsed = 0, PEitsUsed = 0;
+};
+
+// The lengths asked in the boxes and those a file of nRows data lines leaves: when R = nRows / 2
+// (half to even) is below the stability window, the windows shrink to R and nRows - R.
+Windows windowsFor(int32_t nRows, const MonParmTexts &boxes)
+{
+    Windows w;
+    w.MAits = w.MAitsUsed = toInt16(boxValue(boxes.MAits).value_or(0));
+    w.PEits = w.PEitsUsed = toInt16(boxValue(boxes.PEits).value_or(0));
+    const auto R = static_cast<int32_t>(std::nearbyint(nRows / 2.0));
+    w.reduced = R < w.PEits;
+    if (w.reduced) {
+        w.PEitsUsed = static_cast<int16_t>(R);
+        w.MAitsUsed = toInt16(nRows - R);
+    }
+    return w;
+}
+
+} // namespace
+
+std::optional<std::string> lengthRefusal(int32_t nRows, int32_t nRowsRead, int32_t nCols,
+                                         const MonParmTexts &boxes)
+{
+    const Windows w = windowsFor(nRows, boxes);
+    // With no file read yet there is nothing to refuse.
+    if (nCols > 0 && ((w.reduced && w.MAitsUsed < 2) || nRows < w.PEitsUsed))
+        return tooFewLinesMessage(nRowsRead, w.PEits);
+    return std::nullopt;
+}
+
 ResultsHeaderOutcome DoResultsHeader(MonitorData &data, const MonParmTexts &boxes,
                                      const DateTextFn &dateText)
 {
     recreateAnalysisTables(data);
 
-    data.nMAits = toInt16(boxValue(boxes.MAits).value_or(0));
-    data.nPEits = toInt16(boxValue(boxes.PEits).value_or(0));
+    const Windows w = windowsFor(data.nRows, boxes);
+    data.nMAits = w.MAits;
+    data.nPEits = w.PEits;
     for (int b = 0; b < kRanges; ++b)
         data.PctApplied[static_cast<std::size_t>(b)] =
             static_cast<float>(boxValue(boxes.pct[static_cast<std::size_t>(b)]).value_or(0));
@@ -42,14 +79,13 @@ ResultsHeaderOutcome DoResultsHeader(MonitorData &data, const MonParmTexts &boxe
     const int32_t nRows = data.nRows;
     const auto R = static_cast<int32_t>(std::nearbyint(nRows / 2.0));
     std::string line3;
-    const bool reduced = R < data.nPEits;
-    if (reduced) {
+    if (w.reduced) {
         line3 = "You wanted % over " + std::to_string(data.nPEits) +
                 " iterations, but there is only enough data to show % over " + std::to_string(R) +
                 " iterations using a moving average over " + std::to_string(nRows - R) +
                 " iterations.";
-        data.nPEits = static_cast<int16_t>(R);
-        data.nMAits = toInt16(nRows - R);
+        data.nPEits = w.PEitsUsed;
+        data.nMAits = w.MAitsUsed;
     } else {
         line3 = "Showing % stable values over " + std::to_string(data.nPEits) +
                 " iterations using a moving average over " + std::to_string(data.nMAits) +
@@ -64,9 +100,9 @@ ResultsHeaderOutcome DoResultsHeader(MonitorData &data, const MonParmTexts &boxe
     data.bNewDataSet = -1;
 
     ResultsHeaderOutcome outcome;
-    if (data.nCols > 0 && ((reduced && data.nMAits < 2) || nRows < data.nPEits)) {
+    if (auto refusal = lengthRefusal(nRows, data.nRowsRead, data.nCols, boxes)) {
         outcome.status = ResultsHeaderOutcome::Status::TooShort;
-        outcome.message = tooFewLinesMessage(data.nRowsRead, data.nPEitsApplied);
+        outcome.message = std::move(*refusal);
     }
     return outcome;
 }

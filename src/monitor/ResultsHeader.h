@@ -2,6 +2,7 @@
 // The step that prepares every new set of results: fresh analysis tables, the parameters from the
 // boxes, shorter windows for short files, and the three header lines of the results text.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "monitor/LocalDate.h"
@@ -13,6 +14,12 @@ namespace korvane::monitor {
 // "There are only <rowsRead> iterations of data in the file and we are looking for <window>
 // iteration stable results so I skipped this file"
 std::string tooFewLinesMessage(int32_t rowsRead, int32_t window);
+
+// The message that refuses a data set of nRows data lines (nRowsRead read) and nCols columns for
+// the parameters in the boxes, or nullopt when it can be analysed: the rule of DoResultsHeader,
+// asked before anything of the shown results is replaced.
+std::optional<std::string> lengthRefusal(int32_t nRows, int32_t nRowsRead, int32_t nCols,
+                                         const MonParmTexts &boxes);
 
 struct ResultsHeaderOutcome {
     enum class Status {

@@ -205,6 +205,9 @@ private:
     void setPlotTwipsScale();
     void followPlotSize();
     void placeCDotBar(const QRectF &pixels);
+    // Sizes the legend strip and places its dots and captions so that every caption shows
+    // whole (see LegendLayout.h), then puts the strip centred along the plot's bottom edge.
+    void layoutLegend();
 
     // Border width as the platform shows it now, in twips (0 while it does not know it).
     int frameWidthTwips() const;

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "results/RForm.h"
+#include "ui/AccessibleValue.h"
 #include "scrollbar/ScrollInfoBar.h"
 #include "ui/FontMap.h"
 #include "ui/PictureArea.h"
@@ -127,17 +128,21 @@ void RForm::createRangeRow()
     yellowR->hide();
 
     const QFont arialBold = designedFont(this, "Arial", 8.25, true);
-    LeftLab = new QLabel("40000", this);
+    LeftLab = new QLabel(this);
     LeftLab->setObjectName("LeftLab");
+    ui::markValueLabel(LeftLab);
     LeftLab->setAccessibleName("First plotted iteration");
+    LeftLab->setText("40000");
     LeftLab->setFont(arialBold);
     LeftLab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setColours(LeftLab, kWhite, kBlack);
     place(LeftLab, {0, 2325, 600, 300});
 
-    RightLab = new QLabel("       ", this);
+    RightLab = new QLabel(this);
     RightLab->setObjectName("RightLab");
+    ui::markValueLabel(RightLab);
     RightLab->setAccessibleName("Last plotted iteration");
+    RightLab->setText("       ");
     RightLab->setFont(arialBold);
     RightLab->setAlignment(Qt::AlignRight | Qt::AlignTop);
     setColours(RightLab, kWhite, kBlack);

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <exception>
 
+#include "results/LegendLayout.h"
 #include "results/PlotDriver.h"
 #include "results/RForm.h"
 #include "ui/PictureArea.h"
+#include "ui/PictureLabel.h"
 #include "ui/PictureShape.h"
 #include "ui/RichTextBox.h"
 #include "ui/Twips.h"
@@ -161,6 +163,32 @@ double RForm::cDotBarHeight() const
     return std::abs(Plot->mapping().pixelsToHeight(cDotBarPx_.height()));
 }
 
+// ---------------------------------------------------------------- legend strip
+
+void RForm::layoutLegend()
+{
+    const double px = 1 / ui::pixelsToTwips(1);
+    const LegendPlan plan = planLegend(Plot->width(), px, [this](double points, int band) {
+        return dotDesc[band]->captionWidthAt(points);
+    });
+    // Centred along the plot's bottom edge, whatever scale the plot has now.
+    const ui::ScaleMapping m = Plot->mapping();
+    const double plotLeft = m.toPixelX(m.scaleLeft), plotRight = m.toPixelX(m.scaleLeft + m.scaleWidth);
+    const double plotBottom = m.toPixelY(m.scaleTop + m.scaleHeight);
+    const double left = (plotLeft + plotRight) / 2 - plan.width / 2;
+    placeCDotBar(QRectF(left, plotBottom - plan.height, plan.width, plan.height));
+    // The strip measures its children in twips.
+    cDotBar->setScale(0, 0, ui::pixelsToTwips(cDotBar->width()), ui::pixelsToTwipsY(cDotBar->height()));
+    const double tw = ui::pixelsToTwips(1);
+    for (int b = 0; b < 5; ++b) {
+        const LegendItemPlace &p = plan.items[static_cast<std::size_t>(b)];
+        dPE2[b]->move(p.dotLeft * tw, p.dotTop * tw, p.dotSize * tw, p.dotSize * tw);
+        dotDesc[b]->setFontSize(plan.fontSize);
+        dotDesc[b]->move(p.captionLeft * tw, p.captionTop * tw, p.captionWidth * tw,
+                         p.captionHeight * tw);
+    }
+}
+
 // ---------------------------------------------------------------- layout
 
 void RForm::resizeResults()
@@ -244,10 +272,7 @@ void RForm::resizeResults()
         });
     }
     attempt([&] {
-        const ui::ScaleMapping m = Plot->mapping();
-        const double left = m.scaleWidth / 2 + m.scaleLeft - cDotBarWidth() / 2;
-        const double top = m.scaleTop + m.scaleHeight - cDotBarHeight();
-        placeCDotBar(QRectF(QPointF(m.toPixelX(left), m.toPixelY(top)), cDotBarPx_.size()));
+        layoutLegend();
         cDotBar->show();
     });
     if (data_.nPlotCol != 0) {

@@ -66,6 +66,8 @@ void RForm::connectMouse()
         connect(dotDesc[i], &ui::PictureLabel::mouseMove, this,
                 [this, i](int b, int s, double x, double y) { dotDesc_MouseMove(i, b, s, x, y); });
         connect(dotDesc[i], &ui::PictureLabel::click, this, [this, i] { dotDesc_Click(i); });
+        // A longer caption may need a smaller font or another row of the strip.
+        connect(dotDesc[i], &ui::PictureLabel::captionChanged, this, &RForm::layoutLegend);
     }
 }
 

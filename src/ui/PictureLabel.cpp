@@ -39,6 +39,18 @@ void PictureLabel::setCaption(const QString &caption)
     if (autoSize_)
         fitToCaption();
     repaint(old);
+    emit captionChanged();
+}
+
+double PictureLabel::captionWidthAt(double points) const
+{
+    QFont font = font_;
+    font.setPointSizeF(points);
+    const QFontMetricsF fm(font, area());
+    double widest = 0;
+    for (const QString &line : shownCaption().split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
 }
 
 // The caption's size in the area's pixels; a frame adds a pixel on each side.

@@ -48,6 +48,8 @@ public:
     void setFontSize(double points);
     bool fontBold() const { return font_.bold(); }
     void setFontBold(bool bold);
+    // Pixel width of the caption's widest line in the label's font at another point size.
+    double captionWidthAt(double points) const;
 
     // A point given in twips from the label's top-left corner (as the mouse signals give it),
     // in the area's scale units.
@@ -64,6 +66,7 @@ signals:
     void mouseUp(int button, int shift, double x, double y);
     // Left button pressed and released over the label.
     void click();
+    void captionChanged();
 
 private:
     friend class PictureArea;

@@ -17,12 +17,28 @@ QString QtDialogs::boxText(const std::string &text)
     return t;
 }
 
+namespace {
+
+// The results window stays on top of other windows; a box must show above it and every other
+// window of the program, with the keyboard focus, or half its text hides behind it.
+int execOnTop(QDialog &box)
+{
+    box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    box.raise();
+    box.activateWindow();
+    return box.exec();
+}
+
+} // namespace
+
 // Texts carry file names and pasted log text: they are shown as plain text, never as markup.
 void QtDialogs::message(const std::string &text)
 {
     QMessageBox box(QMessageBox::NoIcon, title(), boxText(text), QMessageBox::Ok, owner_);
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    execOnTop(box);
 }
 
 Dialogs::Answer QtDialogs::askYesNo(const std::string &text)
@@ -32,7 +48,7 @@ Dialogs::Answer QtDialogs::askYesNo(const std::string &text)
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    return execOnTop(box) == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 std::string QtDialogs::input(const std::string &prompt, const std::string &defaultText)
@@ -44,7 +60,7 @@ std::string QtDialogs::input(const std::string &prompt, const std::string &defau
     box.setTextValue(qs(defaultText));
     for (QLabel *label : box.findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
-    if (box.exec() != QDialog::Accepted)
+    if (execOnTop(box) != QDialog::Accepted)
         return {};
     return ss(box.textValue());
 }

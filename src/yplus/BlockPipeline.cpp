@@ -33,7 +33,8 @@ bool BlockPipeline::fill(Block &block)
 void BlockPipeline::parse(Block &block)
 {
     const char *text = block.text.get();
-    block.faces = parseFaces(text + block.begin, text + block.end, block.ys.get(), block.areas.get());
+    block.parsed = parseFaces(text + block.begin, text + block.end, block.ys.get(), block.areas.get(),
+                              columns_);
 }
 
 BlockPipeline::Block *BlockPipeline::claimFilled()
@@ -138,11 +139,13 @@ void BlockPipeline::run(const FirstBlock &first, const Consumer &consume)
                 }
             }
         }
-        consume(oldest.ys.get(), oldest.areas.get(), oldest.faces);
+        const bool more = consume(oldest.ys.get(), oldest.areas.get(), oldest.parsed);
         std::lock_guard lock(mutex_);
         oldest.state = Block::State::Free;
         head_ = (head_ + 1) % blocks_.size();
         --inFlight_;
+        if (!more)
+            return;   // the helpers stop with the pipeline
     }
 }
 

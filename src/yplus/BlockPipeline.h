@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "yplus/ChunkReader.h"
+#include "yplus/FaceParser.h"
 
 namespace korvane::yplus {
 
@@ -18,8 +19,10 @@ public:
     // Called once with the first block before anything of it is parsed; it may move `begin`
     // past a header line. Returning false ends the run. An empty file gives an empty range.
     using FirstBlock = std::function<bool(const char *text, std::size_t &begin, std::size_t end)>;
-    // The faces of one block, in file order, always on the thread that called run().
-    using Consumer = std::function<void(const double *ys, const double *areas, std::size_t count)>;
+    // The faces of one block, in file order, always on the thread that called run(). Returning
+    // false ends the run.
+    using Consumer =
+        std::function<bool(const double *ys, const double *areas, const ParsedFaces &parsed)>;
 
     // `threads`: threads that parse, the caller included; 0 chooses from the machine.
     BlockPipeline(ChunkReader &reader, int threads);
@@ -29,12 +32,16 @@ public:
 
     void run(const FirstBlock &first, const Consumer &consume);
 
+    // Where the fields stand in the data lines; set it in the FirstBlock call, before any parsing.
+    void setColumns(const FaceColumns &columns) { columns_ = columns; }
+
 private:
     struct Block {
         enum class State { Free, Filled, Parsing, Parsed };
         std::unique_ptr<char[]> text;
         std::unique_ptr<double[]> ys, areas;
-        std::size_t begin = 0, end = 0, faces = 0;
+        std::size_t begin = 0, end = 0;
+        ParsedFaces parsed;
         State state = State::Free;
     };
 
@@ -46,6 +53,7 @@ private:
     void stopHelpers();
 
     ChunkReader &reader_;
+    FaceColumns columns_;
     int helperCount_;
     std::vector<Block> blocks_;   // a ring: blocks_[(head_ + i) % size] for i < inFlight_
     std::size_t head_ = 0, inFlight_ = 0;

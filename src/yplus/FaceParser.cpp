@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "common/NumberRead.h"
 #include "yplus/YPlusHistogram.h"
@@ -59,42 +60,98 @@ bool isBlankLine(std::string_view line)
     return true;
 }
 
-void parseDataLine(std::string_view line, double &y, double &area)
+BadLine parseDataLine(std::string_view line, double &y, double &area, const FaceColumns &columns)
 {
-    auto comma = line.find(',');
-    if (comma == std::string_view::npos) {
-        y = readField(line);
-        area = 0;
-        return;
+    if (columns.y == 0 && columns.area == 1) {
+        const auto comma = line.find(',');
+        if (comma == std::string_view::npos)
+            return BadLine::NoComma;
+        y = readField(line.substr(0, comma));
+        area = readField(line.substr(comma + 1));
+        return BadLine::None;
     }
-    y = readField(line.substr(0, comma));
-    area = readField(line.substr(comma + 1));
+    // Other arrays beside the two: take the fields at their positions.
+    std::optional<std::string_view> yField, areaField;
+    std::size_t index = 0, start = 0;
+    for (;;) {
+        const auto comma = line.find(',', start);
+        const std::string_view field =
+            line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        if (index == columns.y)
+            yField = field;
+        if (index == columns.area)
+            areaField = field;
+        if ((yField && areaField) || comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+        ++index;
+    }
+    if (!yField || !areaField)
+        return index == 0 ? BadLine::NoComma : BadLine::TooFewColumns;
+    y = readField(*yField);
+    area = readField(*areaField);
+    return BadLine::None;
 }
 
-std::size_t parseFaces(const char *p, const char *end, double *ys, double *areas)
+std::optional<FaceColumns> headerColumns(std::string_view line)
 {
-    std::size_t faces = 0;
+    if (line == "yPlus,Area" || line == "yPlus [-],Area")
+        return FaceColumns{};
+    std::optional<std::size_t> y, area;
+    std::size_t index = 0, start = 0;
+    for (;;) {
+        const auto comma = line.find(',', start);
+        std::string_view name =
+            line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+            name = name.substr(1, name.size() - 2);
+        if (!y && (name == "yPlus" || name == "yPlus [-]"))
+            y = index;
+        else if (!area && name == "Area")
+            area = index;
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+        ++index;
+    }
+    if (!y || !area)
+        return std::nullopt;
+    return FaceColumns{*y, *area};
+}
+
+ParsedFaces parseFaces(const char *p, const char *end, double *ys, double *areas,
+                       const FaceColumns &columns)
+{
+    ParsedFaces parsed;
+    const bool twoColumns = columns.y == 0 && columns.area == 1;
     while (p < end) {
         // Common case "y,area" followed by the line end, read in one sweep.
         double y, a;
         const char *stop;
-        if (plainRead(p, end, y, stop) && stop < end && *stop == ',' &&
+        if (twoColumns && plainRead(p, end, y, stop) && stop < end && *stop == ',' &&
             plainRead(stop + 1, end, a, stop) && (stop == end || isLineEnd(*stop))) {
-            ys[faces] = y;
-            areas[faces] = a;
-            ++faces;
+            ys[parsed.faces] = y;
+            areas[parsed.faces] = a;
+            ++parsed.faces;
+            ++parsed.lines;
             p = skipLineEnd(stop, end);
             continue;
         }
         const char *lineEnd = findLineEnd(p, end);
         std::string_view line(p, static_cast<std::size_t>(lineEnd - p));
         if (!isBlankLine(line)) {
-            parseDataLine(line, ys[faces], areas[faces]);
-            ++faces;
+            const BadLine bad = parseDataLine(line, ys[parsed.faces], areas[parsed.faces], columns);
+            if (bad != BadLine::None) {
+                parsed.bad = bad;
+                parsed.badText = line;
+                return parsed;
+            }
+            ++parsed.faces;
         }
+        ++parsed.lines;
         p = skipLineEnd(lineEnd, end);
     }
-    return faces;
+    return parsed;
 }
 
 } // namespace korvane::yplus

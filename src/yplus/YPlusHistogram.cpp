@@ -6,6 +6,7 @@
 
 #include "yplus/BlockPipeline.h"
 #include "yplus/ChunkReader.h"
+#include "yplus/FaceParser.h"
 
 namespace korvane::yplus {
 
@@ -42,8 +43,6 @@ inline int bandOfOrdered(double y, const double (&p)[kPois])
     return int(y >= p[0]) + int(y >= p[1]) + int(y >= p[2]) + int(y >= p[3]) + int(y >= p[4]) +
            int(y >= p[5]);
 }
-
-bool isHeader(std::string_view line) { return line == "yPlus,Area" || line == "yPlus [-],Area"; }
 
 bool allFinite(const YPlusStats &stats, const YPlusDerived &d)
 {
@@ -120,12 +119,18 @@ YPlusRun computeYPlus(const std::string &path, const PoiSet &pois,
         widened[k] = pois[k];
 
     bool headerOk = false;
+    BlockPipeline pipeline(reader, options.threads);
     auto first = [&](const char *text, std::size_t &begin, std::size_t end) {
         std::size_t e = begin;
         while (e < end && text[e] != '\n' && text[e] != '\r')
             ++e;
         run.firstLine.assign(text + begin, e - begin);
-        headerOk = isHeader(run.firstLine);
+        const std::optional<FaceColumns> columns = headerColumns(run.firstLine);
+        headerOk = columns.has_value();
+        if (columns) {
+            run.columns = *columns;
+            pipeline.setColumns(*columns);
+        }
         // Step over the line end; a CR LF split over two reads is handled by the reader.
         if (e < end)
             e += (text[e] == '\r' && e + 1 < end && text[e + 1] == '\n') ? 2 : 1;
@@ -134,11 +139,20 @@ YPlusRun computeYPlus(const std::string &path, const PoiSet &pois,
     };
     YPlusStats &stats = run.stats;
     bool tooManyFaces = false;
-    auto consume = [&](const double *ys, const double *areas, std::size_t count) {
+    int64_t linesBefore = 1;   // the first line
+    auto consume = [&](const double *ys, const double *areas, const ParsedFaces &parsed) {
+        if (parsed.bad != BadLine::None) {
+            run.badLine = parsed.bad;
+            run.badLineNumber = linesBefore + static_cast<int64_t>(parsed.lines) + 1;
+            run.badLineText.assign(parsed.badText);
+            return false;
+        }
+        linesBefore += static_cast<int64_t>(parsed.lines);
+        const std::size_t count = parsed.faces;
         // The count is 32-bit: a file of more faces is refused rather than wrapped around.
         if (tooManyFaces || count > static_cast<std::size_t>(INT32_MAX - stats.n)) {
             tooManyFaces = true;
-            return;
+            return true;
         }
         for (std::size_t i = 0; i < count; ++i) {
             double y = ys[i];
@@ -146,17 +160,18 @@ YPlusRun computeYPlus(const std::string &path, const PoiSet &pois,
             if (progress && stats.n % kProgressEvery == 0)
                 progress(stats.n);
         }
+        return true;
     };
-    {
-        BlockPipeline pipeline(reader, options.threads);
-        pipeline.run(first, consume);
-    }
+    pipeline.run(first, consume);
 
     if (reader.failed()) {
         run.outcome = YPlusRun::Outcome::CannotOpen;
         run.reason = reader.error();
     } else if (!headerOk) {
         run.outcome = YPlusRun::Outcome::WrongFirstLine;
+    } else if (run.badLine != BadLine::None) {
+        run.outcome = YPlusRun::Outcome::BadDataLine;
+        run.stats = YPlusStats{};
     } else if (stats.n == 0) {
         run.outcome = YPlusRun::Outcome::NoDataLines;
     } else {

@@ -52,15 +52,43 @@ void addFace(YPlusStats &stats, double y, double area, const PoiSet &pois);
 // Requires n > 0 and sumA != 0 and a non-zero band area total (see YPlusRun::Outcome).
 YPlusDerived derive(const YPlusStats &stats);
 
-// One data line (no line end): split at the first comma; a line without a comma is y with area 0.
-void parseDataLine(std::string_view line, double &y, double &area);
+// Where the y+ value and the area stand in a data line, as fields counted from 0. The two exact
+// first lines put them at 0 and 1; ParaView's "Save Data" may put other arrays around them.
+struct FaceColumns {
+    std::size_t y = 0;
+    std::size_t area = 1;
+};
+
+// The columns that a first line names: "yPlus,Area" and "yPlus [-],Area" exactly, or any line of
+// comma-separated names, quoted or not, that holds a y+ name ("yPlus" or "yPlus [-]") and "Area".
+// nullopt when either name is missing.
+std::optional<FaceColumns> headerColumns(std::string_view line);
+
+// A non-blank data line that is no face.
+enum class BadLine {
+    None,
+    NoComma,        // the line holds no comma at all
+    TooFewColumns,  // it has commas, but ends before the y+ or the Area column
+};
+
+// One data line (no line end): the y+ and area fields read by the data-file rules. With the
+// columns 0 and 1 the line is split at its first comma, so later fields are ignored. Returns
+// what is wrong with a line that lacks a column; y and area are then untouched.
+BadLine parseDataLine(std::string_view line, double &y, double &area, const FaceColumns &columns = {});
 
 struct YPlusRun {
     // NumbersOutOfRange: sums or averages beyond what a double (or a float shown per band)
     // holds, or more faces than the 32-bit count holds; nothing infinite is ever shown.
-    enum class Outcome { Ok, CannotOpen, WrongFirstLine, NoDataLines, ZeroArea, NumbersOutOfRange };
+    // BadDataLine: a non-blank line that is no face (see badLine); nothing is shown or written.
+    enum class Outcome {
+        Ok, CannotOpen, WrongFirstLine, NoDataLines, ZeroArea, NumbersOutOfRange, BadDataLine
+    };
     Outcome outcome = Outcome::Ok;
     std::string firstLine;      // line 1 as read
+    FaceColumns columns;        // as line 1 names them
+    BadLine badLine = BadLine::None;
+    int64_t badLineNumber = 0;  // counted from 1, the first line and blank lines included
+    std::string badLineText;    // the line as read
     std::string reason;         // system reason when the file cannot be opened
     YPlusStats stats;
     YPlusDerived derived;       // valid only for Ok

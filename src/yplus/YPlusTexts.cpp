@@ -76,7 +76,24 @@ std::string wrongFirstLineMessage(const std::string &firstLine)
 {
     return "The first line of the file must be 'yPlus,Area' or 'yPlus [-],Area' and this files' "
            "first line is '" +
-           shownLine(firstLine) + "'.  I quit now.... ;)";
+           shownLine(firstLine) + "'.";
+}
+
+std::string badDataLineMessage(const std::string &fileName, BadLine bad, int64_t lineNumber,
+                               const std::string &lineText)
+{
+    // The line is shown up to 80 characters: enough to find it in the file.
+    constexpr std::size_t kShownChars = 80;
+    std::size_t pos = 0;
+    for (std::size_t chars = 0; pos < lineText.size() && chars < kShownChars; ++chars)
+        pos += utf8CharLength(lineText, pos);
+    const std::string what = bad == BadLine::TooFewColumns
+                                 ? " has fewer columns than its first line names: '"
+                                 : " holds no comma: '";
+    return "Line " + std::to_string(lineNumber) + " of the file '" + fileName + "'" + what +
+           lineText.substr(0, pos) + "'" + kCrLf +
+           "A y+ file needs one line per wall face: its y+ value, a comma and its area. "
+           "No histogram was made.";
 }
 
 std::string noDataLinesMessage(const std::string &fileName)
@@ -124,6 +141,8 @@ std::string outcomeMessage(const YPlusRun &run, const std::string &path)
         return zeroAreaMessage(fileName);
     case YPlusRun::Outcome::NumbersOutOfRange:
         return numbersOutOfRangeMessage(fileName);
+    case YPlusRun::Outcome::BadDataLine:
+        return badDataLineMessage(fileName, run.badLine, run.badLineNumber, run.badLineText);
     }
     return {};
 }

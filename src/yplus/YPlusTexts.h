@@ -20,6 +20,9 @@ std::string poiNotANumberMessage(int index, const std::string &boxText);
 std::optional<std::string> poiOrderMessage(const PoiSet &pois);
 
 std::string wrongFirstLineMessage(const std::string &firstLine);
+// Names the line (counted from 1) and shows up to 80 characters of it.
+std::string badDataLineMessage(const std::string &fileName, BadLine bad, int64_t lineNumber,
+                               const std::string &lineText);
 std::string noDataLinesMessage(const std::string &fileName);
 std::string zeroAreaMessage(const std::string &fileName);
 std::string numbersOutOfRangeMessage(const std::string &fileName);

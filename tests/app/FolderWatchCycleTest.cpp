@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QTimer>
 #include <filesystem>
 #include <map>
@@ -16,6 +18,8 @@
 #include "support/TempDir.h"
 #include "ui/PictureArea.h"
 #include "ui/RichTextBox.h"
+#include "ui/ScaleMapping.h"
+#include "results/PlotDriver.h"
 #include "ui/TextBox.h"
 #include "ui/VbColor.h"
 
@@ -146,7 +150,37 @@ TEST(FolderWatchCycle, AResidualFileGoesFromTheFolderToTheColouredTableAndThePlo
     // The first shown column is plotted: its trend line is drawn in the plot.
     EXPECT_EQ(m.w->monitorData().nPlotCol, 2);
     EXPECT_FALSE(r.Plot->image().isNull());
+    // The plotted range is read out by assistive technology, not only its name.
+    QAccessibleInterface *right = QAccessible::queryAccessibleInterface(r.RightLab);
+    EXPECT_EQ(right->text(QAccessible::Name), "Last plotted iteration");
+    EXPECT_EQ(right->text(QAccessible::Value).trimmed(), "12");
     m.screenshot("results-resid.png");
+}
+
+TEST(FolderWatchCycle, ATrendOutsideEveryRangeIsDrawnBlack)
+{
+    ScopedSeparators us(".", ",");
+    Watching m;
+    m.params("2", "2");
+    // Ux doubles every iteration: its trend moves far more than 16 % within any window.
+    std::string text = "Time (s),Ux\n";
+    for (int r = 1; r <= 12; ++r)
+        text += std::to_string(r) + "," + std::to_string(1 << r) + "\n";
+    m.folder.write("grow.csv", text);
+    m.ticks(2);
+    ASSERT_TRUE(m.dialogs.messages.empty()) << m.dialogs.messages.front();
+    const monitor::MonitorData &d = m.w->monitorData();
+    results::RForm &r = m.w->results();
+    const ui::ScaleMapping map = r.Plot->mapping();
+    const double flip = r.plotDriver().state().dFlipY;
+    for (int i = 6; i <= 11; ++i) {
+        ASSERT_EQ(d.BandAt.at(2, i), 5) << i;
+        const QColor c = r.Plot->image().pixelColor(
+            static_cast<int>(std::nearbyint(map.toPixelX(i))),
+            static_cast<int>(std::nearbyint(map.toPixelY(flip - d.MAval.at(2, i)))));
+        EXPECT_EQ(c, QColor(Qt::black)) << "iteration " << i;
+    }
+    m.screenshot("results-outside-every-range.png");
 }
 
 TEST(FolderWatchCycle, ForceAndCoefficientFilesShowTheirAnalysedColumns)
@@ -199,6 +233,43 @@ TEST(FolderWatchCycle, UnusableFilesAreArchivedUnderUniqueNames)
     EXPECT_EQ(m.dialogs.messages[1], "There are only 0 iterations of data in the file and we are "
                                      "looking for 500 iteration stable results so I skipped this file");
     EXPECT_EQ(m.w->monitorData().bMonitoring, -1);
+}
+
+TEST(FolderWatchCycle, ARefusedFileLeavesTheShownResultsAndTheHeldDataAsTheyWere)
+{
+    ScopedSeparators us(".", ",");
+    Watching m;
+    m.params("3", "3");
+    m.drop("coeff.csv");
+    m.ticks(2);
+    ASSERT_TRUE(m.dialogs.messages.empty());
+    results::RForm &r = m.w->results();
+    const std::string shown = m.shownText();
+    const QImage plot = r.Plot->image();
+    const auto column = m.w->monitorData().nPlotCol;
+    ASSERT_FALSE(fs::exists(m.folder.path() / "coeff.csv"));  // memory holds the only copy
+
+    m.drop("short.csv");   // 3 data lines: too short
+    m.ticks(2);
+    m.drop("wall.csv");    // no monitored kind
+    m.ticks(2);
+    ASSERT_EQ(m.dialogs.messages.size(), 1u);
+    EXPECT_EQ(m.dialogs.messages[0], "There are only 3 iterations of data in the file and we are "
+                                     "looking for 3 iteration stable results so I skipped this file");
+    EXPECT_EQ(m.archived(), (std::vector<std::string>{"short.csv", "wall.csv"}));
+    EXPECT_EQ(m.shownText(), shown);
+    EXPECT_EQ(r.Plot->image(), plot);
+    EXPECT_EQ(m.w->monitorData().sCSVfile, "coeff.csv");
+    EXPECT_EQ(m.w->monitorData().nRows, 8);
+    EXPECT_EQ(m.w->monitorData().nPlotCol, column);
+
+    // APPLY still works on the coefficient data.
+    m.params("3", "4");
+    m.w->ApplyMONparms_Click();
+    ASSERT_EQ(m.dialogs.messages.size(), 1u) << m.dialogs.messages.back();
+    EXPECT_NE(m.shownText().find("From CSV file: 'coeff' dated: D containing 8 iterations.\r\n"
+                                 "Showing % stable values over 4 iterations"),
+              std::string::npos) << m.shownText();
 }
 
 TEST(FolderWatchCycle, AFileStillBeingWrittenWaitsAndMonitoringOffTouchesNothing)

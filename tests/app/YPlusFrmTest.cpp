@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QScreen>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +9,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +20,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TempDir.h"
 #include "ui/DirList.h"
+#include "ui/DocumentWindow.h"
 #include "ui/FileList.h"
 #include "ui/PictureArea.h"
 #include "ui/TextBox.h"
@@ -164,6 +169,52 @@ TEST(MainWindowHistogram, ClickingACsvShowsLabelsBarsAndWritesTheReport)
     w.grab().save(QString(KORVANE_SHOTS) + "/main-window-histogram.png");
 }
 
+TEST(MainWindowHistogram, ValueLabelsGiveWhatTheyShowToAssistiveTechnology)
+{
+    ScopedSeparators us(".", ",");
+    MainWindowFixture f;
+    fs::copy_file(fs::path(KORVANE_TEST_DATA) / "app/seven_bands.csv", f.folder.path() / "good.csv");
+    f.start();
+    f.clickFile("good.csv");
+    ASSERT_TRUE(f.dialogs.messages.empty());
+    auto &w = *f.window;
+    const struct {
+        QLabel *label;
+        const char *name;
+    } labels[] = {{w.RowsT, "Faces"},
+                  {w.ypAveLab, "y+ area average"},
+                  {w.numClab[2], "Num Faces, band 2"},
+                  {w.perSlab[7], "% of surface, totals"},
+                  {w.FilenameLab[0], "Analysed file"}};
+    for (const auto &l : labels) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(l.label);
+        ASSERT_NE(a, nullptr) << l.name;
+        ASSERT_FALSE(l.label->text().isEmpty()) << l.name;
+        EXPECT_EQ(a->text(QAccessible::Name), l.name);
+        EXPECT_EQ(a->text(QAccessible::Value), l.label->text()) << l.name;
+        EXPECT_EQ(a->text(QAccessible::Description), l.label->text()) << l.name;
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.RowsT)->text(QAccessible::Value), "7");
+    // A caption label keeps the usual reading: its text is its name.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.Label3)->text(QAccessible::Name), "Faces:");
+}
+
+TEST(MainWindowStartUp, TheWindowFrameStartsInsideTheScreensFreeArea)
+{
+    MainWindowFixture f;
+    f.start();
+    QCoreApplication::processEvents();
+    const QRect area = f.window->screen()->availableGeometry();
+    const QRect frame = f.window->frameGeometry();
+    EXPECT_EQ(frame.top(), area.top());
+    EXPECT_GE(frame.left(), area.left());
+    // As far right as designed, but not past the right edge where the window fits.
+    if (frame.width() <= area.width())
+        EXPECT_LE(frame.right(), area.right());
+    else
+        EXPECT_EQ(frame.left(), area.left());
+}
+
 TEST(MainWindowHistogram, RefusedInputsShowAMessageAndKeepTheShownResults)
 {
     ScopedSeparators us(".", ",");
@@ -171,6 +222,7 @@ TEST(MainWindowHistogram, RefusedInputsShowAMessageAndKeepTheShownResults)
     fs::copy_file(fs::path(KORVANE_TEST_DATA) / "app/seven_bands.csv", f.folder.path() / "good.csv");
     f.folder.write("wrong.csv", "Yplus,Area\n1,1\n");
     f.folder.write("empty.csv", "yPlus,Area\n\n");
+    f.folder.write("nocomma.csv", "yPlus,Area\n1,1\nfoo\n2,1\n");
     f.start();
     f.clickFile("good.csv");
     ASSERT_TRUE(f.dialogs.messages.empty());
@@ -179,7 +231,7 @@ TEST(MainWindowHistogram, RefusedInputsShowAMessageAndKeepTheShownResults)
     ASSERT_EQ(f.dialogs.messages.size(), 1u);
     EXPECT_EQ(f.dialogs.messages[0],
               "The first line of the file must be 'yPlus,Area' or 'yPlus [-],Area' and this files' "
-              "first line is 'Yplus,Area'.  I quit now.... ;)");
+              "first line is 'Yplus,Area'.");
     EXPECT_TRUE(f.window->isVisible());
     EXPECT_EQ(f.window->FilenameLab[0]->text(), "good.csv");
     EXPECT_EQ(f.window->ypAveLab->text(), "127.895");
@@ -187,6 +239,18 @@ TEST(MainWindowHistogram, RefusedInputsShowAMessageAndKeepTheShownResults)
     f.clickFile("empty.csv");
     ASSERT_EQ(f.dialogs.messages.size(), 2u);
     EXPECT_NE(f.dialogs.messages[1].find("empty.csv"), std::string::npos);
+
+    // A line without a comma is no face: named, and nothing of the file is shown or written.
+    const QString faces = f.window->RowsT->text();
+    f.clickFile("nocomma.csv");
+    ASSERT_EQ(f.dialogs.messages.size(), 3u);
+    EXPECT_NE(f.dialogs.messages[2].find("Line 3 of the file 'nocomma.csv' holds no comma: 'foo'"),
+              std::string::npos) << f.dialogs.messages[2];
+    EXPECT_EQ(f.window->RowsT->text(), faces);
+    EXPECT_EQ(f.window->ypAveLab->text(), "127.895");
+    for (const auto &e : fs::directory_iterator(f.folder.path()))
+        EXPECT_EQ(e.path().filename().string().find("nocomma_yPlusAve"), std::string::npos);
+    f.dialogs.messages.erase(f.dialogs.messages.begin() + 2);
 
     // A POI that is not a number: the box keeps the text, is marked, and names itself.
     const QColor normal = f.window->pVal[3]->palette().color(QPalette::Base);
@@ -253,6 +317,44 @@ TEST(MainWindowHelp, MissingDocumentsAreNamedAndPresentOnesOpened)
               (std::vector<std::string>{"Can not find the file: '" + dir + "MakingCSVs.jpg'",
                                         "Can not find the file: '" + dir + "MakingCSVs.mp4'"}));
     EXPECT_EQ(f.platform->opened.back(), dir + "ReadMe.txt");
+}
+
+TEST(MainWindowHelp, WithoutADesktopViewerTheProgramShowsTheDocumentItself)
+{
+    MainWindowFixture f;
+    f.folder.write("ReadMe.txt", "Korvane guide\r\nsecond line\r\n");
+    fs::copy_file(fs::path(KORVANE_SOURCE_DIR) / "resources/MakingCSVs.jpg",
+                  f.folder.path() / "MakingCSVs.jpg");
+    f.start();
+    f.platform->hasViewer = false;
+    const std::string dir = f.folder.str() + "/";
+
+    f.window->ViewReadMe_Click();
+    ui::DocumentWindow *readMe = f.window->documentWindow(dir + "ReadMe.txt");
+    ASSERT_NE(readMe, nullptr);
+    EXPECT_TRUE(readMe->isVisible());
+    EXPECT_TRUE(readMe->textView()->isVisible());
+    EXPECT_TRUE(readMe->textView()->isReadOnly());
+    EXPECT_EQ(readMe->textView()->toPlainText(), "Korvane guide\nsecond line\n");
+
+    f.window->HowTo_Click(0);
+    ui::DocumentWindow *picture = f.window->documentWindow(dir + "MakingCSVs.jpg");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->pictureView()->isVisible());
+    // Scaled to the window's width; what does not fit in the window's height scrolls.
+    picture->resize(500, 200);
+    QCoreApplication::processEvents();
+    EXPECT_LE(picture->picture()->width(), picture->pictureView()->viewport()->width());
+    EXPECT_GT(picture->picture()->width(), 400);
+    EXPECT_TRUE(picture->pictureView()->verticalScrollBar()->isVisible());
+    QDir().mkpath(KORVANE_SHOTS);
+    picture->grab().save(QString(KORVANE_SHOTS) + "/help-picture-window.png");
+    readMe->grab().save(QString(KORVANE_SHOTS) + "/readme-window.png");
+
+    f.window->HowTo_Click(1);   // no video on this machine, and no window for one
+    EXPECT_EQ(f.window->documentWindow(dir + "MakingCSVs.mp4"), nullptr);
+    EXPECT_EQ(f.dialogs.messages,
+              std::vector<std::string>{"Can not find the file: '" + dir + "MakingCSVs.mp4'"});
 }
 
 TEST(MainWindowPanels, MonitoringPanelFitsTheWindowAndHelpImageGrowsIt)

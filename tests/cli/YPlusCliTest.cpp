@@ -95,9 +95,11 @@ TEST(YPlusCli, RefusedInputShowsTheWindowMessage)
          *poiOrderMessage({0.01f, 1, 0.5f, 11, 30, 300})},
         {"wrong first line", "yplus,area\n1,2\n", "",
          "The first line of the file must be 'yPlus,Area' or 'yPlus [-],Area' and this files' "
-         "first line is 'yplus,area'.  I quit now.... ;)"},
+         "first line is 'yplus,area'."},
         {"no data", "yPlus,Area\r\n\r\n", "", noDataLinesMessage("wall.csv")},
         {"zero area", "yPlus,Area\n1,0\n", "", zeroAreaMessage("wall.csv")},
+        {"a line without a comma", "yPlus,Area\n1,2\n\nfoo\n3,4\n", "",
+         badDataLineMessage("wall.csv", BadLine::NoComma, 4, "foo")},
     };
     for (const auto &c : cases) {
         TempDir dir;

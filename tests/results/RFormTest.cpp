@@ -179,6 +179,40 @@ TEST_F(RFormTest, LayoutRaisesASmallWindowToTheMinimumSize)
     }
 }
 
+// Every band caption shows whole, in a strip that lies within the plot, at any width the window
+// allows: the designed arrangement where it fits, a smaller font or more rows where it does not.
+TEST_F(RFormTest, LegendCaptionsShowWholeAtEveryWidth)
+{
+    boxes.text = {"1", "1.8", "3.2", "5.7", "10"};
+    showNewDataSet();
+    const double twipsPerPx = ui::pixelsToTwips(1);
+    // The designed width, 800 pixels, and the minimum.
+    for (double width : {16830.0, 800 * twipsPerPx, 5000.0}) {
+        form->setWidth(width);
+        form->resizeResults();
+        const QRect strip = form->cDotBar->geometry();
+        EXPECT_GE(strip.left(), 0) << width;
+        EXPECT_LE(strip.right(), form->Plot->width() - 1) << width;
+        EXPECT_EQ(strip.bottom(), form->Plot->height() - 1) << width;
+        for (int i = 0; i < 5; ++i) {
+            const ui::PictureLabel *c = form->dotDesc[i];
+            const std::string what = std::to_string(width) + " " + c->caption().toStdString();
+            EXPECT_GE(c->width() + 1e-6, c->captionWidthAt(c->fontSize()) * twipsPerPx) << what;
+            EXPECT_GE(c->left(), 0) << what;
+            EXPECT_LE(c->left() + c->width(), form->cDotBar->scaleWidth() + 1e-6) << what;
+            EXPECT_LE(c->top() + c->height(), form->cDotBar->scaleHeight() + 1e-6) << what;
+            for (int j = 0; j < i; ++j) {   // no caption over another
+                const ui::PictureLabel *o = form->dotDesc[j];
+                const bool apart = c->top() >= o->top() + o->height() || o->top() >= c->top() + c->height() ||
+                                   c->left() >= o->left() + o->width() || o->left() >= c->left() + c->width();
+                EXPECT_TRUE(apart) << what << " / " << o->caption().toStdString();
+            }
+        }
+        QDir().mkpath(KORVANE_SHOTS);
+        form->grab().save(QString(KORVANE_SHOTS) + QString("/legend-%1.png").arg(int(width)));
+    }
+}
+
 // A window 10000 twips wide with borders of 60 twips.
 TEST_F(RFormTest, LayoutOfATenThousandTwipsWindow)
 {

@@ -17,11 +17,14 @@ public:
     OpenResult openDocument(const std::string &path) override
     {
         opened.push_back(path);
-        return std::filesystem::exists(path) ? OpenResult::Opened : OpenResult::NotFound;
+        if (!std::filesystem::exists(path))
+            return OpenResult::NotFound;
+        return hasViewer ? OpenResult::Opened : OpenResult::Failed;
     }
     std::string programFolder() override { return folder_; }
 
     std::string clipboard;
+    bool hasViewer = true;   // false: the desktop has no viewer for any document
     std::vector<std::string> opened;
 
 private:

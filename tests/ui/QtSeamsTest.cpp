@@ -57,6 +57,38 @@ TEST(QtDialogs, MessageShowsPlainTextWithLineBreaksUnderTheTitle)
     EXPECT_EQ(format, Qt::PlainText);
 }
 
+// The results window stays on top; every box must show above it and take the focus.
+TEST(QtDialogs, EveryBoxShowsAboveAWindowThatStaysOnTopAndTakesTheFocus)
+{
+    QWidget topmost;
+    topmost.setWindowFlags(topmost.windowFlags() | Qt::WindowStaysOnTopHint);
+    topmost.resize(400, 300);
+    topmost.show();
+    topmost.activateWindow();
+    QtDialogs dialogs;
+    const std::function<void()> boxes[] = {
+        [&] { dialogs.message("text"); },
+        [&] { dialogs.askYesNo("Sure?"); },
+        [&] { dialogs.input("Most layers?", "3"); },
+    };
+    for (const auto &open : boxes) {
+        bool onTop = false, active = false, focused = false;
+        whenShown([&](QWidget *box) {
+            // Activation reaches the application through the event queue.
+            for (int i = 0; i < 10 && QApplication::activeWindow() != box; ++i)
+                QCoreApplication::processEvents();
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            active = QApplication::activeWindow() == box;
+            focused = QApplication::focusWidget() && box->isAncestorOf(QApplication::focusWidget());
+            box->close();
+        });
+        open();
+        EXPECT_TRUE(onTop);
+        EXPECT_TRUE(active);
+        EXPECT_TRUE(focused);
+    }
+}
+
 TEST(QtDialogs, YesNoGivesTheAnswerClicked)
 {
     QtDialogs dialogs;

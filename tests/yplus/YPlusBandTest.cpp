@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "common/NumberRead.h"
@@ -47,7 +48,6 @@ TEST(YPlusBands, DataLineFields)
         {"1e,2e", 1, 2},                    // an exponent without digits
         {"1.5E+03,2.5e-07", 1500, 2.5e-7},
         {"\"3\",\"4\"", 0, 0},              // quoted fields read 0
-        {"7", 7, 0},                        // no comma: no area
         {",5", 0, 5},
         {"inf,nan", 0, 0},                  // words are not numbers here
         {"1e999,1", 0, 1},                  // out of range reads 0
@@ -55,9 +55,57 @@ TEST(YPlusBands, DataLineFields)
     };
     for (const auto &c : cases) {
         double y = -1, area = -1;
-        parseDataLine(c.line, y, area);
+        EXPECT_EQ(parseDataLine(c.line, y, area), BadLine::None) << c.line;
         EXPECT_EQ(y, c.y) << c.line;
         EXPECT_EQ(area, c.area) << c.line;
+    }
+}
+
+TEST(YPlusBands, DataLinesOfOtherColumnsAndLinesThatAreNoFace)
+{
+    struct Case { const char *line; FaceColumns columns; BadLine bad; double y, area; };
+    const Case cases[] = {
+        {"7", {0, 1}, BadLine::NoComma, -1, -1},          // no area: no face
+        {"foo", {0, 1}, BadLine::NoComma, -1, -1},
+        {"9,1,2,3,4", {3, 0}, BadLine::None, 3, 9},        // Area first, yPlus fourth
+        {"0.5,0.25,3,12.5", {3, 1}, BadLine::None, 12.5, 0.25},
+        {"1,2,3", {3, 1}, BadLine::TooFewColumns, -1, -1},
+        {"1,2,3,", {3, 1}, BadLine::None, 0, 2},           // an empty last field reads 0
+        {"12", {2, 0}, BadLine::NoComma, -1, -1},
+    };
+    for (const auto &c : cases) {
+        double y = -1, area = -1;
+        EXPECT_EQ(parseDataLine(c.line, y, area, c.columns), c.bad) << c.line;
+        EXPECT_EQ(y, c.y) << c.line;
+        EXPECT_EQ(area, c.area) << c.line;
+    }
+}
+
+TEST(YPlusBands, FirstLinesThatNameTheColumns)
+{
+    struct Case { const char *line; std::optional<FaceColumns> columns; };
+    const Case cases[] = {
+        {"yPlus,Area", FaceColumns{0, 1}},
+        {"yPlus [-],Area", FaceColumns{0, 1}},
+        {"\"yPlus\",\"Area\"", FaceColumns{0, 1}},
+        {"\"yPlus [-]\",\"Area\"", FaceColumns{0, 1}},
+        {"\"Normals:0\",\"Normals:1\",\"yPlus\",\"Area\",\"Points:0\",\"Points:1\",\"Points:2\"",
+         FaceColumns{2, 3}},
+        {"\"Area\",\"U:0\",\"U:1\",\"U:2\",\"yPlus\"", FaceColumns{4, 0}},
+        {"p,yPlus [-],nut,Area", FaceColumns{1, 3}},
+        {"yplus,area", std::nullopt},                    // letter case counts
+        {"\"yPlus\",\"p\"", std::nullopt},               // no Area
+        {"\"Area\",\"Points:0\"", std::nullopt},         // no y+
+        {"yPlus,Area ", std::nullopt},                   // a blank is part of the name
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const auto columns = headerColumns(c.line);
+        ASSERT_EQ(columns.has_value(), c.columns.has_value()) << c.line;
+        if (columns) {
+            EXPECT_EQ(columns->y, c.columns->y) << c.line;
+            EXPECT_EQ(columns->area, c.columns->area) << c.line;
+        }
     }
 }
 
@@ -79,8 +127,10 @@ TEST(YPlusBands, ParseFacesSkipsBlankLinesAndTakesEveryLineEnd)
 {
     const std::string text = "1,2\r\n\r\n  \t\n3,4\r5,6\n\n7,8";
     double ys[16], areas[16];
-    std::size_t faces = parseFaces(text.data(), text.data() + text.size(), ys, areas);
-    ASSERT_EQ(faces, 4u);
+    const ParsedFaces parsed = parseFaces(text.data(), text.data() + text.size(), ys, areas);
+    ASSERT_EQ(parsed.faces, 4u);
+    EXPECT_EQ(parsed.lines, 7u);
+    EXPECT_EQ(parsed.bad, BadLine::None);
     EXPECT_EQ(ys[0], 1);
     EXPECT_EQ(areas[1], 4);
     EXPECT_EQ(ys[2], 5);

@@ -154,7 +154,8 @@ TEST(YPlusRead, RefusedFiles)
         {"data first", "1,2\r\n3,4\r\n", Outcome::WrongFirstLine, "1,2"},
         {"header only", "yPlus,Area\r\n", Outcome::NoDataLines, "yPlus,Area"},
         {"blank lines only", "yPlus,Area\n\n   \n\t\n", Outcome::NoDataLines, "yPlus,Area"},
-        {"no areas", "yPlus,Area\n1,0\n5\n", Outcome::ZeroArea, "yPlus,Area"},
+        {"no areas", "yPlus,Area\n1,0\n5,0\n", Outcome::ZeroArea, "yPlus,Area"},
+        {"names without Area", "\"yPlus\",\"p\"\n1,2\n", Outcome::WrongFirstLine, "\"yPlus\",\"p\""},
         {"areas cancel", "yPlus,Area\n1,2\n5,-2\n", Outcome::ZeroArea, "yPlus,Area"},
         {"sums overflow", "yPlus,Area\n1e200,1e200\n", Outcome::NumbersOutOfRange, "yPlus,Area"},
         {"band average beyond a float", "yPlus,Area\n1e40,1\n", Outcome::NumbersOutOfRange,
@@ -164,6 +165,56 @@ TEST(YPlusRead, RefusedFiles)
         YPlusRun run = runOn(c.content);
         EXPECT_EQ(run.outcome, c.outcome) << c.what;
         EXPECT_EQ(run.firstLine, c.firstLine) << c.what;
+    }
+}
+
+TEST(YPlusRead, ALineThatIsNoFaceIsRefusedByItsNumberWhereverItFalls)
+{
+    // Blank lines count in the line number; the bad line sits far into the file so that small
+    // blocks and two threads put it into a late block.
+    std::string text = manyFaces(300, "\n") + "\n  \n" + "foo\n" + "1,2\n";
+    for (const YPlusReadOptions options : {YPlusReadOptions{1 << 20, 1}, YPlusReadOptions{64, 2}}) {
+        const YPlusRun run = runOn(text, options);
+        ASSERT_EQ(run.outcome, Outcome::BadDataLine) << options.blockBytes;
+        EXPECT_EQ(run.badLine, BadLine::NoComma);
+        EXPECT_EQ(run.badLineNumber, 1 + 300 + 2 + 1) << options.blockBytes;
+        EXPECT_EQ(run.badLineText, "foo");
+        EXPECT_EQ(run.stats.n, 0);   // nothing of the file is reported
+    }
+    const YPlusRun few = runOn("\"p\",\"yPlus\",\"Area\"\n1,2,3\n4,5\n");
+    ASSERT_EQ(few.outcome, Outcome::BadDataLine);
+    EXPECT_EQ(few.badLine, BadLine::TooFewColumns);
+    EXPECT_EQ(few.badLineNumber, 3);
+    EXPECT_EQ(few.badLineText, "4,5");
+}
+
+TEST(YPlusRead, ParaViewSaveDataFilesGiveTheSameSumsAsTheTwoColumnFile)
+{
+    const std::vector<std::pair<std::string, std::string>> faces = {
+        {"0.05", "0.5"}, {"5", "2"}, {"50", "1.5e-3"}, {"400", "1"}, {"12.25", "3"}};
+    const auto file = [&](const std::string &header, auto line) {
+        std::string text = header + "\r\n";
+        for (const auto &[y, a] : faces)
+            text += line(y, a) + "\r\n";
+        return text;
+    };
+    const YPlusRun exact = runOn(file("yPlus,Area", [](auto y, auto a) { return y + "," + a; }));
+    ASSERT_EQ(exact.outcome, Outcome::Ok);
+    const struct {
+        const char *what;
+        std::string text;
+    } cases[] = {
+        {"quoted names", file("\"yPlus\",\"Area\"", [](auto y, auto a) { return y + "," + a; })},
+        {"other arrays", file("\"Normals:0\",\"yPlus [-]\",\"U:0\",\"Area\",\"Points:0\",\"Points:1\",\"Points:2\"",
+                              [](auto y, auto a) { return "0.1," + y + ",-3.5," + a + ",1,2,3"; })},
+        {"Area first", file("Area,p,yPlus", [](auto y, auto a) { return a + ",101325," + y; })},
+    };
+    for (const auto &c : cases) {
+        for (const YPlusReadOptions options : {YPlusReadOptions{}, YPlusReadOptions{40, 2}}) {
+            const YPlusRun run = runOn(c.text, options);
+            ASSERT_EQ(run.outcome, Outcome::Ok) << c.what;
+            expectSameStats(run.stats, exact.stats, c.what);
+        }
     }
 }
 

@@ -70,7 +70,7 @@ TEST(YPlusTexts, RefusalMessages)
 {
     EXPECT_EQ(wrongFirstLineMessage("yplus,area"),
               "The first line of the file must be 'yPlus,Area' or 'yPlus [-],Area' and this "
-              "files' first line is 'yplus,area'.  I quit now.... ;)");
+              "files' first line is 'yplus,area'.");
     // A first line that is a whole binary file is not shown in full.
     EXPECT_LT(wrongFirstLineMessage(std::string(100000, 'x')).size(), 400u);
 
@@ -85,6 +85,23 @@ TEST(YPlusTexts, RefusalMessages)
               "Can not open the file '/data/wall.csv': No such file or directory");
     run.outcome = YPlusRun::Outcome::Ok;
     EXPECT_EQ(outcomeMessage(run, "/data/wall.csv"), "");
+
+    // A line that is no face: its number and at most 80 characters of it.
+    run.outcome = YPlusRun::Outcome::BadDataLine;
+    run.badLine = BadLine::NoComma;
+    run.badLineNumber = 5;
+    run.badLineText = "foo";
+    EXPECT_EQ(outcomeMessage(run, "/data/wall.csv"),
+              "Line 5 of the file 'wall.csv' holds no comma: 'foo'\r\nA y+ file needs one line per "
+              "wall face: its y+ value, a comma and its area. No histogram was made.");
+    run.badLineText = std::string(79, 'x') + "\xC3\xA9" + "yz";   // the 80th is two bytes
+    EXPECT_NE(outcomeMessage(run, "/data/wall.csv").find("'" + std::string(79, 'x') + "\xC3\xA9'"),
+              std::string::npos);
+    run.badLine = BadLine::TooFewColumns;
+    run.badLineText = "4,5";
+    EXPECT_NE(outcomeMessage(run, "/data/wall.csv")
+                  .find("Line 5 of the file 'wall.csv' has fewer columns than its first line names: '4,5'"),
+              std::string::npos);
 }
 
 TEST(YPlusTexts, LabelsUnderBothSeparators)
