@@ -53,4 +53,52 @@ int32_t CrLfsInThis(std::string_view text)
     return count;
 }
 
+namespace {
+
+// Length of the valid UTF-8 sequence at text[pos] (2 to 4 bytes), 0 when it is none.
+std::size_t validSequence(std::string_view text, std::size_t pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t len = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (len == 0 || pos + len > text.size())
+        return 0;
+    for (std::size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(text[pos + k]) & 0xC0) != 0x80)
+            return 0;
+    const auto second = static_cast<unsigned char>(text[pos + 1]);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+        return 0; // overlong, surrogate or beyond U+10FFFF
+    return len;
+}
+
+} // namespace
+
+std::string shownText(std::string_view text, std::size_t maxChars, bool *cut)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    std::size_t pos = 0, chars = 0;
+    for (; pos < text.size() && chars < maxChars; ++chars) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (c >= 0x20 && c < 0x7F) {
+            out.push_back(text[pos++]);
+        } else if (c == '\t') {
+            out += "\\t";
+            ++pos;
+        } else if (const std::size_t len = c >= 0x80 ? validSequence(text, pos) : 0; len > 0) {
+            out.append(text.substr(pos, len));
+            pos += len;
+        } else {
+            out += "\\x";
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+            ++pos;
+        }
+    }
+    if (cut)
+        *cut = pos < text.size();
+    return out;
+}
+
 } // namespace korvane

@@ -20,6 +20,11 @@ std::string NoDoubleSpaces(std::string &line);
 // Removes every space; returns the count of the remaining characters.
 int32_t noSpaces(std::string &text);
 
+// A text read from a file as a message shows it: at most `maxChars` characters, control
+// characters and bytes that are no UTF-8 written as \xNN (a tab as \t), so that a binary file
+// or a terminal escape never reaches a message box. `cut` tells whether characters were left off.
+std::string shownText(std::string_view text, std::size_t maxChars, bool *cut = nullptr);
+
 // Count of CR LF pairs.
 int32_t CrLfsInThis(std::string_view text);
 

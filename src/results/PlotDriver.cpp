@@ -6,6 +6,7 @@
 
 #include "monitor/AnalysisTables.h"
 #include "stability/PlotGeometry.h"
+#include "stability/StabilityAnalysis.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
 #include "ui/PictureLine.h"
@@ -70,6 +71,10 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
     nIter = view.request.nIter;
     nLeft = view.request.nLeft;
     nRight = view.request.nRight;
+    if (!stability::columnFinite(d, nCol)) {
+        showTooLargeNote(nCol, nIter);
+        return;
+    }
     state_.nPlotFrom = view.nPlotFrom;
     if (view.clearHover)
         state_.nHoverX = 0;
@@ -103,6 +108,41 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
 
     state_.nShownFrom = state_.nPlotFrom;
     ShowWhiteDot(nCol, nIter);
+    state_.nPrevCol = nCol;
+    state_.nPrevIter = nIter;
+}
+
+// A column whose trend is no finite number has nothing to draw: an empty plot and one line that
+// says why, in place of the readout.
+void PlotDriver::showTooLargeNote(int32_t nCol, int32_t nIter)
+{
+    PlotElements &e = elements_;
+    monitor::MonitorData &d = data_;
+    e.Plot->cls();
+    const PlotElements &shown = e;
+    ui::PictureElement *const readout[] = {shown.Lline,    shown.Rline,    shown.Tline,
+                                           shown.Bline,    shown.rMinI[0], shown.rMinI[1],
+                                           shown.rMaxI[0], shown.rMaxI[1], shown.rMaxV[0],
+                                           shown.rMaxV[1], shown.rMinV[0], shown.rMinV[1],
+                                           shown.wDot};
+    for (ui::PictureElement *element : readout)
+        if (element)
+            element->setVisible(false);
+    for (ui::PictureShape *dot : e.dPE)
+        if (dot)
+            dot->setVisible(false);
+    if (e.rBoxVals) {
+        const std::string title =
+            nCol < static_cast<int32_t>(d.ColTitle.size()) ? d.ColTitle[static_cast<std::size_t>(nCol)][0] : "";
+        e.rBoxVals->setCaption(QString::fromStdString(title + ": " + std::string(kValuesTooLarge) +
+                                                      ", so it is not plotted"));
+        skipOnFailure([&] {
+            e.rBoxVals->setLeft(e.Plot->scaleLeft() + e.Plot->scaleWidth() / 2 - e.rBoxVals->width() / 2);
+        });
+        e.rBoxVals->setVisible(true);
+    }
+    d.nPlotCol = nCol;
+    d.nPlotIter = nIter;
     state_.nPrevCol = nCol;
     state_.nPrevIter = nIter;
 }

@@ -49,6 +49,7 @@ private:
     void drawCurves(int32_t nCol, int32_t lastRow, const BandBoxes &boxes);
     void placeBandMarks(int32_t nCol, const BandBoxes &boxes);
     void showReadout(int32_t nCol, int32_t &nIter);
+    void showTooLargeNote(int32_t nCol, int32_t nIter);
 
     monitor::MonitorData &data_;
     PlotElements elements_;

@@ -143,6 +143,11 @@ struct Planner {
             for (LabelPlace &p : s.maxV)
                 p.top -= down / 2;
         }
+        // The left iteration label stays whole at the plot's left edge, as the right one does at
+        // the right edge ("-500i" must not show as "00i").
+        for (LabelPlace &p : s.minI)
+            if (p.left < sc.left)
+                p.left = sc.left;
     }
 
     // Whether the pointer lies beyond the centre of the left or right value labels.

@@ -27,14 +27,30 @@ bool BlockPipeline::fill(Block &block)
         block.ys = std::make_unique_for_overwrite<double[]>(maxFaces);
         block.areas = std::make_unique_for_overwrite<double[]>(maxFaces);
     }
-    return reader_.next(block.text.get(), block.begin, block.end);
+    const bool filled = reader_.next(block.text.get(), block.begin, block.end);
+    block.cutLine = filled && reader_.cutLine();
+    return filled;
 }
 
 void BlockPipeline::parse(Block &block)
 {
     const char *text = block.text.get();
-    block.parsed = parseFaces(text + block.begin, text + block.end, block.ys.get(), block.areas.get(),
+    std::size_t end = block.end;
+    // A cut first line was the header, which the first block's reader has taken already.
+    const bool cutDataLine = block.cutLine && block.begin < block.end;
+    if (cutDataLine) {
+        // The last line is the start of one too long for a block: the lines before it are
+        // parsed, and it stops the run as a line that is no face.
+        end = block.end - 1;
+        while (end > block.begin && text[end - 1] != '\n' && text[end - 1] != '\r')
+            --end;
+    }
+    block.parsed = parseFaces(text + block.begin, text + end, block.ys.get(), block.areas.get(),
                               columns_);
+    if (cutDataLine && block.parsed.bad == BadLine::None) {
+        block.parsed.bad = BadLine::TooLong;
+        block.parsed.badText = std::string_view(text + end, block.end - 1 - end);
+    }
 }
 
 BlockPipeline::Block *BlockPipeline::claimFilled()

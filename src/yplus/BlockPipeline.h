@@ -41,6 +41,7 @@ private:
         std::unique_ptr<char[]> text;
         std::unique_ptr<double[]> ys, areas;
         std::size_t begin = 0, end = 0;
+        bool cutLine = false;   // the block's last line was too long for it
         ParsedFaces parsed;
         State state = State::Free;
     };

@@ -77,6 +77,7 @@ bool ChunkReader::next(char *block, std::size_t &begin, std::size_t &end)
 {
     std::size_t len = 0;
     begin = 0;
+    cutLine_ = false;
     if (carryLen_ > 0) {
         std::memcpy(block, carry_.get(), carryLen_);
         len = carryLen_;
@@ -116,6 +117,7 @@ bool ChunkReader::next(char *block, std::size_t &begin, std::size_t &end)
     block[len] = '\n';
     end = len + 1;
     skipLine_ = true;
+    cutLine_ = true;
     return true;
 }
 

@@ -12,7 +12,8 @@ namespace korvane::yplus {
 class ChunkReader {
 public:
     // `capacity`: bytes of one block. A line longer than that is cut to its first `capacity`
-    // bytes (the rest of it is skipped), so memory stays bounded whatever the file holds.
+    // bytes (the rest of it is skipped), so memory stays bounded whatever the file holds;
+    // cutLine() tells the caller, who must not take the cut line for a whole one.
     explicit ChunkReader(std::size_t capacity);
     ~ChunkReader();
     ChunkReader(const ChunkReader &) = delete;
@@ -28,6 +29,9 @@ public:
     // may lack its line end. False at the end of the file or on a read error (see failed()).
     bool next(char *block, std::size_t &begin, std::size_t &end);
 
+    // True when the last line of the block from the last next() was cut.
+    bool cutLine() const { return cutLine_; }
+
     bool failed() const { return !error_.empty(); }
     const std::string &error() const { return error_; }
 
@@ -42,6 +46,7 @@ private:
     bool eof_ = false;
     bool skipLF_ = false;             // the last block ended with a CR: an LF next belongs to it
     bool skipLine_ = false;           // the last block ended inside a line that was too long
+    bool cutLine_ = false;
     std::string error_;
 };
 

@@ -1,5 +1,7 @@
 #include "yplus/YPlusHistogram.h"
 
+#include "common/Utf8.h"
+
 #include <climits>
 #include <cmath>
 #include <string_view>
@@ -124,7 +126,8 @@ YPlusRun computeYPlus(const std::string &path, const PoiSet &pois,
         std::size_t e = begin;
         while (e < end && text[e] != '\n' && text[e] != '\r')
             ++e;
-        run.firstLine.assign(text + begin, e - begin);
+        // A byte-order mark (Windows tools write one) is not part of the first line.
+        run.firstLine.assign(withoutBom(std::string_view(text + begin, e - begin)));
         const std::optional<FaceColumns> columns = headerColumns(run.firstLine);
         headerOk = columns.has_value();
         if (columns) {

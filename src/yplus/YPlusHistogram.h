@@ -69,6 +69,7 @@ enum class BadLine {
     None,
     NoComma,        // the line holds no comma at all
     TooFewColumns,  // it has commas, but ends before the y+ or the Area column
+    TooLong,        // longer than a read block: no face line is, so it is not cut silently
 };
 
 // One data line (no line end): the y+ and area fields read by the data-file rules. With the
@@ -100,9 +101,9 @@ struct YPlusRun {
 YPlusRun computeYPlus(const std::string &path, const PoiSet &pois,
                       const std::function<void(int32_t)> &progress = {});
 
-// How the file is read: the size of one read block (a line longer than a block is cut to the
-// block's length) and the threads that parse, the caller included (0: chosen from the machine).
-// The results do not depend on either.
+// How the file is read: the size of one read block (a data line longer than a block refuses the
+// file) and the threads that parse, the caller included (0: chosen from the machine). The
+// results do not depend on either.
 struct YPlusReadOptions {
     std::size_t blockBytes = std::size_t{256} << 10;
     int threads = 0;

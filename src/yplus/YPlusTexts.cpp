@@ -1,5 +1,7 @@
 #include "yplus/YPlusTexts.h"
 
+#include "common/TextRoutines.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -24,14 +26,12 @@ std::string_view trimBlanks(std::string_view text)
 }
 
 // A first line that is not a y+ file's header can be anything, even a whole binary file: the
-// message shows enough of it to recognise it, never pages of it.
+// message shows enough of it to recognise it, never pages of it, and no control bytes.
 std::string shownLine(const std::string &line)
 {
-    constexpr std::size_t kShownChars = 200;
-    std::size_t pos = 0;
-    for (std::size_t chars = 0; pos < line.size() && chars < kShownChars; ++chars)
-        pos += utf8CharLength(line, pos);
-    return pos < line.size() ? line.substr(0, pos) + "..." : line;
+    bool cut = false;
+    const std::string shown = shownText(line, 80, &cut);
+    return cut ? shown + "..." : shown;
 }
 
 } // namespace
@@ -83,15 +83,11 @@ std::string badDataLineMessage(const std::string &fileName, BadLine bad, int64_t
                                const std::string &lineText)
 {
     // The line is shown up to 80 characters: enough to find it in the file.
-    constexpr std::size_t kShownChars = 80;
-    std::size_t pos = 0;
-    for (std::size_t chars = 0; pos < lineText.size() && chars < kShownChars; ++chars)
-        pos += utf8CharLength(lineText, pos);
-    const std::string what = bad == BadLine::TooFewColumns
-                                 ? " has fewer columns than its first line names: '"
-                                 : " holds no comma: '";
+    const std::string what = bad == BadLine::TooFewColumns ? " has fewer columns than its first line names: '"
+                             : bad == BadLine::TooLong     ? " is longer than a face line can be: '"
+                                                           : " holds no comma: '";
     return "Line " + std::to_string(lineNumber) + " of the file '" + fileName + "'" + what +
-           lineText.substr(0, pos) + "'" + kCrLf +
+           shownText(lineText, 80) + "'" + kCrLf +
            "A y+ file needs one line per wall face: its y+ value, a comma and its area. "
            "No histogram was made.";
 }

@@ -116,3 +116,22 @@ TEST(TextFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link.txt"));
     EXPECT_EQ(dir.read("1791204v278.txt"), "via link\r\n");
 }
+
+TEST(ShownText, ControlAndInvalidBytesEscapedAndCutToItsLength)
+{
+    struct Case { std::string text; std::size_t max; std::string shown; bool cut; };
+    const Case cases[] = {
+        {"yPlus;Area", 80, "yPlus;Area", false},
+        {"a\tb\x1b[31mred\r", 80, "a\\tb\\x1B[31mred\\x0D", false},   // a terminal escape
+        {"caf\xC3\xA9 \xE2\x80\xAF", 80, "caf\xC3\xA9 \xE2\x80\xAF", false}, // valid UTF-8 stays
+        {"\xFF\xC3(\xED\xA0\x80", 80, "\\xFF\\xC3(\\xED\\xA0\\x80", false},  // no UTF-8
+        {std::string(100, 'x'), 80, std::string(80, 'x'), true},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, "\xC3\xA9\xC3\xA9", true},          // characters, not bytes
+        {std::string("a\0b", 3), 80, "a\\x00b", false},
+    };
+    for (const auto &c : cases) {
+        bool cut = false;
+        EXPECT_EQ(shownText(c.text, c.max, &cut), c.shown) << c.shown;
+        EXPECT_EQ(cut, c.cut) << c.shown;
+    }
+}

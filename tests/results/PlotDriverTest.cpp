@@ -291,3 +291,19 @@ TEST_F(PlotDriverTest, BatchedCurvesMatchEverySegment)
         EXPECT_EQ(differing, 0);
     }
 }
+
+// A column whose values are too large to average has no trend: nothing is drawn, and the line
+// above the plot says why instead of showing Inf or NaN.
+TEST(PlotDriverTooLarge, AColumnWithoutAFiniteTrendIsNotPlottedAndSaysWhy)
+{
+    PlotTestWindow w;
+    w.analyse("resid", {"Time", "p", "Ux"},
+              {iterations(40), std::vector<double>(40, -1e308), settling(40)}, 5, 10);
+    w.plotColumn(3);
+    EXPECT_TRUE(w.elements.wDot->visible());
+    w.plotColumn(2);
+    EXPECT_EQ(w.elements.rBoxVals->caption(), "p: values too large to average, so it is not plotted");
+    EXPECT_TRUE(w.elements.rBoxVals->visible());
+    EXPECT_FALSE(w.elements.wDot->visible());
+    EXPECT_EQ(w.data.nPlotCol, 2);
+}

@@ -157,8 +157,8 @@ TEST_F(PlotReadoutTest, NarrowWindowPushesIterationLabelsApart)
 }
 
 // The right iteration label stops at the right edge, measured with the width the lower label
-// had before this readout; the left one may leave the view.
-TEST_F(PlotReadoutTest, RightIterationLabelStaysInsideTheView)
+// had before this readout; the left one stops at the left edge.
+TEST_F(PlotReadoutTest, IterationLabelsStayInsideTheView)
 {
     const ReadoutState s = plan(1000).normal;
     EXPECT_EQ(s.maxI[0].left, 1000 - 30);
@@ -166,7 +166,8 @@ TEST_F(PlotReadoutTest, RightIterationLabelStaysInsideTheView)
 
     in.scale = {150, 0, 850, 100};
     const ReadoutState t = plan(100).normal;
-    EXPECT_EQ(t.minI[0].left, 0 - 12.5); // left of the view's left edge at 150
+    EXPECT_EQ(t.minI[0].left, 150); // would start at -12.5, left of the view's left edge at 150
+    EXPECT_EQ(t.minI[1].left, 150);
 }
 
 TEST_F(PlotReadoutTest, PointerBetweenTheValueLabelsOrNoneGivesTheNormalReadout)

@@ -120,14 +120,22 @@ TEST(YPlusRead, CrLfSplitOverTwoBlocksIsOneLineEnd)
     EXPECT_EQ(run.stats.sumY, 12345681);
 }
 
-TEST(YPlusRead, LineLongerThanABlockIsCut)
+TEST(YPlusRead, ALineLongerThanABlockRefusesTheFileByItsNumber)
 {
-    const std::string longLine = "5,1" + std::string(100, ' ') + "junk";
-    YPlusRun run = runOn("yPlus,Area\n" + longLine + "\n7,2\n", {32, 1});
-    ASSERT_EQ(run.outcome, Outcome::Ok);
-    EXPECT_EQ(run.stats.n, 2);
-    EXPECT_EQ(run.stats.sumY, 12);
-    EXPECT_EQ(run.stats.sumA, 3);
+    // Cut, the line would read "5,1" and lose the rest of its area: never silently.
+    const std::string longLine = "5,1" + std::string(100, '0') + ",3";
+    for (int threads : {1, 2}) {
+        const YPlusRun run = runOn("yPlus,Area\n7,2\n\n" + longLine + "\n7,2\n", {32, threads});
+        ASSERT_EQ(run.outcome, Outcome::BadDataLine) << threads;
+        EXPECT_EQ(run.badLine, BadLine::TooLong);
+        EXPECT_EQ(run.badLineNumber, 4);
+        EXPECT_EQ(run.badLineText, longLine.substr(0, 32));
+        EXPECT_EQ(run.stats.n, 0);
+    }
+    // A byte-order mark before the first line is not part of it.
+    const YPlusRun bom = runOn("\xEF\xBB\xBFyPlus,Area\n5,1\n");
+    ASSERT_EQ(bom.outcome, Outcome::Ok);
+    EXPECT_EQ(bom.firstLine, "yPlus,Area");
 }
 
 TEST(YPlusRead, ProgressEveryTenThousandFacesInOrder)
