@@ -1,4 +1,5 @@
 #include "app/YPlusFrm.h"
+#include "monitor/MonitoringSession.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -79,7 +80,7 @@ void YPlusFrm::Form_Load()
     File1->setPath(ui::qs(folder.empty() ? "/" : folder));
     Dir1->setPath(ui::qs(folder.empty() ? "/" : folder));
     shell_.bActivated = 0;
-    watch_ = std::make_unique<monitor::FolderWatch>(shell_.sAppDir);
+    session_ = std::make_unique<monitor::MonitoringSession>(shell_.sAppDir);
     CSVlookTimer->start();
 
     // The archive folder of the folder watch. A folder that has it has been used before and

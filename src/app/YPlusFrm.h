@@ -29,7 +29,7 @@ class TextBox;
 } // namespace korvane::ui
 
 namespace korvane::monitor {
-class FolderWatch;
+class MonitoringSession;
 struct MonParmTexts;
 } // namespace korvane::monitor
 
@@ -49,7 +49,7 @@ public:
     ~YPlusFrm() override;
 
     ShellState &shell() { return shell_; }
-    monitor::MonitorData &monitorData() { return monitor_; }
+    monitor::MonitorData &monitorData();
 
     // Window events; the Qt events call them, tests may call them directly.
     void Form_Activate();
@@ -145,8 +145,6 @@ private:
     // Re-runs the analysis of the data in memory with the parameters just applied.
     void rerunWithAppliedParameters();
     results::BandBoxes bandBoxes() const;
-    void archiveCsv(monitor::FolderWatch &watch, const std::string &name);
-    void stopMonitoringWith(const std::string &message);
     // Opens a help document with the desktop's viewer; without one, a picture or text is shown
     // in a window of the program (when showItself).
     void openHelpDocument(const std::string &file, bool showItself);
@@ -161,8 +159,7 @@ private:
     ui::Dialogs &dialogs_;
     ui::Platform &platform_;
     ShellState shell_;
-    monitor::MonitorData monitor_;
-    std::unique_ptr<monitor::FolderWatch> watch_;
+    std::unique_ptr<monitor::MonitoringSession> session_;
     std::unique_ptr<results::RForm> rForm_;
     std::map<std::string, std::unique_ptr<ui::DocumentWindow>> documents_;
     bool bBusy_ = false;

@@ -1,20 +1,17 @@
-// The folder watch: once a second, while monitoring is on, the first settled csv file of the
-// program folder is read, analysed, shown in the results window and removed; a file that cannot
-// be analysed is kept in "OldCSVs". APPLY runs the same cycle on the data in memory.
+// The folder watch: once a second, while monitoring is on, the monitoring session takes the first
+// settled csv file of the program folder; the window shows what came of it. APPLY asks the
+// session to analyse the held data again.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QTimer>
 #include <cmath>
 
 #include "app/YPlusFrm.h"
-#include "monitor/FolderWatch.h"
+#include "monitor/MonitoringSession.h"
 #include "monitor/MonParms.h"
-#include "monitor/MonitoredFile.h"
 #include "monitor/NumberTexts.h"
-#include "monitor/ResultsHeader.h"
 #include "results/PlotDriver.h"
 #include "results/RForm.h"
-#include "stability/StabilityAnalysis.h"
 #include "ui/Dialogs.h"
 #include "ui/PictureLabel.h"
 #include "ui/QtLocale.h"
@@ -27,7 +24,7 @@ namespace korvane::app {
 results::RForm &YPlusFrm::results()
 {
     if (!rForm_)
-        rForm_ = std::make_unique<results::RForm>(monitor_, [this] { return bandBoxes(); });
+        rForm_ = std::make_unique<results::RForm>(session_->data(), [this] { return bandBoxes(); });
     rForm_->setStartGeometry({shell_.dStartWidth, shell_.dStartHeight, shell_.dStartTop});
     return *rForm_;
 }
@@ -42,23 +39,11 @@ results::BandBoxes YPlusFrm::bandBoxes() const
     return boxes;
 }
 
-void YPlusFrm::stopMonitoringWith(const std::string &message)
-{
-    setMonitoring(false);
-    dialogs_.message(message);
-}
-
-void YPlusFrm::archiveCsv(monitor::FolderWatch &watch, const std::string &name)
-{
-    if (auto failure = watch.archive(name))
-        stopMonitoringWith("The file '" + name + "' could not be moved into the folder OldCSVs: " +
-                           *failure + ".\r\nMonitoring is switched off; the file is still in " +
-                           watch.folder().string());
-}
+monitor::MonitorData &YPlusFrm::monitorData() { return session_->data(); }
 
 void YPlusFrm::CSVlookTimer_Timer()
 {
-    monitor::MonitorData &d = monitor_;
+    monitor::MonitorData &d = session_->data();
     if (!d.bMonitoring && !d.bApplyParms)
         return;
     if (bBusy_)
@@ -69,74 +54,28 @@ void YPlusFrm::CSVlookTimer_Timer()
         ~ClearBusy() { busy = false; }
     } clearBusy{bBusy_};
 
-    d.bHeaderRead = 0;
     const monitor::MonParmTexts boxes = parameterBoxes();
-    results::RForm &r = results();
-    if (d.bApplyParms) {
-        // Data too short for the new parameters: the shown results and the held data stay.
-        if (auto refusal = monitor::lengthRefusal(d.nRows, d.nRowsRead, d.nCols, boxes)) {
-            dialogs_.message(*refusal);
-            return;
-        }
-        monitor::DoResultsHeader(d, boxes, ui::localDateText);
+    const bool applying = d.bApplyParms != 0;
+    const monitor::TickOutcome o = applying ? session_->apply(boxes, ui::localDateText)
+                                            : session_->tick(boxes, ui::localDateText);
+    using Kind = monitor::TickOutcome::Kind;
+    const bool shown = o.kind == Kind::Analysed || (o.kind == Kind::Stopped && o.newFile);
+    if (shown) {
+        results::RForm &r = results();
+        if (o.newFile)
+            r.clearPlot();
         r.writeHeader();
-    } else {
-        monitor::FolderWatch &watch = *watch_;
-        const auto name = watch.settledCsv();
-        if (!name)
-            return;
-        // The file is read into a data set of its own: only an accepted file replaces the held
-        // data, the results text and the plot. A refused one leaves them as they were.
-        monitor::MonitorData next;
-        const auto read = monitor::readMonitoredFile(next, (watch.folder() / *name).string());
-        using Status = monitor::MonitoredFileRead::Status;
-        switch (read.status) {
-        case Status::Read:
-            break;
-        case Status::NotRecognised:
-            archiveCsv(watch, *name);
-            return;
-        case Status::Empty: {
-            const double window = monitor::boxValue(boxes.PEits).value_or(0);
-            dialogs_.message(monitor::tooFewLinesMessage(0, static_cast<int32_t>(std::nearbyint(window))));
-            archiveCsv(watch, *name);
-            return;
-        }
-        case Status::CannotOpen:
-            stopMonitoringWith("The file '" + *name + "' could not be read: " + read.reason +
-                               ".\r\nMonitoring is switched off.");
-            return;
-        case Status::TooLarge:
-            dialogs_.message("The file '" + *name + "' is too large to analyse: " + read.reason);
-            archiveCsv(watch, *name);
-            return;
-        }
-        if (auto refusal = monitor::lengthRefusal(next.nRows, next.nRowsRead, next.nCols, boxes)) {
-            dialogs_.message(*refusal);
-            archiveCsv(watch, *name);
-            return;
-        }
-        monitor::adoptFile(d, std::move(next));
-        r.clearPlot();
-        monitor::DoResultsHeader(d, boxes, ui::localDateText);
-        r.writeHeader();
+        r.writeResultsTable();
+        if (boxes.minWhileMon != 0)
+            showMinimized();
+        r.showResults();
     }
-
-    stability::AnalyseStability(d, monitor::BandLimits(monitor::rangePercents(boxes)));
-    r.writeResultsTable();
-    if (boxes.minWhileMon != 0)
-        showMinimized();
-    r.showResults();
-    // The data set now holds the only copy of the file's values. A file that grew or was opened
-    // again since it was read is kept: a later tick reads it whole.
-    if (!d.bApplyParms && watch_->unchangedSinceSettled(d.sCSVfile)) {
-        if (auto failure = watch_->remove(d.sCSVfile))
-            stopMonitoringWith("The analysed file '" + d.sCSVfile + "' could not be deleted: " +
-                               *failure + ".\r\nMonitoring is switched off so that it is not "
-                               "read again.");
-    }
-    if (d.bHeaderRead == 1)
-        r.showNewResults();
+    if (o.kind == Kind::Stopped)
+        setMonitoring(false);
+    if (!o.message.empty())
+        dialogs_.message(o.message);
+    if (shown && o.newFile)
+        results().showNewResults();
 }
 
 void YPlusFrm::rerunWithAppliedParameters()
@@ -146,8 +85,9 @@ void YPlusFrm::rerunWithAppliedParameters()
     for (int b = 0; b < monitor::kRanges; ++b)
         r.dotDesc[b]->setCaption("1st " + pTB[b]->text() + "% stable iteration");
     CSVlookTimer_Timer();
-    if (monitor_.nPlotCol != 0)
-        r.plotDriver().plot(monitor_.nPlotCol, monitor_.nPlotIter, 0, 0);
+    const monitor::MonitorData &d = session_->data();
+    if (d.nPlotCol != 0)
+        r.plotDriver().plot(d.nPlotCol, d.nPlotIter, 0, 0);
 }
 
 } // namespace korvane::app

@@ -7,7 +7,7 @@
 
 #include "app/ClickLabel.h"
 #include "app/YPlusFrm.h"
-#include "monitor/FolderWatch.h"
+#include "monitor/MonitoringSession.h"
 #include "monitor/MonParms.h"
 #include "ui/Dialogs.h"
 #include "ui/Strings.h"
@@ -63,9 +63,9 @@ void YPlusFrm::LoadMonParms()
     const auto source = monitor::LoadMonParms(monParmsPath(), boxes);
     // Values read from the file are what the user had; the defaults of a missing file are new
     // values, so their changes offer APPLY.
-    monitor_.bSettingParms = source == monitor::MonParmsSource::File ? -1 : 0;
+    session_->data().bSettingParms = source == monitor::MonParmsSource::File ? -1 : 0;
     setParameterBoxes(boxes);
-    monitor_.bSettingParms = 0;
+    session_->data().bSettingParms = 0;
 }
 
 void YPlusFrm::connectMonitoringHandlers()
@@ -89,9 +89,9 @@ void YPlusFrm::connectMonitoringHandlers()
 
 void YPlusFrm::CheckMonParmsChanged()
 {
-    if (monitor_.bSettingParms)
+    if (session_->data().bSettingParms)
         return;
-    if (monitor::CheckMonParmsChanged(parameterBoxes(), monitor_))
+    if (monitor::CheckMonParmsChanged(parameterBoxes(), session_->data()))
         ApplyMONparms->show();
 }
 
@@ -103,20 +103,20 @@ void YPlusFrm::ApplyMONparms_Click()
         return;
     }
     ApplyMONparms->hide();
-    monitor_.bApplyParms = -1;
+    session_->data().bApplyParms = -1;
     if (auto failure = monitor::SaveMonParms(monParmsPath(), boxes))
         dialogs_.message("The monitoring parameters could not be saved in '" + monParmsPath() +
                          "': " + *failure);
     rerunWithAppliedParameters();
-    monitor_.bApplyParms = 0;
+    session_->data().bApplyParms = 0;
 }
 
 void YPlusFrm::scaleRanges(bool larger)
 {
-    monitor_.bSettingParms = -1;
+    session_->data().bSettingParms = -1;
     for (int b = 0; b < monitor::kRanges; ++b)
         pTB[b]->setText(ui::qs(monitor::scaledRangeText(ui::ss(pTB[b]->text()), larger)));
-    monitor_.bSettingParms = 0;
+    session_->data().bSettingParms = 0;
     ApplyMONparms_Click();
 }
 
@@ -127,14 +127,14 @@ void YPlusFrm::Smaller10x_Click() { scaleRanges(false); }
 void YPlusFrm::setMonitoring(bool on)
 {
     if (on) {
-        if (auto refusal = watch_->lock()) {
+        if (auto refusal = session_->watch().lock()) {
             dialogs_.message(*refusal);
             on = false;
         }
     }
     if (!on)
-        watch_->unlock();
-    monitor_.bMonitoring = on ? -1 : 0;
+        session_->watch().unlock();
+    session_->data().bMonitoring = on ? -1 : 0;
     MonitorLabel1->setVisible(on);
     // Switching off says "Begin monitoring", with a small m, as it always has.
     BeginMonitoring->setText(on ? "Turn OFF monitoring" : "Begin monitoring");
@@ -142,7 +142,7 @@ void YPlusFrm::setMonitoring(bool on)
     setBack(Monitoring, on ? kGreen : kRed);
 }
 
-void YPlusFrm::BeginMonitoring_Click() { setMonitoring(!monitor_.bMonitoring); }
+void YPlusFrm::BeginMonitoring_Click() { setMonitoring(!session_->data().bMonitoring); }
 
 void YPlusFrm::Monitoring_Click()
 {
@@ -155,7 +155,7 @@ void YPlusFrm::Monitoring_Click()
         setYplusFrmToMonFra();
         return;
     }
-    if (!monitor_.bMonitoring)
+    if (!session_->data().bMonitoring)
         return;
     std::string folder = shell_.sAppDir;
     if (folder.size() > 1)

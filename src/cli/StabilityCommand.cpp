@@ -1,16 +1,13 @@
 #include "cli/StabilityCommand.h"
 
 #include <cmath>
-#include <new>
 #include <sstream>
 
 #include "monitor/CsvKinds.h"
 #include "monitor/MonParms.h"
-#include "monitor/MonitoredFile.h"
+#include "monitor/MonitoringSession.h"
 #include "monitor/NumberTexts.h"
-#include "monitor/ResultsHeader.h"
 #include "monitor/ResultsTable.h"
-#include "stability/StabilityAnalysis.h"
 #include "ui/QtLocale.h"
 
 namespace korvane::cli {
@@ -83,39 +80,19 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
     if (auto message = MonParmsValid(o.boxes))
         return refuse(err, *message);
 
-    MonitorData data;
-    const MonitoredFileRead read = readMonitoredFile(data, o.file);
-    using Status = MonitoredFileRead::Status;
-    switch (read.status) {
-    case Status::Read:
-        break;
-    case Status::NotRecognised:
-        return refuse(err, o.file + ": not a monitored results file: its first line does not "
-                                    "begin with \"Time (s),\" (the folder watch would move it to "
-                                    "OldCSVs)");
-    case Status::Empty:
-        return refuse(err, tooFewLinesMessage(
-                               0, static_cast<int32_t>(std::nearbyint(*boxValue(o.boxes.PEits)))));
-    case Status::CannotOpen:
-        return refuse(err, "cannot read " + o.file + ": " + read.reason);
-    case Status::TooLarge:
-        return refuse(err, o.file + " is too large to analyse: " + read.reason);
-    }
+    MonitoringSession session(".");
     if (o.parseOnly) {
-        out << data.nRowsRead << " data lines of " << data.nCols << " columns\n";
+        const TickOutcome read = session.readFile(o.file);
+        if (read.kind != TickOutcome::Kind::Analysed)
+            return refuse(err, read.message);
+        out << session.data().nRowsRead << " data lines of " << session.data().nCols << " columns\n";
         return Success;
     }
-
-    try {
-        const ResultsHeaderOutcome header = DoResultsHeader(data, o.boxes, ui::localDateText);
-        if (header.status != ResultsHeaderOutcome::Status::Ok)
-            return refuse(err, header.message);
-        stability::AnalyseStability(data, BandLimits(rangePercents(o.boxes)));
-        const ResultsTable table = makeResultsTable(data);
-        out << withLfLineEnds(data.sResultsHeader + table.text);
-    } catch (const std::bad_alloc &) {
-        return refuse(err, o.file + " is too large to analyse: the file does not fit in memory");
-    }
+    const TickOutcome analysed = session.analyseFile(o.file, o.boxes, ui::localDateText);
+    if (analysed.kind != TickOutcome::Kind::Analysed)
+        return refuse(err, analysed.message);
+    const ResultsTable table = makeResultsTable(session.data());
+    out << withLfLineEnds(session.data().sResultsHeader + table.text);
     return Success;
 }
 

@@ -156,7 +156,7 @@ TEST(StabilityCli, AFileTooWideToAnalyseIsRefusedWithItsSize)
     const std::string csv = dir.write("wide.csv", text);
     const CliResult r = runCli("stability " + quoted(csv));
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err.rfind(csv + " is too large to analyse: it has 200002 fields by 200000 rows, "
+    EXPECT_EQ(r.err.rfind("The file '" + csv + "' is too large to analyse: it has 200002 fields by 200000 rows, "
                                 "and its analysis would need ",
                           0),
               0u)

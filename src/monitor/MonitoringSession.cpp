@@ -1,0 +1,191 @@
+#include "monitor/MonitoringSession.h"
+
+#include <cmath>
+#include <new>
+
+#include "monitor/MonitoredFile.h"
+#include "monitor/NumberTexts.h"
+#include "monitor/ResultsHeader.h"
+#include "stability/StabilityAnalysis.h"
+
+namespace korvane::monitor {
+namespace {
+
+using Kind = TickOutcome::Kind;
+
+TickOutcome outcome(Kind kind, std::string file, std::string message = {})
+{
+    TickOutcome o;
+    o.kind = kind;
+    o.file = std::move(file);
+    o.message = std::move(message);
+    return o;
+}
+
+// The analysis of a data set as the boxes set it up: header, parameters, tables and cells.
+void analyse(MonitorData &d, const MonParmTexts &boxes, const DateTextFn &dateText)
+{
+    DoResultsHeader(d, boxes, dateText);
+    stability::AnalyseStability(d, BandLimits(rangePercents(boxes)));
+}
+
+// Everything the reading and the analysis of a new file made, handed over to the held data set;
+// the window's view state and the monitoring flags stay.
+void adoptAnalysed(MonitorData &held, MonitorData &&next)
+{
+    MonitorData kept = std::move(held);
+    held = std::move(next);
+    held.nTitleWidth = kept.nTitleWidth;
+    held.nPlotCol = 0;
+    held.nPlotIter = kept.nPlotIter;
+    held.sPlotColName = std::move(kept.sPlotColName);
+    held.nClickedBand = kept.nClickedBand;
+    held.nHiliteStart = kept.nHiliteStart;
+    held.nHiliteLen = kept.nHiliteLen;
+    held.bMonitoring = kept.bMonitoring;
+    held.bApplyParms = kept.bApplyParms;
+    held.bSettingParms = kept.bSettingParms;
+}
+
+} // namespace
+
+std::string cannotReadMessage(const std::string &name, const std::string &reason)
+{
+    return "The file '" + name + "' could not be read: " + reason + ".\r\nMonitoring is switched off.";
+}
+
+std::string tooLargeMessage(const std::string &name, const std::string &reason)
+{
+    return "The file '" + name + "' is too large to analyse: " + reason;
+}
+
+std::string notArchivedMessage(const std::string &name, const std::string &reason,
+                               const std::string &folder)
+{
+    return "The file '" + name + "' could not be moved into the folder OldCSVs: " + reason +
+           ".\r\nMonitoring is switched off; the file is still in " + folder;
+}
+
+std::string notDeletedMessage(const std::string &name, const std::string &reason)
+{
+    return "The analysed file '" + name + "' could not be deleted: " + reason +
+           ".\r\nMonitoring is switched off so that it is not read again.";
+}
+
+std::string notMonitoredKindMessage(const std::string &path)
+{
+    return path + ": not a monitored results file: its first line does not begin with \"Time "
+                  "(s),\" (the folder watch would move it to OldCSVs)";
+}
+
+MonitoringSession::MonitoringSession(std::filesystem::path folder) : watch_(std::move(folder)) {}
+
+TickOutcome MonitoringSession::archived(const std::string &name, std::string message)
+{
+    if (auto failure = watch_.archive(name)) {
+        // The message of the refusal is not lost: it comes first.
+        std::string why = notArchivedMessage(name, *failure, watch_.folder().string());
+        return outcome(Kind::Stopped, name, message.empty() ? why : message + "\r\n\r\n" + why);
+    }
+    return outcome(Kind::Archived, name, std::move(message));
+}
+
+TickOutcome MonitoringSession::readAndAnalyse(const std::string &path, const std::string &name,
+                                              const MonParmTexts &boxes,
+                                              const DateTextFn &dateText, Source source,
+                                              bool analyseIt)
+{
+    const bool folder = source == Source::Folder;
+    using Status = MonitoredFileRead::Status;
+    MonitorData next;
+    const MonitoredFileRead read = readMonitoredFile(next, path);
+    switch (read.status) {
+    case Status::Read:
+        break;
+    case Status::NotRecognised: // a file of another kind goes to the archive without a word
+        return folder ? outcome(Kind::Archived, name)
+                      : outcome(Kind::Refused, name, notMonitoredKindMessage(path));
+    case Status::Empty: {
+        const double window = boxValue(boxes.PEits).value_or(0);
+        return outcome(Kind::Archived, name,
+                       tooFewLinesMessage(0, static_cast<int32_t>(std::nearbyint(window))));
+    }
+    case Status::CannotOpen:
+        return folder ? outcome(Kind::Stopped, name, cannotReadMessage(name, read.reason))
+                      : outcome(Kind::Refused, name, "cannot read " + path + ": " + read.reason);
+    case Status::TooLarge:
+        return outcome(Kind::Archived, name, tooLargeMessage(name, read.reason));
+    }
+    if (!analyseIt) {
+        adoptAnalysed(held_, std::move(next));
+        return outcome(Kind::Analysed, name);
+    }
+    if (auto refusal = lengthRefusal(next.nRows, next.nRowsRead, next.nCols, boxes))
+        return outcome(Kind::Archived, name, *refusal);
+    try {
+        analyse(next, boxes, dateText);
+    } catch (const std::bad_alloc &) {
+        return outcome(Kind::Archived, name,
+                       tooLargeMessage(name, "its analysis does not fit in memory"));
+    }
+    adoptAnalysed(held_, std::move(next));
+    TickOutcome o = outcome(Kind::Analysed, name);
+    o.newFile = true;
+    return o;
+}
+
+TickOutcome MonitoringSession::tick(const MonParmTexts &boxes, const DateTextFn &dateText)
+{
+    const auto name = watch_.settledCsv();
+    if (!name)
+        return {};
+    TickOutcome o = readAndAnalyse((watch_.folder() / *name).string(), *name, boxes, dateText,
+                                   Source::Folder);
+    if (o.kind == Kind::Archived)
+        return archived(*name, std::move(o.message));
+    // The held data set now holds the only copy of the file's values. A file that grew or was
+    // opened again since it was read is kept: a later tick reads it whole.
+    if (o.kind == Kind::Analysed && watch_.unchangedSinceSettled(*name))
+        if (auto failure = watch_.remove(*name)) {
+            TickOutcome stopped = o;
+            stopped.message = notDeletedMessage(*name, *failure);
+            stopped.kind = Kind::Stopped;
+            // The results are shown all the same: the window shows them, then stops.
+            stopped.newFile = true;
+            return stopped;
+        }
+    return o;
+}
+
+TickOutcome MonitoringSession::apply(const MonParmTexts &boxes, const DateTextFn &dateText)
+{
+    MonitorData &d = held_;
+    if (auto refusal = lengthRefusal(d.nRows, d.nRowsRead, d.nCols, boxes))
+        return outcome(Kind::Refused, d.sCSVfile, *refusal);
+    try {
+        analyse(d, boxes, dateText);
+    } catch (const std::bad_alloc &) {
+        return outcome(Kind::Refused, d.sCSVfile,
+                       tooLargeMessage(d.sCSVfile, "its analysis does not fit in memory"));
+    }
+    return outcome(Kind::Analysed, d.sCSVfile);
+}
+
+TickOutcome MonitoringSession::analyseFile(const std::string &path, const MonParmTexts &boxes,
+                                           const DateTextFn &dateText)
+{
+    TickOutcome o = readAndAnalyse(path, path, boxes, dateText, Source::CommandLine);
+    if (o.kind == Kind::Archived || o.kind == Kind::Stopped)
+        o.kind = Kind::Refused; // nothing is moved from the command line
+    return o;
+}
+
+TickOutcome MonitoringSession::readFile(const std::string &path)
+{
+    TickOutcome o = readAndAnalyse(path, path, {}, generalDateText, Source::CommandLine, false);
+    if (o.kind == Kind::Archived || o.kind == Kind::Stopped)
+        o.kind = Kind::Refused;
+    return o;
+}
+
+} // namespace korvane::monitor

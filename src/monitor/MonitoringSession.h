@@ -1,0 +1,85 @@
+#pragma once
+// The monitoring engine, without any window: it owns the held data set (the last accepted file
+// and its analysis) and the folder watch, and turns a timer tick, an APPLY or one file of the
+// command line into an outcome that says what happened and what the user is to read. The
+// window only shows outcomes; `korvane-cli stability` runs the same steps.
+//
+//   MonitoringSession session(folder);
+//   TickOutcome o = session.tick(boxes, dateText);   // once a second while monitoring is on
+//   switch (o.kind) { ... }                         // show o.message, the results, ...
+//   o = session.apply(boxes, dateText);             // new parameters on the held data
+#include <filesystem>
+#include <string>
+
+#include "monitor/FolderWatch.h"
+#include "monitor/LocalDate.h"
+#include "monitor/MonParms.h"
+#include "monitor/MonitorData.h"
+
+namespace korvane::monitor {
+
+struct TickOutcome {
+    enum class Kind {
+        Nothing,   // no file is ready (or none was asked for)
+        Analysed,  // the held data set is new (or newly analysed): show the results
+        Archived,  // the file could not be analysed and is in "OldCSVs"; message may be empty
+        Refused,   // nothing was analysed and nothing changed: show the message
+        Stopped,   // monitoring must stop: show the message (the file stays where it is)
+    };
+    Kind kind = Kind::Nothing;
+    std::string file;      // the file's name in the watched folder (or the path given)
+    std::string message;   // what the user is told; empty when there is nothing to say
+    bool newFile = false;  // Analysed: a new file was read (not an APPLY on the held one)
+};
+
+class MonitoringSession {
+public:
+    explicit MonitoringSession(std::filesystem::path folder);
+
+    // The held data set. The results window reads it and keeps its view state (plotted column,
+    // highlight) in it; nothing but the session replaces or analyses it.
+    MonitorData &data() { return held_; }
+    const MonitorData &data() const { return held_; }
+    FolderWatch &watch() { return watch_; }
+
+    // One tick of the folder watch: the first settled csv file of the folder is read into a
+    // data set of its own, checked for its kind, its size and its length, analysed, and only
+    // then it replaces the held data set; the analysed file is deleted (unless it changed since
+    // its read: a later tick reads it again). A file that cannot be analysed is archived and the
+    // held data set stays as it was.
+    TickOutcome tick(const MonParmTexts &boxes, const DateTextFn &dateText = generalDateText);
+
+    // The held data set analysed again with the parameters in the boxes; data too short for them
+    // is refused with the length message and everything stays as it was.
+    TickOutcome apply(const MonParmTexts &boxes, const DateTextFn &dateText = generalDateText);
+
+    // One file given by path (the command line): read, checked and analysed into the held data
+    // set like a file of the folder, but never deleted or archived (Refused instead, with a
+    // message that says what the folder watch would do).
+    TickOutcome analyseFile(const std::string &path, const MonParmTexts &boxes,
+                            const DateTextFn &dateText = generalDateText);
+
+    // Only the reading of analyseFile, for timing the reader: Analysed means read.
+    TickOutcome readFile(const std::string &path);
+
+private:
+    enum class Source { Folder, CommandLine };
+    // Reads and analyses `path` into a new data set; Analysed when it replaced the held one.
+    TickOutcome readAndAnalyse(const std::string &path, const std::string &name,
+                               const MonParmTexts &boxes, const DateTextFn &dateText,
+                               Source source, bool analyse = true);
+    TickOutcome archived(const std::string &name, std::string message);
+
+    MonitorData held_;
+    FolderWatch watch_;
+};
+
+// The texts of the outcomes, written once for the window and the command line.
+std::string cannotReadMessage(const std::string &name, const std::string &reason);
+std::string tooLargeMessage(const std::string &name, const std::string &reason);
+std::string notArchivedMessage(const std::string &name, const std::string &reason,
+                               const std::string &folder);
+std::string notDeletedMessage(const std::string &name, const std::string &reason);
+std::string notMonitoredKindMessage(const std::string &path);
+
+} // namespace korvane::monitor

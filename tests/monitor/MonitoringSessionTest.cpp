@@ -1,0 +1,125 @@
+// The monitoring engine without any window: ticks of the folder watch over a temporary folder,
+// APPLY on the held data, and one file of the command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/Locale.h"
+#include "monitor/MonitoringSession.h"
+#include "support/TempDir.h"
+
+using namespace korvane;
+using namespace korvane::monitor;
+namespace fs = std::filesystem;
+using Kind = TickOutcome::Kind;
+
+namespace {
+
+MonParmTexts boxes(const char *ma, const char *pe)
+{
+    return {ma, pe, {"1", "1.8", "3.2", "5.7", "10"}, 0};
+}
+
+struct Folder {
+    test::TempDir dir;
+    MonitoringSession session{dir.path()};
+    Folder() { fs::create_directory(dir.path() / "OldCSVs"); }
+    void drop(const std::string &fixture, const std::string &as = {})
+    {
+        fs::copy_file(fs::path(KORVANE_TEST_DATA) / "monitor" / fixture,
+                      dir.path() / (as.empty() ? fixture : as));
+    }
+    // Ticks until something happens (a file settles on its second tick).
+    TickOutcome tick(const MonParmTexts &parms)
+    {
+        TickOutcome o = session.tick(parms);
+        return o.kind == Kind::Nothing ? session.tick(parms) : o;
+    }
+    bool archived(const std::string &name) const { return fs::exists(dir.path() / "OldCSVs" / name); }
+    bool inFolder(const std::string &name) const { return fs::exists(dir.path() / name); }
+};
+
+} // namespace
+
+TEST(MonitoringSession, ATickAnalysesTheSettledFileAndRefusedFilesLeaveTheHeldDataAlone)
+{
+    ScopedSeparators us(".", ",");
+    Folder f;
+    EXPECT_EQ(f.session.tick(boxes("2", "2")).kind, Kind::Nothing);
+
+    f.drop("resid.csv");
+    EXPECT_EQ(f.session.tick(boxes("2", "2")).kind, Kind::Nothing); // first seen: not settled
+    const TickOutcome analysed = f.session.tick(boxes("2", "2"));
+    EXPECT_EQ(analysed.kind, Kind::Analysed);
+    EXPECT_TRUE(analysed.newFile);
+    EXPECT_EQ(analysed.message, "");
+    EXPECT_FALSE(f.inFolder("resid.csv")); // consumed
+    const MonitorData &d = f.session.data();
+    EXPECT_EQ(d.sCSVfile, "resid.csv");
+    EXPECT_NE(d.sResultsHeader.find("containing 12 iterations"), std::string::npos);
+    EXPECT_FALSE(d.CellText[2][0].empty());
+    const std::string header = d.sResultsHeader;
+
+    struct Case { const char *fixture; std::string message; };
+    const Case refused[] = {
+        {"short.csv", "There are only 3 iterations of data in the file and we are looking for 500 "
+                      "iteration stable results so I skipped this file"},
+        {"wall.csv", ""}, // of no monitored kind: archived without a word
+    };
+    for (const auto &c : refused) {
+        f.drop(c.fixture);
+        const TickOutcome o = f.tick(boxes("50", "500"));
+        EXPECT_EQ(o.kind, Kind::Archived) << c.fixture;
+        EXPECT_EQ(o.message, c.message) << c.fixture;
+        EXPECT_TRUE(f.archived(c.fixture)) << c.fixture;
+        EXPECT_FALSE(f.inFolder(c.fixture)) << c.fixture;
+        EXPECT_EQ(d.sCSVfile, "resid.csv") << c.fixture;
+        EXPECT_EQ(d.sResultsHeader, header) << c.fixture;
+    }
+}
+
+TEST(MonitoringSession, ApplyReanalysesTheHeldDataOrRefusesWithoutTouchingIt)
+{
+    ScopedSeparators us(".", ",");
+    Folder f;
+    f.drop("short.csv"); // 3 iterations: enough for windows of 2, not for 500
+    ASSERT_EQ(f.tick(boxes("2", "2")).kind, Kind::Analysed);
+    const std::string header = f.session.data().sResultsHeader;
+
+    const TickOutcome tooLong = f.session.apply(boxes("50", "500"));
+    EXPECT_EQ(tooLong.kind, Kind::Refused);
+    EXPECT_NE(tooLong.message.find("we are looking for 500"), std::string::npos);
+    EXPECT_EQ(f.session.data().sResultsHeader, header);
+
+    const TickOutcome applied = f.session.apply(boxes("1", "1"));
+    EXPECT_EQ(applied.kind, Kind::Analysed);
+    EXPECT_FALSE(applied.newFile);
+    EXPECT_EQ(f.session.data().nPEits, 1);
+    EXPECT_NE(f.session.data().sResultsHeader, header);
+}
+
+TEST(MonitoringSession, AFileThatCannotBeArchivedStopsMonitoringAndStaysWhereItIs)
+{
+    Folder f;
+    fs::remove_all(f.dir.path() / "OldCSVs");
+    f.drop("short.csv");
+    const TickOutcome o = f.tick(boxes("50", "500"));
+    EXPECT_EQ(o.kind, Kind::Stopped);
+    // Both are said: why the file was refused and why it is still there.
+    EXPECT_EQ(o.message.rfind("There are only 3 iterations", 0), 0u) << o.message;
+    EXPECT_NE(o.message.find("could not be moved into the folder OldCSVs"), std::string::npos);
+    EXPECT_TRUE(f.inFolder("short.csv"));
+}
+
+TEST(MonitoringSession, OneFileOfTheCommandLineIsNeverMoved)
+{
+    Folder f;
+    const std::string wall = (fs::path(KORVANE_TEST_DATA) / "monitor" / "wall.csv").string();
+    const TickOutcome o = f.session.analyseFile(wall, boxes("2", "2"));
+    EXPECT_EQ(o.kind, Kind::Refused);
+    EXPECT_EQ(o.message, notMonitoredKindMessage(wall));
+    EXPECT_TRUE(fs::exists(wall));
+    const TickOutcome missing = f.session.analyseFile("/no/such.csv", boxes("2", "2"));
+    EXPECT_EQ(missing.kind, Kind::Refused);
+    EXPECT_EQ(missing.message.rfind("cannot read /no/such.csv: ", 0), 0u);
+}
