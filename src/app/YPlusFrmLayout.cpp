@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/ClickLabel.h"
+#include "monitor/Palette.h"
 #include "app/YPlusFrm.h"
 #include "ui/AccessibleValue.h"
 #include "ui/DirList.h"
@@ -261,16 +262,13 @@ void YPlusFrm::createMonitoringPanel()
                                     "Next largest range to isolate (%)",
                                     "Largest percentage range to isolate (%)"};
     const char *rangeTexts[5] = {"1", "2", "4", "8", "16"};
-    const int32_t bandColours[5] = {ui::vbRgb(0, 192, 0), ui::vbRgb(0, 192, 192),
-                                    ui::vbRgb(0, 0, 255), ui::vbRgb(255, 128, 255),
-                                    ui::vbRgb(255, 0, 0)};
     for (int b = 0; b < 5; ++b) {
         const int y = 142 + 26 * b;
         Label11[b] = label(f, arrayName("Label11", b), rangeCaptions[b], {10, y, 330, 22});
         pTB[b] = textBox(f, arrayName("pTB", b), rangeTexts[b], {346, y, 80, 22}, Label11[b]);
         pTB[b]->setAccessibleName(QString("%1, band %2").arg(rangeCaptions[b]).arg(b));
-        pTB[b]->setBackColor(bandColours[b]);
-        setColours(pTB[b], {}, b == 2 ? Qt::white : Qt::black);
+        pTB[b]->setBackColor(monitor::kBandPalette[static_cast<std::size_t>(b)]);
+        setColours(pTB[b], {}, monitor::whiteTextOnBand(b) ? Qt::white : Qt::black);
     }
     Larger10x = button(f, "Larger10x", "10x Larger", {446, 142, 120, 28});
     Smaller10x = button(f, "Smaller10x", "10x Smaller", {446, 174, 120, 28});
@@ -282,7 +280,7 @@ void YPlusFrm::createMonitoringPanel()
     BeginItTB = textBox(f, "BeginItTB", "200", {826, 142, 80, 22}, Label13);
     // Never shown: its back colour is the colour of band 5, a trend outside every range.
     pTB[5] = textBox(f, "pTB_5", "16", {826, 170, 80, 22}, nullptr);
-    pTB[5]->setBackColor(ui::vbRgb(0, 0, 0));
+    pTB[5]->setBackColor(monitor::kBandPalette[monitor::kOutsideBands]);
     for (QWidget *hidden : std::initializer_list<QWidget *>{Label13, BeginItTB, pTB[5]})
         hidden->hide();
 

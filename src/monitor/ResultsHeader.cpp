@@ -1,4 +1,5 @@
 #include "monitor/ResultsHeader.h"
+#include "common/VbConvert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,16 +9,6 @@
 #include "monitor/AnalysisTables.h"
 
 namespace korvane::monitor {
-namespace {
-
-int16_t toInt16(double v)
-{
-    v = std::nearbyint(v);
-    return static_cast<int16_t>(std::clamp(v, double(std::numeric_limits<int16_t>::min()),
-                                           double(std::numeric_limits<int16_t>::max())));
-}
-
-} // namespace
 
 std::string tooFewLinesMessage(int32_t rowsRead, int32_t window)
 {
@@ -39,13 +30,13 @@ struct Windows {
 Windows windowsFor(int32_t nRows, const MonParmTexts &boxes)
 {
     Windows w;
-    w.MAits = w.MAitsUsed = toInt16(boxValue(boxes.MAits).value_or(0));
-    w.PEits = w.PEitsUsed = toInt16(boxValue(boxes.PEits).value_or(0));
+    w.MAits = w.MAitsUsed = roundToInt16(boxValue(boxes.MAits).value_or(0));
+    w.PEits = w.PEitsUsed = roundToInt16(boxValue(boxes.PEits).value_or(0));
     const auto R = static_cast<int32_t>(std::nearbyint(nRows / 2.0));
     w.reduced = R < w.PEits;
     if (w.reduced) {
         w.PEitsUsed = static_cast<int16_t>(R);
-        w.MAitsUsed = toInt16(nRows - R);
+        w.MAitsUsed = roundToInt16(nRows - R);
     }
     return w;
 }

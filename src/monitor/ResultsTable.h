@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "monitor/MonitorData.h"
+#include "monitor/Palette.h"
 
 namespace korvane::monitor {
 
@@ -17,7 +18,7 @@ struct TableCell {
     int k = 0;           // 0..6: iteration nPEits, first in bands 4, 3, 2, 1, 0, last iteration
     int band = -1;       // 0..4 for a coloured cell (k = 1..5 and not blank): the colour of pTB(band);
                          // -1 for no colour
-    bool whiteText() const { return band == 2; }  // blue cells get white text
+    bool whiteText() const { return whiteTextOnBand(band); }  // blue cells get white text
 };
 
 struct ResultsTable {

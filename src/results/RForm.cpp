@@ -1,4 +1,5 @@
 #include "results/RForm.h"
+#include "monitor/Palette.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -61,8 +62,7 @@ BandBoxes RForm::bandBoxes() const
         return bands_();
     // Without a main window: the range boxes as designed.
     BandBoxes b;
-    b.color = {ui::vbRgb(0, 192, 0),   ui::vbRgb(0, 192, 192), ui::vbRgb(0, 0, 255),
-               ui::vbRgb(255, 128, 255), ui::vbRgb(255, 0, 0), ui::vbRgb(0, 0, 0)};
+    b.color = monitor::kBandPalette;
     b.text = {"1", "2", "4", "8", "16"};
     return b;
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "results/RForm.h"
+#include "monitor/Palette.h"
 #include "ui/AccessibleValue.h"
 #include "scrollbar/ScrollInfoBar.h"
 #include "ui/FontMap.h"
@@ -24,10 +25,10 @@ namespace {
 constexpr double kClientWidth = 19365;   // twips, as designed
 constexpr double kClientHeight = 7485;
 
-constexpr int32_t kGrey = ui::vbRgb(222, 222, 222);
+constexpr int32_t kGrey = monitor::kResultsTextBack;
 constexpr int32_t kWhite = ui::vbRgb(255, 255, 255);
 constexpr int32_t kBlack = ui::vbRgb(0, 0, 0);
-constexpr int32_t kYellow = ui::vbRgb(255, 255, 0);
+constexpr int32_t kYellow = monitor::kHighlightBack;
 constexpr int32_t kArrowGrey = ui::vbRgb(128, 128, 128);
 
 QString arrayName(const char *name, int index) { return QString("%1_%2").arg(name).arg(index); }

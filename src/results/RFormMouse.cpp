@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/NumberRead.h"
+#include "common/VbConvert.h"
 #include "results/PlotDriver.h"
 #include "results/RForm.h"
 #include "ui/PictureArea.h"
@@ -25,13 +26,6 @@ constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
 // Rounded to the nearest whole number, halves to the even neighbour, kept as a float.
 float rounded(double x) { return static_cast<float>(std::nearbyint(x)); }
 
-// The integer of a value: the same rounding, clamped into 32 bits.
-int32_t toInt(double x)
-{
-    if (!std::isfinite(x))
-        return 0;
-    return static_cast<int32_t>(std::clamp(std::nearbyint(x), -2147483648.0, 2147483647.0));
-}
 
 // The number a range label shows; none before the first plot (the caption holds spaces).
 std::optional<float> labelNumber(const QLabel *label)
@@ -107,8 +101,8 @@ void RForm::Plot_MouseDown(int button, int /*shift*/, double x, double y)
             part->setY2(Arrow[0]->y1());
         // Room to pan: negative "later" when later iterations lie right of the view, positive
         // "earlier" when earlier ones lie left of it.
-        g.nPanRoomLater = toInt(Plot->scaleWidth() + Plot->scaleLeft() - data_.nRows);
-        g.nPanRoomEarlier = toInt(Plot->scaleLeft() - data_.nPEits);
+        g.nPanRoomLater = roundToInt32(Plot->scaleWidth() + Plot->scaleLeft() - data_.nRows);
+        g.nPanRoomEarlier = roundToInt32(Plot->scaleLeft() - data_.nPEits);
         g.bRightHeld = -1;
     } else if (button == kMiddle) {
         SetToAllData();
@@ -128,7 +122,7 @@ void RForm::Plot_MouseMove(int /*button*/, int /*shift*/, double x, double y)
     const auto t = static_cast<float>(Plot->scaleTop() + 0.1 * Plot->scaleHeight());
     if (y > t && data_.nPlotCol != 0) {
         plot_->state().nHoverX = static_cast<float>(x);
-        int32_t iter = toInt(x);
+        int32_t iter = roundToInt32(x);
         plot_->ShowWhiteDot(data_.nPlotCol, iter);
     }
     if (y > cDotBarTop()) {
@@ -181,8 +175,8 @@ void RForm::Plot_MouseUp(int button, int /*shift*/, double x, double /*y*/)
         // place selects nothing and leaves the view.
         if (g.nLeftDownX != g.nLeftUpX) {
             int32_t col = 0, iter = 0;
-            int32_t from = toInt(std::min(g.nLeftDownX, g.nLeftUpX));
-            int32_t to = toInt(std::max(g.nLeftDownX, g.nLeftUpX));
+            int32_t from = roundToInt32(std::min(g.nLeftDownX, g.nLeftUpX));
+            int32_t to = roundToInt32(std::max(g.nLeftDownX, g.nLeftUpX));
             plot_->PlotColumn(col, iter, from, to);
         }
         g.bLeftHeld = 0;
@@ -190,7 +184,7 @@ void RForm::Plot_MouseUp(int button, int /*shift*/, double x, double /*y*/)
         g.nRightUpX = rounded(x);
         for (ui::PictureLine *part : Arrow)
             part->setVisible(false);
-        int32_t d = toInt(g.nRightUpX - g.nRightDownX);
+        int32_t d = roundToInt32(g.nRightUpX - g.nRightDownX);
         // Before the first plot there is no view to move.
         const bool plotted = labelNumber(RightLab).has_value();
         if (plotted && ((d > 0 && g.nPanRoomEarlier > 0) || (d < 0 && g.nPanRoomLater < 0))) {
@@ -200,8 +194,8 @@ void RForm::Plot_MouseUp(int button, int /*shift*/, double x, double /*y*/)
             if (d > 0 && d > g.nPanRoomEarlier)
                 d = g.nPanRoomEarlier + data_.nPEits;
             int32_t col = 0, iter = 0;
-            int32_t from = toInt(Plot->scaleLeft() - d);
-            int32_t to = toInt(Plot->scaleLeft() + Plot->scaleWidth() - d);
+            int32_t from = roundToInt32(Plot->scaleLeft() - d);
+            int32_t to = roundToInt32(Plot->scaleLeft() + Plot->scaleWidth() - d);
             plot_->PlotColumn(col, iter, from, to);
         }
         g.bRightHeld = 0;

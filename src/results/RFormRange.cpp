@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/NumberFormat.h"
+#include "common/VbConvert.h"
 #include "common/NumberRead.h"
 #include "results/PlotDriver.h"
 #include "results/RForm.h"
@@ -28,13 +29,6 @@ std::optional<double> labNumber(const QLabel *lab)
     return readLocaleNumber(lab->text().toStdString());
 }
 
-// A number as a 32-bit integer: halves to the even neighbour, kept within range.
-int32_t toLong(double x)
-{
-    const double r = std::nearbyint(x);
-    return static_cast<int32_t>(std::clamp<double>(r, std::numeric_limits<int32_t>::min(),
-                                                   std::numeric_limits<int32_t>::max()));
-}
 
 void setCaption(QLabel *lab, float x) { lab->setText(ui::qs(numberText(x))); }
 
@@ -105,7 +99,7 @@ void RForm::SetLeftBeforeScrollPlot(int32_t &nCurPos)
 {
     const std::optional<double> right = labNumber(RightLab);
     if (right && *right < nCurPos) {
-        nCurPos = toLong(*right);
+        nCurPos = roundToInt32(*right);
         if (lPBscroll)
             lPBscroll->setHPos(nCurPos);
     }
@@ -115,7 +109,7 @@ void RForm::SetRightBeforeScrollPlot(int32_t &nCurPos)
 {
     const std::optional<double> left = labNumber(LeftLab);
     if (left && *left > nCurPos) {
-        nCurPos = toLong(*left);
+        nCurPos = roundToInt32(*left);
         if (rPBscroll)
             rPBscroll->setHPos(nCurPos);
     }
@@ -132,7 +126,7 @@ void RForm::lPBscroll_HclickChange(int32_t nNewPos)
     int32_t p = nNewPos;
     SetLeftBeforeScrollPlot(p);
     int32_t col = 0, iter = 0;
-    int32_t right = toLong(*labNumber(RightLab));
+    int32_t right = roundToInt32(*labNumber(RightLab));
     plot_->PlotColumn(col, iter, p, right);
     const auto left = static_cast<float>(Plot->scaleLeft());
     setCaption(LeftLab, left < static_cast<float>(data_.nPEits) ? static_cast<float>(data_.nPEits)
@@ -150,7 +144,7 @@ void RForm::rPBscroll_HclickChange(int32_t nNewPos)
     int32_t p = nNewPos;
     SetRightBeforeScrollPlot(p);
     int32_t col = 0, iter = 0;
-    int32_t left = toLong(*labNumber(LeftLab));
+    int32_t left = roundToInt32(*labNumber(LeftLab));
     plot_->PlotColumn(col, iter, left, p);
     const float end = static_cast<float>(Plot->scaleWidth()) + static_cast<float>(Plot->scaleLeft());
     setCaption(RightLab, end > static_cast<float>(data_.nRows) ? static_cast<float>(data_.nRows)

@@ -1,4 +1,6 @@
 #include "results/ResultsText.h"
+#include "common/VbConvert.h"
+#include "monitor/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,19 +17,8 @@ namespace korvane::results {
 namespace {
 
 constexpr int32_t kWhite = ui::vbRgb(255, 255, 255);
-constexpr int32_t kYellow = ui::vbRgb(255, 255, 0);
-constexpr int32_t kBoxGrey = ui::vbRgb(222, 222, 222);   // the box's own back colour
-
-// Halves to even, held within the 32-bit range.
-int32_t roundToInt32(double v)
-{
-    const double r = std::nearbyint(v);
-    if (!(r >= std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    if (!(r <= std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(r);
-}
+constexpr int32_t kYellow = monitor::kHighlightBack;
+constexpr int32_t kBoxGrey = monitor::kResultsTextBack;   // the box's own back colour
 
 } // namespace
 

@@ -6,12 +6,13 @@
 #include <span>
 #include <string>
 
+#include "monitor/Palette.h"
+
 namespace korvane::stability {
 
-// Colours as the windows keep them (red + 256 * green + 65536 * blue).
-constexpr int32_t kPlotWholeRangeBack = 222 + 256 * 235 + 65536 * 222; // pale green
-constexpr int32_t kPlotPartRangeBack = 222 + 256 * 222 + 65536 * 222;  // grey
-constexpr int32_t kRawCurveColor = 255 + 256 * 255;                    // yellow
+using monitor::kPlotPartRangeBack;
+using monitor::kPlotWholeRangeBack;
+using monitor::kRawCurveColor;
 constexpr int kRawCurveWidth = 1;
 constexpr int kTrendCurveWidth = 3;
 

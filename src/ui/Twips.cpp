@@ -1,4 +1,5 @@
 #include "ui/Twips.h"
+#include "common/VbConvert.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,22 +25,14 @@ double dpi(const QWidget *widget, bool horizontal)
     return value > 0 ? value : 96.0;
 }
 
-int roundToInt(double v)
-{
-    const double r = std::nearbyint(v);
-    if (!(r >= std::numeric_limits<int>::min() && r <= std::numeric_limits<int>::max()))
-        return r > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
-    return static_cast<int>(r);
-}
-
 } // namespace
 
 double twipsPerPixelX(const QWidget *widget) { return kTwipsPerInch / dpi(widget, true); }
 double twipsPerPixelY(const QWidget *widget) { return kTwipsPerInch / dpi(widget, false); }
 
-int twipsToPixels(double twips) { return roundToInt(twips / twipsPerPixelX()); }
+int twipsToPixels(double twips) { return roundToInt32(twips / twipsPerPixelX()); }
 double pixelsToTwips(int px) { return px * twipsPerPixelX(); }
-int twipsToPixelsY(double twips) { return roundToInt(twips / twipsPerPixelY()); }
+int twipsToPixelsY(double twips) { return roundToInt32(twips / twipsPerPixelY()); }
 double pixelsToTwipsY(int px) { return px * twipsPerPixelY(); }
 
 } // namespace korvane::ui

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "monitor/AnalysisTables.h"
+#include "monitor/Palette.h"
 #include "monitor/MonitorData.h"
 #include "monitor/NumberTexts.h"
 #include "results/PlotDriver.h"
@@ -23,9 +24,7 @@ namespace korvane::results::testing {
 
 using ui::vbRgb;
 
-inline const std::array<int32_t, 6> kBandColors{vbRgb(0, 192, 0),     vbRgb(0, 192, 192),
-                                               vbRgb(0, 0, 255),     vbRgb(255, 128, 255),
-                                               vbRgb(255, 0, 0),     vbRgb(0, 0, 0)};
+inline const std::array<int32_t, 6> kBandColors = monitor::kBandPalette;
 
 class PlotTestWindow {
 public:

@@ -3,6 +3,8 @@
 // data set.
 #include <gtest/gtest.h>
 
+#include "monitor/Palette.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -53,8 +55,7 @@ class RFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        boxes.color = {vbRgb(0, 192, 0),     vbRgb(0, 192, 192), vbRgb(0, 0, 255),
-                       vbRgb(255, 128, 255), vbRgb(255, 0, 0),   vbRgb(0, 0, 0)};
+        boxes.color = monitor::kBandPalette;
         boxes.text = {"1", "2", "4", "8", "16"};
         form = std::make_unique<RForm>(data, [this] { return boxes; });
         form->setStartGeometry({16830, 11700, 1200});

@@ -2,6 +2,8 @@
 // cell into the column and iteration to plot.
 #include <gtest/gtest.h>
 
+#include "monitor/Palette.h"
+
 #include <QString>
 #include <string>
 #include <vector>
@@ -33,8 +35,7 @@ class ResultsTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        boxes.color = {vbRgb(0, 192, 0),     vbRgb(0, 192, 192), vbRgb(0, 0, 255),
-                       vbRgb(255, 128, 255), vbRgb(255, 0, 0),   vbRgb(0, 0, 0)};
+        boxes.color = monitor::kBandPalette;
         boxes.text = {"1", "2", "4", "8", "16"};
         setColumns({"Time (s)", "Ux", "p", "p_rgh", "Vel"});
         fillCells();
