@@ -1,6 +1,7 @@
 // The y+ file: the histogram's read of the whole file, then the messages, labels and report
 // texts. Byte 1 chooses the locale's separators, byte 2 the read block's size (small blocks
-// carry lines across blocks and cut long ones). The file is read on one thread and on three:
+// carry lines across blocks and cut long ones; the program's 256 KiB blocks would only make
+// every run slower, the inputs being a few KiB). The file is read on one thread and on three:
 // the results must be the same to the bit.
 #include <array>
 #include <bit>
@@ -18,7 +19,7 @@ using namespace korvane::yplus;
 
 namespace {
 
-constexpr std::array<std::size_t, 4> kBlockBytes = {8, 61, 4096, std::size_t{256} << 10};
+constexpr std::array<std::size_t, 4> kBlockBytes = {8, 61, 512, 4096};
 
 bool same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
