@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset (clang, libFuzzer, address and UB sanitizers) and runs every fuzz target
-# for KORVANE_FUZZ_SECONDS (30) on a scratch copy of its seed corpus in tests/fuzz/corpus, so the
-# repository is not changed. Fails when a target crashes; the crashing input is kept under
+# for KORVANE_FUZZ_SECONDS (30) on a scratch copy of its seed corpus in tests/fuzz/corpus (with
+# the words of tests/fuzz/<target>.dict when there is one), so the repository is not changed. Fails when a target crashes; the crashing input is kept under
 # build/fuzz/crashes/ and printed into the log (base64 and hex).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +24,9 @@ for corpus in tests/fuzz/corpus/*/; do
     mkdir -p "$scratch/$target" "$crashes/$target"
     cp "$corpus"* "$scratch/$target/"
     log="$scratch/$target.log"
-    if "$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+    dict=()
+    [ -f "tests/fuzz/$target.dict" ] && dict=(-dict="tests/fuzz/$target.dict")
+    if "$program" "${dict[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$crashes/$target/" "$scratch/$target" >"$log" 2>&1; then
         execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
         echo "fuzz_$target: ${execs:-?} execs in $seconds s, no crash"
