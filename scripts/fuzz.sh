@@ -21,6 +21,7 @@ failed=()
 for corpus in tests/fuzz/corpus/*/; do
     target="$(basename "$corpus")"
     program="build/fuzz/tests/fuzz/fuzz_$target"
+    rm -rf "${crashes:?}/$target"   # only this run's crashes are printed
     mkdir -p "$scratch/$target" "$crashes/$target"
     cp "$corpus"* "$scratch/$target/"
     log="$scratch/$target.log"
