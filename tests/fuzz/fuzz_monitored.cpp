@@ -19,8 +19,9 @@ using namespace korvane::monitor;
 namespace {
 
 // The analysis keeps about a dozen tables of fields x rows; a few thousand bytes of commas and
-// line ends can ask for gigabytes. Such files are refused by size, not fuzzed here.
-constexpr int64_t kMostCells = 200000;
+// line ends can ask for gigabytes. The reader refuses such a file by its estimate; a small limit
+// keeps every run fast and that refusal in play.
+constexpr uint64_t kMemoryLimit = uint64_t{16} << 20;
 
 } // namespace
 
@@ -33,10 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     boxes.PEits = std::to_string(fuzz::takeByte(input) % 40);
 
     MonitorData set;
-    const MonitoredFileRead read = readMonitoredFile(set, fuzz::inputFile(input));
+    const MonitoredFileRead read = readMonitoredFile(set, fuzz::inputFile(input), kMemoryLimit);
     if (read.status != MonitoredFileRead::Status::Read)
-        return 0;
-    if (int64_t{set.nCols + 1} * (int64_t{set.nRows} + 1) > kMostCells)
         return 0;
     const ResultsHeaderOutcome header = DoResultsHeader(set, boxes);
     if (header.status != ResultsHeaderOutcome::Status::Ok)

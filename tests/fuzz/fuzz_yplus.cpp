@@ -1,6 +1,6 @@
 // The y+ file: the histogram's read of the whole file, then the messages, labels and report
 // texts. Byte 1 chooses the locale's separators, byte 2 the read block's size (small blocks
-// carry lines across blocks and cut long ones; the program's 256 KiB blocks would only make
+// carry lines across blocks and refuse long ones; the program's 256 KiB blocks would only make
 // every run slower, the inputs being a few KiB). The file is read on one thread and on three:
 // the results must be the same to the bit.
 #include <array>
@@ -25,8 +25,9 @@ bool same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_ca
 
 bool sameStats(const YPlusRun &a, const YPlusRun &b)
 {
-    if (a.outcome != b.outcome || a.firstLine != b.firstLine || a.stats.n != b.stats.n ||
-        a.stats.BandCount != b.stats.BandCount)
+    if (a.outcome != b.outcome || a.firstLine != b.firstLine || a.badLine != b.badLine ||
+        a.badLineNumber != b.badLineNumber || a.badLineText != b.badLineText ||
+        a.stats.n != b.stats.n || a.stats.BandCount != b.stats.BandCount)
         return false;
     if (!same(a.stats.sumY, b.stats.sumY) || !same(a.stats.sumA, b.stats.sumA) ||
         !same(a.stats.sumYA, b.stats.sumYA) || !same(a.stats.maxY, b.stats.maxY) ||
