@@ -29,13 +29,17 @@ bool LineReader::fill()
     if (eof_ || !file_)
         return false;
     if (begin_ > 0) {   // keep the unread part at the front
-        std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+        std::memmove(buf_.get(), buf_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buf_.size())
-        buf_.resize(buf_.size() * 2);   // a line longer than the buffer
-    const std::size_t got = std::fread(buf_.data() + end_, 1, buf_.size() - end_, file_);
+    if (end_ == size_) {   // a line longer than the buffer
+        auto larger = std::make_unique_for_overwrite<char[]>(size_ * 2);
+        std::memcpy(larger.get(), buf_.get(), end_);
+        buf_ = std::move(larger);
+        size_ *= 2;
+    }
+    const std::size_t got = std::fread(buf_.get() + end_, 1, size_ - end_, file_);
     end_ += got;
     if (got == 0) {
         eof_ = true;
@@ -57,20 +61,20 @@ bool LineReader::next(std::string_view &line)
 {
     std::size_t scanned = 0;   // bytes after begin_ known to hold no line end
     for (;;) {
-        const char *from = buf_.data() + begin_ + scanned;
-        const char *to = buf_.data() + end_;
+        const char *from = buf_.get() + begin_ + scanned;
+        const char *to = buf_.get() + end_;
         const char *stop =
             noCr_ ? std::find(from, to, '\n')
                   : std::find_if(from, to, [](char c) { return c == '\n' || c == '\r'; });
         if (stop != to) {
             // A CR at the very end may be the first half of a CR LF: look at the next byte first.
             if (*stop == '\r' && stop + 1 == to && !eof_) {
-                scanned = static_cast<std::size_t>(stop - (buf_.data() + begin_));
+                scanned = static_cast<std::size_t>(stop - (buf_.get() + begin_));
                 fill();
                 continue;
             }
-            const std::size_t at = static_cast<std::size_t>(stop - buf_.data());
-            line = firstLine(std::string_view(buf_.data() + begin_, at - begin_));
+            const std::size_t at = static_cast<std::size_t>(stop - buf_.get());
+            line = firstLine(std::string_view(buf_.get() + begin_, at - begin_));
             begin_ = at + ((*stop == '\r' && at + 1 < end_ && buf_[at + 1] == '\n') ? 2 : 1);
             return true;
         }
@@ -78,7 +82,7 @@ bool LineReader::next(std::string_view &line)
         if (!fill()) {
             if (begin_ == end_ || failed())
                 return false;
-            line = firstLine(std::string_view(buf_.data() + begin_, end_ - begin_)); // no end
+            line = firstLine(std::string_view(buf_.get() + begin_, end_ - begin_)); // no end
             begin_ = end_;
             return true;
         }
@@ -92,8 +96,8 @@ int64_t LineReader::countLines()
     char last = '\n';   // an empty file has no line
     bool crAtBlockEnd = false, sawCr = false;
     while (fill()) {
-        const char *b = buf_.data() + begin_;
-        const char *e = buf_.data() + end_;
+        const char *b = buf_.get() + begin_;
+        const char *e = buf_.get() + end_;
         if (crAtBlockEnd && *b != '\n')
             ++lines;
         lines += std::count(b, e, '\n');

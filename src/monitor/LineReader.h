@@ -4,16 +4,19 @@
 // buffer grows to hold it).
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace korvane::monitor {
 
 class LineReader {
 public:
     // `block`: bytes read at a time (the buffer grows past it only for a longer line).
-    explicit LineReader(std::size_t block = std::size_t{1} << 20) : buf_(block < 2 ? 2 : block) {}
+    explicit LineReader(std::size_t block = std::size_t{1} << 20)
+        : size_(block < 2 ? 2 : block), buf_(std::make_unique_for_overwrite<char[]>(size_))
+    {
+    }
     ~LineReader();
     LineReader(const LineReader &) = delete;
     LineReader &operator=(const LineReader &) = delete;
@@ -40,7 +43,9 @@ private:
     std::string_view firstLine(std::string_view line);   // drops a byte-order mark once
 
     std::FILE *file_ = nullptr;
-    std::vector<char> buf_;
+    // Not zeroed: only the bytes read are ever looked at, and a small file touches few pages.
+    std::size_t size_;
+    std::unique_ptr<char[]> buf_;
     std::size_t begin_ = 0, end_ = 0;   // unread bytes
     bool eof_ = false;
     bool atStart_ = true;

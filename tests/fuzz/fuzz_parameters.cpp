@@ -1,0 +1,64 @@
+// The parameter file "MonParms.txt" and the POI files: reading, then everything the panels do
+// with what was read (validation, the change check, the 10x scaling, the texts written back).
+// Byte 1 chooses the locale's separators.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzInput.h"
+#include "monitor/MonParms.h"
+#include "monitor/NumberTexts.h"
+#include "yplus/PoiFiles.h"
+#include "yplus/YPlusTexts.h"
+
+using namespace korvane;
+
+namespace {
+
+void monParms(const std::string &path)
+{
+    monitor::MonParmTexts boxes = monitor::designedMonParmTexts();
+    monitor::LoadMonParms(path, boxes);
+    monitor::MonParmsValid(boxes);
+    monitor::CheckMonParmsChanged(boxes, 50, 500, {1, 2, 4, 8, 16});
+    monitor::monParmsFileText(boxes);
+    for (const std::string &pct : boxes.pct) {
+        monitor::scaledRangeText(pct, true);
+        monitor::scaledRangeText(pct, false);
+    }
+    const monitor::BandLimits limits(monitor::rangePercents(boxes));
+    limits.band(0.01);
+}
+
+void pois(const yplus::PoiTexts &texts)
+{
+    yplus::PoiSet values{};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto value = yplus::poiValue(texts[i]);
+        if (!value) {
+            yplus::poiNotANumberMessage(static_cast<int>(i), texts[i]);
+            return;
+        }
+        values[i] = *value;
+        yplus::poiToFile(texts[i]);
+    }
+    yplus::poiOrderMessage(values);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
+{
+    std::string_view input(reinterpret_cast<const char *>(data), size);
+    const fuzz::FuzzSeparators separators(fuzz::takeByte(input));
+    const std::string &path = fuzz::inputFile(input);
+
+    monParms(path);
+    if (const auto last = yplus::readPoisLast(path)) {
+        pois(last->pois);
+        yplus::poisLastText(last->pois, last->folder, last->drive);
+    }
+    if (const auto defaults = yplus::readPoisDefaults(path))
+        pois(*defaults);
+    return 0;
+}
