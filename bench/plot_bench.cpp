@@ -23,7 +23,7 @@ PlotTestWindow &window(int32_t rows)
         w = std::make_unique<PlotTestWindow>();
         bench::fillForceDataSet(w->data, 9, rows);
         korvane::stability::AnalyseStability(w->data, korvane::monitor::BandLimits({1, 1.8, 3.2, 5.7, 10}));
-        w->data.sPlotColName = "pressure_x";
+        w->view.sPlotColName = "pressure_x";
         w->data.ColTitle.assign(10, {});
     }
     return *w;

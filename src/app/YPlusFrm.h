@@ -50,6 +50,8 @@ public:
 
     ShellState &shell() { return shell_; }
     monitor::MonitorData &monitorData();
+    bool monitoring() const { return monitoring_; }
+    bool applyingParms() const { return applyingParms_; }
 
     // Window events; the Qt events call them, tests may call them directly.
     void Form_Activate();
@@ -163,6 +165,9 @@ private:
     std::unique_ptr<results::RForm> rForm_;
     std::map<std::string, std::unique_ptr<ui::DocumentWindow>> documents_;
     bool bBusy_ = false;
+    bool monitoring_ = false;     // the folder watch's ticks look into the folder
+    bool applyingParms_ = false;  // an APPLY runs: the tick analyses the held data again
+    bool settingParms_ = false;   // the boxes are being set by the program, not typed
     bool unloaded_ = false;
 };
 

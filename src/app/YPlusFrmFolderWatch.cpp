@@ -43,8 +43,7 @@ monitor::MonitorData &YPlusFrm::monitorData() { return session_->data(); }
 
 void YPlusFrm::CSVlookTimer_Timer()
 {
-    monitor::MonitorData &d = session_->data();
-    if (!d.bMonitoring && !d.bApplyParms)
+    if (!monitoring_ && !applyingParms_)
         return;
     if (bBusy_)
         return;  // a message box of the running tick is open
@@ -55,8 +54,7 @@ void YPlusFrm::CSVlookTimer_Timer()
     } clearBusy{bBusy_};
 
     const monitor::MonParmTexts boxes = parameterBoxes();
-    const bool applying = d.bApplyParms != 0;
-    const monitor::TickOutcome o = applying ? session_->apply(boxes, ui::localDateText)
+    const monitor::TickOutcome o = applyingParms_ ? session_->apply(boxes, ui::localDateText)
                                             : session_->tick(boxes, ui::localDateText);
     using Kind = monitor::TickOutcome::Kind;
     const bool shown = o.kind == Kind::Analysed || (o.kind == Kind::Stopped && o.newFile);
@@ -85,9 +83,9 @@ void YPlusFrm::rerunWithAppliedParameters()
     for (int b = 0; b < monitor::kRanges; ++b)
         r.dotDesc[b]->setCaption("1st " + pTB[b]->text() + "% stable iteration");
     CSVlookTimer_Timer();
-    const monitor::MonitorData &d = session_->data();
-    if (d.nPlotCol != 0)
-        r.plotDriver().plot(d.nPlotCol, d.nPlotIter, 0, 0);
+    const results::ResultsView &view = r.view();
+    if (view.nPlotCol != 0)
+        r.plotDriver().plot(view.nPlotCol, view.nPlotIter, 0, 0);
 }
 
 } // namespace korvane::app

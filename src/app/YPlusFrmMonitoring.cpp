@@ -63,9 +63,9 @@ void YPlusFrm::LoadMonParms()
     const auto source = monitor::LoadMonParms(monParmsPath(), boxes);
     // Values read from the file are what the user had; the defaults of a missing file are new
     // values, so their changes offer APPLY.
-    session_->data().bSettingParms = source == monitor::MonParmsSource::File ? -1 : 0;
+    settingParms_ = source == monitor::MonParmsSource::File;
     setParameterBoxes(boxes);
-    session_->data().bSettingParms = 0;
+    settingParms_ = false;
 }
 
 void YPlusFrm::connectMonitoringHandlers()
@@ -89,7 +89,7 @@ void YPlusFrm::connectMonitoringHandlers()
 
 void YPlusFrm::CheckMonParmsChanged()
 {
-    if (session_->data().bSettingParms)
+    if (settingParms_)
         return;
     if (monitor::CheckMonParmsChanged(parameterBoxes(), session_->data()))
         ApplyMONparms->show();
@@ -103,20 +103,20 @@ void YPlusFrm::ApplyMONparms_Click()
         return;
     }
     ApplyMONparms->hide();
-    session_->data().bApplyParms = -1;
+    applyingParms_ = true;
     if (auto failure = monitor::SaveMonParms(monParmsPath(), boxes))
         dialogs_.message("The monitoring parameters could not be saved in '" + monParmsPath() +
                          "': " + *failure);
     rerunWithAppliedParameters();
-    session_->data().bApplyParms = 0;
+    applyingParms_ = false;
 }
 
 void YPlusFrm::scaleRanges(bool larger)
 {
-    session_->data().bSettingParms = -1;
+    settingParms_ = true;
     for (int b = 0; b < monitor::kRanges; ++b)
         pTB[b]->setText(ui::qs(monitor::scaledRangeText(ui::ss(pTB[b]->text()), larger)));
-    session_->data().bSettingParms = 0;
+    settingParms_ = false;
     ApplyMONparms_Click();
 }
 
@@ -134,7 +134,7 @@ void YPlusFrm::setMonitoring(bool on)
     }
     if (!on)
         session_->watch().unlock();
-    session_->data().bMonitoring = on ? -1 : 0;
+    monitoring_ = on;
     MonitorLabel1->setVisible(on);
     // Switching off says "Begin monitoring", with a small m, as it always has.
     BeginMonitoring->setText(on ? "Turn OFF monitoring" : "Begin monitoring");
@@ -142,7 +142,7 @@ void YPlusFrm::setMonitoring(bool on)
     setBack(Monitoring, on ? kGreen : kRed);
 }
 
-void YPlusFrm::BeginMonitoring_Click() { setMonitoring(!session_->data().bMonitoring); }
+void YPlusFrm::BeginMonitoring_Click() { setMonitoring(!monitoring_); }
 
 void YPlusFrm::Monitoring_Click()
 {
@@ -155,7 +155,7 @@ void YPlusFrm::Monitoring_Click()
         setYplusFrmToMonFra();
         return;
     }
-    if (!session_->data().bMonitoring)
+    if (!monitoring_)
         return;
     std::string folder = shell_.sAppDir;
     if (folder.size() > 1)

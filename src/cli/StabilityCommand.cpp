@@ -91,7 +91,8 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
     const TickOutcome analysed = session.analyseFile(o.file, o.boxes, ui::localDateText);
     if (analysed.kind != TickOutcome::Kind::Analysed)
         return refuse(err, analysed.message);
-    const ResultsTable table = makeResultsTable(session.data());
+    int32_t titleWidth = 0;
+    const ResultsTable table = makeResultsTable(session.data(), titleWidth);
     out << withLfLineEnds(session.data().sResultsHeader + table.text);
     return Success;
 }

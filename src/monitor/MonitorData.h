@@ -25,7 +25,6 @@ struct MonitorData {
     std::string sCSVkind;         // "force", "coeff", "resid", or empty
     int32_t nRows = 0;            // lines of the file minus one (data lines); -1 for an empty file
     int32_t nRowsRead = 0;
-    int16_t bHeaderRead = 0;
 
     // Columns: ColTitle[c][0] the header field as read, [c][1] c as text; index 0 unused.
     int32_t nCols = 0;            // any number of fields
@@ -52,21 +51,9 @@ struct MonitorData {
     Table2D<int32_t> FirstInBand2; // the same values; captions and text clicks read this one
     std::vector<std::array<std::string, 8>> CellText;
 
-    // Results text and plot selection.
+    // The header of the results text.
     std::string sResultsHeader;
     int32_t nHeaderLen = 0;
-    int32_t nTitleWidth = 0;      // longest title ever written into a results table
-    int32_t nPlotCol = 0;         // 0 = none
-    int32_t nPlotIter = 0;
-    std::string sPlotColName;
-    int32_t nClickedBand = -1;
-    int32_t nHiliteStart = 0, nHiliteLen = 0;
-    int16_t bNewDataSet = 0;
-
-    // Control flags (-1 true, 0 false).
-    int16_t bMonitoring = 0;
-    int16_t bApplyParms = 0;
-    int16_t bSettingParms = 0;
 };
 
 } // namespace korvane::monitor

@@ -102,13 +102,11 @@ void adoptFile(MonitorData &held, MonitorData &&read)
     held.sCSVbase = std::move(read.sCSVbase);
     held.nRows = read.nRows;
     held.nRowsRead = read.nRowsRead;
-    held.bHeaderRead = 1;
     held.sCSVkind = std::move(read.sCSVkind);
     held.nCols = read.nCols;
     held.ColTitle = std::move(read.ColTitle);
     held.RawVal = std::move(read.RawVal);
     held.dCSVdate = read.dCSVdate;
-    held.nPlotCol = 0;
 }
 
 uint64_t analysisMemory(int32_t nCols, int32_t nRows)

@@ -30,8 +30,7 @@ struct MonitoredFileRead {
 // Reads the file at `path`. On Read: sCSVfile (the name without folder), sCSVbase (without its
 // last four characters), nRows (lines - 1), the kind, nCols and ColTitle (parse1st), RawVal
 // re-created as [0..nCols][0..nRows] and filled (a short line or a field that is not a number
-// leaves 0), nRowsRead, bHeaderRead = 1, dCSVdate (the file's modification time, local) and
-// nPlotCol = 0. The analysis tables are left to DoResultsHeader.
+// leaves 0), nRowsRead and dCSVdate (the file's modification time, local). The analysis tables are left to DoResultsHeader.
 //
 // A file whose analysis tables would take more than `memoryLimit` bytes is TooLarge (the
 // reason names its fields, rows and the memory it would need) before anything is allocated.

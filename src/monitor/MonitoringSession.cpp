@@ -29,24 +29,6 @@ void analyse(MonitorData &d, const MonParmTexts &boxes, const DateTextFn &dateTe
     stability::AnalyseStability(d, BandLimits(rangePercents(boxes)));
 }
 
-// Everything the reading and the analysis of a new file made, handed over to the held data set;
-// the window's view state and the monitoring flags stay.
-void adoptAnalysed(MonitorData &held, MonitorData &&next)
-{
-    MonitorData kept = std::move(held);
-    held = std::move(next);
-    held.nTitleWidth = kept.nTitleWidth;
-    held.nPlotCol = 0;
-    held.nPlotIter = kept.nPlotIter;
-    held.sPlotColName = std::move(kept.sPlotColName);
-    held.nClickedBand = kept.nClickedBand;
-    held.nHiliteStart = kept.nHiliteStart;
-    held.nHiliteLen = kept.nHiliteLen;
-    held.bMonitoring = kept.bMonitoring;
-    held.bApplyParms = kept.bApplyParms;
-    held.bSettingParms = kept.bSettingParms;
-}
-
 } // namespace
 
 std::string cannotReadMessage(const std::string &name, const std::string &reason)
@@ -117,7 +99,7 @@ TickOutcome MonitoringSession::readAndAnalyse(const std::string &path, const std
         return outcome(Kind::Archived, name, tooLargeMessage(name, read.reason));
     }
     if (!analyseIt) {
-        adoptAnalysed(held_, std::move(next));
+        held_ = std::move(next);
         return outcome(Kind::Analysed, name);
     }
     if (auto refusal = lengthRefusal(next.nRows, next.nRowsRead, next.nCols, boxes))
@@ -128,7 +110,7 @@ TickOutcome MonitoringSession::readAndAnalyse(const std::string &path, const std
         return outcome(Kind::Archived, name,
                        tooLargeMessage(name, "its analysis does not fit in memory"));
     }
-    adoptAnalysed(held_, std::move(next));
+    held_ = std::move(next);
     TickOutcome o = outcome(Kind::Analysed, name);
     o.newFile = true;
     return o;

@@ -88,7 +88,6 @@ ResultsHeaderOutcome DoResultsHeader(MonitorData &data, const MonParmTexts &boxe
                           "' dated: " + date + " containing " + std::to_string(nRows) +
                           " iterations.\r\n" + line3 + "\r\n";
     data.nHeaderLen = static_cast<int32_t>(utf8Length(data.sResultsHeader));
-    data.bNewDataSet = -1;
 
     ResultsHeaderOutcome outcome;
     if (auto refusal = lengthRefusal(nRows, data.nRowsRead, data.nCols, boxes)) {

@@ -34,7 +34,7 @@ struct ResultsHeaderOutcome {
 // (rounded half to even, held within the 16-bit range; a box that is no number counts 0) and
 // records them and the ranges as the applied values; when R = nRows / 2 (half to even) is below
 // nPEits it shortens the windows to nPEits = R and nMAits = nRows - R; writes sResultsHeader,
-// nHeaderLen (characters) and sets bNewDataSet. A file so short that the shortened moving average
+// nHeaderLen (characters). A file so short that the shortened moving average
 // is below 2, or shorter than the stability window, is TooShort with the folder watch's
 // message (naming the stability window as typed). With no file read yet (nCols 0) there is
 // nothing to refuse: the header reports 0 iterations and the table stays empty.

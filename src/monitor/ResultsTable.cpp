@@ -33,7 +33,7 @@ bool allSpaces(const std::string &cell)
 
 } // namespace
 
-ResultsTable makeResultsTable(MonitorData &data)
+ResultsTable makeResultsTable(const MonitorData &data, int32_t &nTitleWidth)
 {
     ResultsTable table;
     const ColumnRange cols = analysedColumns(data.sCSVkind, data.nCols);
@@ -50,20 +50,15 @@ ResultsTable makeResultsTable(MonitorData &data)
         }
     }
     // Every shown cell of one k gets the same length with its "_" at pre + 1.
-    for (int k = 0; k < kCells; ++k) {
-        for (int32_t c = cols.first; c <= last; ++c) {
-            if (!shown(c))
-                continue;
-            std::string &cell = data.CellText[c][k];
-            const CellShape s = shapeOf(cell);
-            cell = std::string(static_cast<std::size_t>(pre[k] - s.p + 1), ' ') + cell +
-                   std::string(static_cast<std::size_t>(post[k] - (s.n - s.p)), ' ');
-        }
-    }
+    const auto padded = [&](int32_t c, int k) {
+        const std::string &cell = data.CellText[c][k];
+        const CellShape s = shapeOf(cell);
+        return std::string(static_cast<std::size_t>(pre[k] - s.p + 1), ' ') + cell +
+               std::string(static_cast<std::size_t>(post[k] - (s.n - s.p)), ' ');
+    };
     for (int32_t c = cols.first; c <= last; ++c)
         if (shown(c))
-            data.nTitleWidth = std::max(
-                data.nTitleWidth, static_cast<int32_t>(utf8Length(data.ColTitle[c][0])));
+            nTitleWidth = std::max(nTitleWidth, static_cast<int32_t>(utf8Length(data.ColTitle[c][0])));
 
     int32_t length = 0;   // characters of table.text so far
     const auto append = [&](const std::string &s) {
@@ -75,12 +70,12 @@ ResultsTable makeResultsTable(MonitorData &data)
             continue;
         const std::string &title = data.ColTitle[c][0];
         append("  " + title +
-               std::string(static_cast<std::size_t>(data.nTitleWidth -
+               std::string(static_cast<std::size_t>(nTitleWidth -
                                                     static_cast<int32_t>(utf8Length(title))),
                            ' ') +
                " ");
         for (int k = 0; k < kCells; ++k) {
-            const std::string &cell = data.CellText[c][k];
+            const std::string cell = padded(c, k);
             TableCell placed;
             placed.start = length;
             placed.length = static_cast<int32_t>(utf8Length(cell));

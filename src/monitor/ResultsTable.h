@@ -28,9 +28,10 @@ struct ResultsTable {
 
 // Pads CellText of the analysed columns of the kind (widths over every analysed column, the
 // lines of the columns left out of the table included; padding only for the shown ones), raises
-// nTitleWidth to the longest shown title (never lowers it) and lays out the lines:
+// nTitleWidth (the caller's, kept from table to table) to the longest shown title (never lowers
+// it) and lays out the lines:
 // two spaces, the title padded to nTitleWidth, a space, then every cell followed by a space.
 // Lengths and positions count characters, not bytes, as the fixed-pitch box shows them.
-ResultsTable makeResultsTable(MonitorData &data);
+ResultsTable makeResultsTable(const MonitorData &data, int32_t &nTitleWidth);
 
 } // namespace korvane::monitor

@@ -31,8 +31,9 @@ void skipOnFailure(F &&statement)
 
 } // namespace
 
-PlotDriver::PlotDriver(monitor::MonitorData &data, PlotElements elements, BandBoxesSource bands)
-    : data_(data), elements_(elements), bands_(std::move(bands))
+PlotDriver::PlotDriver(const monitor::MonitorData &data, ResultsView &view, PlotElements elements,
+                       BandBoxesSource bands)
+    : data_(data), view_(view), elements_(elements), bands_(std::move(bands))
 {
 }
 
@@ -49,7 +50,7 @@ bool PlotDriver::columnDrawable(int32_t nCol, int32_t lastRow) const
 void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32_t &nRight)
 {
     PlotElements &e = elements_;
-    monitor::MonitorData &d = data_;
+    const monitor::MonitorData &d = data_;
     if (!e.Plot)
         return;
 
@@ -98,8 +99,8 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
     state_.dFlipY = vertical.flipY;
 
     e.Plot->setBackColor(plotBackColor(view.leftLab, view.rightLab, d.nPEits, d.nRows));
-    d.nPlotCol = nCol;
-    d.nPlotIter = nIter;
+    view_.nPlotCol = nCol;
+    view_.nPlotIter = nIter;
     e.Plot->cls();
 
     const BandBoxes boxes = bands_ ? bands_() : BandBoxes{};
@@ -117,7 +118,7 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
 void PlotDriver::showTooLargeNote(int32_t nCol, int32_t nIter)
 {
     PlotElements &e = elements_;
-    monitor::MonitorData &d = data_;
+    const monitor::MonitorData &d = data_;
     e.Plot->cls();
     const PlotElements &shown = e;
     ui::PictureElement *const readout[] = {shown.Lline,    shown.Rline,    shown.Tline,
@@ -141,8 +142,8 @@ void PlotDriver::showTooLargeNote(int32_t nCol, int32_t nIter)
         });
         e.rBoxVals->setVisible(true);
     }
-    d.nPlotCol = nCol;
-    d.nPlotIter = nIter;
+    view_.nPlotCol = nCol;
+    view_.nPlotIter = nIter;
     state_.nPrevCol = nCol;
     state_.nPrevIter = nIter;
 }
@@ -173,7 +174,7 @@ void PlotDriver::placeBandMarks(int32_t nCol, const BandBoxes &boxes)
         if (ui::PictureLabel *caption = elements_.dotDesc[b])
             skipOnFailure([&] {
                 caption->setCaption(QString::fromStdString(
-                    bandCaption(boxes.text[b], d.FirstInBand2.at(d.nPlotCol, k))));
+                    bandCaption(boxes.text[b], d.FirstInBand2.at(view_.nPlotCol, k))));
             });
     }
     for (int k = 0; k < monitor::kRanges; ++k) {

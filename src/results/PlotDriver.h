@@ -7,6 +7,7 @@
 #include "monitor/MonitorData.h"
 #include "results/PlotCurves.h"
 #include "results/PlotElements.h"
+#include "results/ResultsView.h"
 
 namespace korvane::results {
 
@@ -22,7 +23,8 @@ struct PlotState {
 
 class PlotDriver {
 public:
-    PlotDriver(monitor::MonitorData &data, PlotElements elements, BandBoxesSource bands);
+    PlotDriver(const monitor::MonitorData &data, ResultsView &view, PlotElements elements,
+               BandBoxesSource bands);
 
     // nLeft = nRight = 0 asks for the whole data from the marked iteration; nCol = 0 and
     // nIter = 0 (zoom form) keep the previous column and iteration. Arguments are written back.
@@ -51,7 +53,8 @@ private:
     void showReadout(int32_t nCol, int32_t &nIter);
     void showTooLargeNote(int32_t nCol, int32_t nIter);
 
-    monitor::MonitorData &data_;
+    const monitor::MonitorData &data_;
+    ResultsView &view_;
     PlotElements elements_;
     BandBoxesSource bands_;
     PlotState state_;

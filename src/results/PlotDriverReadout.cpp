@@ -88,7 +88,7 @@ void PlotDriver::showReadout(int32_t nCol, int32_t &nIter)
     in.nRows = d.nRows;
     in.L = d.nPEits;
     in.N = d.nMAits;
-    in.colName = d.sPlotColName;
+    in.colName = view_.sPlotColName;
     in.MAval = d.MAval.column(nCol);
     in.WinMin = d.WinMin.column(nCol);
     in.WinMax = d.WinMax.column(nCol);

@@ -44,8 +44,8 @@ RForm::RForm(monitor::MonitorData &data, BandBoxesSource bands, QWidget *parent)
     e.Tline = Tline;
     e.Bline = Bline;
     const BandBoxesSource source = [this] { return bandBoxes(); };
-    plot_ = std::make_unique<PlotDriver>(data_, e, source);
-    text_ = std::make_unique<ResultsText>(*rTB, data_, source, plot_.get());
+    plot_ = std::make_unique<PlotDriver>(data_, view_, e, source);
+    text_ = std::make_unique<ResultsText>(*rTB, data_, view_, source, plot_.get());
 
     connect(Timer1000, &QTimer::timeout, this, &RForm::Timer1000_Timer);
     connect(openCSVtimer, &QTimer::timeout, this, &RForm::openCSVtimer_Timer);
@@ -71,12 +71,14 @@ BandBoxes RForm::bandBoxes() const
 
 void RForm::clearPlot()
 {
+    view_.nPlotCol = 0; // a new data set: no column of it is plotted yet
     load();
     Plot->cls();
 }
 
 void RForm::writeHeader()
 {
+    view_.newDataSet = true;
     load();
     text_->writeHeader();
     openCSVtimer->start();
@@ -193,9 +195,9 @@ void RForm::Form_Unload()
 
 void RForm::openCSVtimer_Timer()
 {
-    if (data_.bNewDataSet == -1) {
+    if (view_.newDataSet) {
         SetToAllData();
-        data_.bNewDataSet = 0;
+        view_.newDataSet = false;
     }
     openCSVtimer->stop();
 }

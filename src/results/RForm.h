@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "results/ResultsView.h"
 #include "monitor/MonitorData.h"
 #include "results/PlotElements.h"
 
@@ -125,6 +126,7 @@ public:
     double cDotBarHeight() const;
 
     PlotDriver &plotDriver() { return *plot_; }
+    ResultsView &view() { return view_; }
     ResultsText &resultsText() { return *text_; }
     BandBoxes bandBoxes() const;
 
@@ -213,6 +215,7 @@ private:
     int frameWidthTwips() const;
 
     monitor::MonitorData &data_;
+    ResultsView view_;
     BandBoxesSource bands_;
     StartGeometry start_;
     bool loaded_ = false;

@@ -275,9 +275,9 @@ void RForm::resizeResults()
         layoutLegend();
         cDotBar->show();
     });
-    if (data_.nPlotCol != 0) {
+    if (view_.nPlotCol != 0) {
         attempt([&] {
-            int32_t col = data_.nPlotCol, iter = data_.nPlotIter, left = 0, right = 0;
+            int32_t col = view_.nPlotCol, iter = view_.nPlotIter, left = 0, right = 0;
             plot_->PlotColumn(col, iter, left, right);
         });
     }
@@ -289,7 +289,7 @@ void RForm::Timer1000_Timer()
 {
     const auto width = static_cast<float>(Width());
     const auto height = static_cast<float>(Height());
-    if (data_.nPlotCol != 0 && (width != nLastWidth || height != nLastHeight) && !isMinimized())
+    if (view_.nPlotCol != 0 && (width != nLastWidth || height != nLastHeight) && !isMinimized())
         resizeResults();
     nLastWidth = static_cast<float>(Width());
     nLastHeight = static_cast<float>(Height());

@@ -120,10 +120,10 @@ void RForm::Plot_MouseMove(int /*button*/, int /*shift*/, double x, double y)
     Gestures &g = gestures;
     // The readout follows the pointer below the top tenth of the plot.
     const auto t = static_cast<float>(Plot->scaleTop() + 0.1 * Plot->scaleHeight());
-    if (y > t && data_.nPlotCol != 0) {
+    if (y > t && view_.nPlotCol != 0) {
         plot_->state().nHoverX = static_cast<float>(x);
         int32_t iter = roundToInt32(x);
-        plot_->ShowWhiteDot(data_.nPlotCol, iter);
+        plot_->ShowWhiteDot(view_.nPlotCol, iter);
     }
     if (y > cDotBarTop()) {
         BringWindowsToTop();
@@ -248,7 +248,7 @@ void RForm::dotDesc_Click(int index)
     SetToAllData();
     // The first iteration of the band in the plotted column; 0 (never reached, or no column)
     // keeps the iteration shown last.
-    int32_t col = data_.nPlotCol;
+    int32_t col = view_.nPlotCol;
     int32_t iter = 0;
     if (col >= 0 && index >= 0 && col <= data_.FirstInBand2.cols() &&
         index <= data_.FirstInBand2.rows())

@@ -36,15 +36,15 @@ void RForm::rTBclickTimer_Timer()
     // The whole range of the range bars; the plot clamps it to the analysed iterations.
     int32_t left = 1 - data_.nPEits;
     int32_t right = 2 * data_.nPEits + data_.nRows - 1;
-    if (data_.nClickedBand == -1) {
+    if (view_.nClickedBand == -1) {
         if (it == 0)
             plot_->state().nHoverX = 1;
         int32_t c = static_cast<int16_t>(col);
         plot_->PlotColumn(c, it, left, right);
     } else {
         int32_t iter = 0;
-        if (col <= data_.FirstInBand2.cols() && data_.nClickedBand <= data_.FirstInBand2.rows())
-            iter = data_.FirstInBand2.at(col, data_.nClickedBand);
+        if (col <= data_.FirstInBand2.cols() && view_.nClickedBand <= data_.FirstInBand2.rows())
+            iter = data_.FirstInBand2.at(col, view_.nClickedBand);
         plot_->PlotColumn(col, iter, left, right);
     }
 }

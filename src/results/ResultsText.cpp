@@ -42,9 +42,9 @@ void appendColouredTable(ui::RichTextBox &box, const monitor::ResultsTable &tabl
     box.endBatch();
 }
 
-ResultsText::ResultsText(ui::RichTextBox &box, monitor::MonitorData &data, BandBoxesSource bands,
-                         PlotDriver *plot)
-    : box_(box), data_(data), bands_(std::move(bands)), plot_(plot)
+ResultsText::ResultsText(ui::RichTextBox &box, const monitor::MonitorData &data,
+                         ResultsView &view, BandBoxesSource bands, PlotDriver *plot)
+    : box_(box), data_(data), view_(view), bands_(std::move(bands)), plot_(plot)
 {
 }
 
@@ -53,13 +53,13 @@ BandBoxes ResultsText::bandBoxes() const { return bands_ ? bands_() : BandBoxes{
 void ResultsText::writeHeader()
 {
     box_.setText(ui::qs(data_.sResultsHeader));
-    data_.nHiliteStart = 0;
-    data_.nHiliteLen = 0;
+    view_.nHiliteStart = 0;
+    view_.nHiliteLen = 0;
 }
 
 void ResultsText::appendResultsTable()
 {
-    const monitor::ResultsTable table = monitor::makeResultsTable(data_);
+    const monitor::ResultsTable table = monitor::makeResultsTable(data_, view_.nTitleWidth);
     appendColouredTable(box_, table, bandBoxes());
 }
 
@@ -69,10 +69,10 @@ void ResultsText::PlotClickedCell(int32_t &colOut, int32_t &iterOut)
     const QString s = box_.selText();
     const int32_t colour = box_.selColor();
 
-    data_.nClickedBand = -1;
+    view_.nClickedBand = -1;
     for (int i = 0; i < monitor::kRanges; ++i) {
         if (bands.color[static_cast<std::size_t>(i)] == colour) {
-            data_.nClickedBand = i;
+            view_.nClickedBand = i;
             break;
         }
     }
@@ -108,23 +108,23 @@ void ResultsText::PlotClickedCell(int32_t &colOut, int32_t &iterOut)
         QString line;
         if (d >= 0)
             line = text.mid(from, d - from);
-        box_.setSelLength(data_.nTitleWidth + 2);
-        if (data_.nHiliteStart != 0 && data_.nHiliteLen != 0) {
+        box_.setSelLength(view_.nTitleWidth + 2);
+        if (view_.nHiliteStart != 0 && view_.nHiliteLen != 0) {
             const int selStart = box_.selStart(), selLength = box_.selLength();
-            box_.setSelStart(data_.nHiliteStart);
-            box_.setSelLength(data_.nHiliteLen);
+            box_.setSelStart(view_.nHiliteStart);
+            box_.setSelLength(view_.nHiliteLen);
             box_.setSelBackColor(kBoxGrey);
             box_.setSelStart(selStart);
             box_.setSelLength(selLength);
         }
         if (const auto name = monitor::firstColumnNameIn(ui::ss(line)))
-            data_.sPlotColName = std::string(*name);
+            view_.sPlotColName = std::string(*name);
     }
 
     const int32_t lastCol =
         std::min<int32_t>(data_.nCols, static_cast<int32_t>(data_.ColTitle.size()) - 1);
     for (int32_t c = 2; c <= lastCol; ++c) {
-        if (data_.ColTitle[static_cast<std::size_t>(c)][0] != data_.sPlotColName)
+        if (data_.ColTitle[static_cast<std::size_t>(c)][0] != view_.sPlotColName)
             continue;
         if (colOut == -1 && iterOut == -1) {
             colOut = c;
@@ -136,8 +136,8 @@ void ResultsText::PlotClickedCell(int32_t &colOut, int32_t &iterOut)
     }
 
     box_.setSelBackColor(kYellow);
-    data_.nHiliteStart = box_.selStart();
-    data_.nHiliteLen = box_.selLength();
+    view_.nHiliteStart = box_.selStart();
+    view_.nHiliteLen = box_.selLength();
     box_.setSelLength(0);
 
     if (plot_ && plot_->state().nHoverX == 1)

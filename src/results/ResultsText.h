@@ -7,6 +7,7 @@
 #include "monitor/MonitorData.h"
 #include "monitor/ResultsTable.h"
 #include "results/PlotElements.h"
+#include "results/ResultsView.h"
 
 namespace korvane::ui {
 class RichTextBox;
@@ -25,8 +26,8 @@ void appendColouredTable(ui::RichTextBox &box, const monitor::ResultsTable &tabl
 class ResultsText {
 public:
     // `plot` may be null: then a clicked cell is read but nothing is plotted.
-    ResultsText(ui::RichTextBox &box, monitor::MonitorData &data, BandBoxesSource bands,
-                PlotDriver *plot);
+    ResultsText(ui::RichTextBox &box, const monitor::MonitorData &data, ResultsView &view,
+                BandBoxesSource bands, PlotDriver *plot);
 
     // The text becomes sResultsHeader alone. The title highlighted in the old text went with
     // it, so there is no highlight left to take back.
@@ -50,7 +51,8 @@ private:
     BandBoxes bandBoxes() const;
 
     ui::RichTextBox &box_;
-    monitor::MonitorData &data_;
+    const monitor::MonitorData &data_;
+    ResultsView &view_;
     BandBoxesSource bands_;
     PlotDriver *plot_;
 };

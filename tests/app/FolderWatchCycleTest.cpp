@@ -148,7 +148,7 @@ TEST(FolderWatchCycle, AResidualFileGoesFromTheFolderToTheColouredTableAndThePlo
     }
 
     // The first shown column is plotted: its trend line is drawn in the plot.
-    EXPECT_EQ(m.w->monitorData().nPlotCol, 2);
+    EXPECT_EQ(m.w->results().view().nPlotCol, 2);
     EXPECT_FALSE(r.Plot->image().isNull());
     // The plotted range is read out by assistive technology, not only its name.
     QAccessibleInterface *right = QAccessible::queryAccessibleInterface(r.RightLab);
@@ -232,7 +232,7 @@ TEST(FolderWatchCycle, UnusableFilesAreArchivedUnderUniqueNames)
                                      "looking for 500 iteration stable results so I skipped this file");
     EXPECT_EQ(m.dialogs.messages[1], "There are only 0 iterations of data in the file and we are "
                                      "looking for 500 iteration stable results so I skipped this file");
-    EXPECT_EQ(m.w->monitorData().bMonitoring, -1);
+    EXPECT_EQ(m.w->monitoring(), true);
 }
 
 TEST(FolderWatchCycle, ARefusedFileLeavesTheShownResultsAndTheHeldDataAsTheyWere)
@@ -246,7 +246,7 @@ TEST(FolderWatchCycle, ARefusedFileLeavesTheShownResultsAndTheHeldDataAsTheyWere
     results::RForm &r = m.w->results();
     const std::string shown = m.shownText();
     const QImage plot = r.Plot->image();
-    const auto column = m.w->monitorData().nPlotCol;
+    const auto column = m.w->results().view().nPlotCol;
     ASSERT_FALSE(fs::exists(m.folder.path() / "coeff.csv"));  // memory holds the only copy
 
     m.drop("short.csv");   // 3 data lines: too short
@@ -261,7 +261,7 @@ TEST(FolderWatchCycle, ARefusedFileLeavesTheShownResultsAndTheHeldDataAsTheyWere
     EXPECT_EQ(r.Plot->image(), plot);
     EXPECT_EQ(m.w->monitorData().sCSVfile, "coeff.csv");
     EXPECT_EQ(m.w->monitorData().nRows, 8);
-    EXPECT_EQ(m.w->monitorData().nPlotCol, column);
+    EXPECT_EQ(m.w->results().view().nPlotCol, column);
 
     // APPLY still works on the coefficient data.
     m.params("3", "4");
@@ -315,8 +315,8 @@ TEST(FolderWatchCycle, ApplyRebuildsTheResultsFromMemoryWithoutTouchingTheFolder
                         "stable values over 4 iterations using a moving average over 3 iterations."),
               std::string::npos) << text;
     EXPECT_EQ(m.w->monitorData().nMAits, 3);
-    EXPECT_EQ(m.w->monitorData().bApplyParms, 0);
-    EXPECT_NE(m.w->monitorData().nPlotCol, 0);
+    EXPECT_EQ(m.w->applyingParms(), false);
+    EXPECT_NE(m.w->results().view().nPlotCol, 0);
 }
 
 TEST(FolderWatchCycle, AFileThatCannotBeArchivedStopsMonitoringWithOneMessage)
@@ -328,6 +328,6 @@ TEST(FolderWatchCycle, AFileThatCannotBeArchivedStopsMonitoringWithOneMessage)
     m.ticks(4);
     ASSERT_EQ(m.dialogs.messages.size(), 1u);
     EXPECT_NE(m.dialogs.messages[0].find("wall.csv"), std::string::npos);
-    EXPECT_EQ(m.w->monitorData().bMonitoring, 0);
+    EXPECT_EQ(m.w->monitoring(), false);
     EXPECT_TRUE(fs::exists(m.folder.path() / "wall.csv"));
 }

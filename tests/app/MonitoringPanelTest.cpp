@@ -133,12 +133,12 @@ TEST(MonitoringPanel, SwitchingMonitoringOnAndOffThroughTheButtonAndTheLabel)
     p.start();
     auto &w = *p.w;
     w.BeginMonitoring->click();
-    EXPECT_EQ(w.monitorData().bMonitoring, -1);
+    EXPECT_EQ(w.monitoring(), true);
     EXPECT_TRUE(w.MonitorLabel1->isVisible());
     EXPECT_EQ(w.BeginMonitoring->text(), "Turn OFF monitoring");
     w.CloseMonFrame_Click();
     EXPECT_FALSE(w.MonitoringFrame->isVisible());
-    EXPECT_EQ(w.monitorData().bMonitoring, -1);  // closing the panel keeps monitoring on
+    EXPECT_EQ(w.monitoring(), true);  // closing the panel keeps monitoring on
 
     p.dialogs.yesNoAnswers = {ui::Dialogs::Answer::No, ui::Dialogs::Answer::Yes};
     w.Monitoring->clicked();
@@ -146,10 +146,10 @@ TEST(MonitoringPanel, SwitchingMonitoringOnAndOffThroughTheButtonAndTheLabel)
     EXPECT_EQ(p.dialogs.questions[0], "Do you want to turn off monitoring for new csv files in the "
                                       "directory of this execuable? \r\n" + p.folder.str());
     EXPECT_TRUE(w.MonitoringFrame->isVisible());
-    EXPECT_EQ(w.monitorData().bMonitoring, -1);
+    EXPECT_EQ(w.monitoring(), true);
     w.CloseMonFrame_Click();
     w.Monitoring->clicked();
-    EXPECT_EQ(w.monitorData().bMonitoring, 0);
+    EXPECT_EQ(w.monitoring(), false);
     EXPECT_FALSE(w.MonitoringFrame->isVisible());
     EXPECT_EQ(w.BeginMonitoring->text(), "Begin monitoring");
     EXPECT_FALSE(w.MonitorLabel1->isVisible());
@@ -160,7 +160,7 @@ TEST(MonitoringPanel, ASecondWindowOnTheSameFolderSaysSoAndStaysOff)
     Panel first;
     first.start();
     first.w->BeginMonitoring->click();
-    ASSERT_EQ(first.w->monitorData().bMonitoring, -1);
+    ASSERT_EQ(first.w->monitoring(), true);
 
     test::ScriptedDialogs dialogs;
     test::ScriptedPlatform platform(first.folder.str());
@@ -168,12 +168,12 @@ TEST(MonitoringPanel, ASecondWindowOnTheSameFolderSaysSoAndStaysOff)
     second.show();
     second.Monitoring_Click();
     second.BeginMonitoring->click();
-    EXPECT_EQ(second.monitorData().bMonitoring, 0);
+    EXPECT_EQ(second.monitoring(), false);
     EXPECT_EQ(second.BeginMonitoring->text(), "Begin monitoring");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].rfind("Another Korvane is monitoring this folder already", 0), 0u);
 
     first.w->BeginMonitoring->click(); // off: the folder is free again
     second.BeginMonitoring->click();
-    EXPECT_EQ(second.monitorData().bMonitoring, -1);
+    EXPECT_EQ(second.monitoring(), true);
 }

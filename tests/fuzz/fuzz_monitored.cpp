@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     if (header.status != ResultsHeaderOutcome::Status::Ok)
         return 0;
     stability::AnalyseStability(set, BandLimits(rangePercents(boxes)));
-    makeResultsTable(set);
+    int32_t titleWidth = 0;
+    makeResultsTable(set, titleWidth);
     return 0;
 }

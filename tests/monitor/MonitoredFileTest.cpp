@@ -52,7 +52,6 @@ TEST(MonitoredFile, ReadsTheSameWhateverTheLineEnds)
             EXPECT_EQ(d.sCSVkind, "resid");
             EXPECT_EQ(d.sCSVfile, "forces.csv");
             EXPECT_EQ(d.sCSVbase, "forces");
-            EXPECT_EQ(d.bHeaderRead, 1);
             // Short lines, empty fields and fields that are no number leave 0; the empty line is
             // a row of zeros.
             EXPECT_EQ(column(d, 1), (std::vector<double>{0, 0.1, 0.2, 0.3, 0, 0.5}));
@@ -80,7 +79,6 @@ TEST(MonitoredFile, RefusedFilesLeaveTheDataSetAlone)
     MonitorData d;
     ASSERT_EQ(readMonitoredFile(d, dir.write("good.csv", "Time (s),Ux\n1,2\n2,3\n")).status,
               Status::Read);
-    d.nPlotCol = 2;
     const struct {
         const char *name, *content;
         Status status;
@@ -95,7 +93,6 @@ TEST(MonitoredFile, RefusedFilesLeaveTheDataSetAlone)
         EXPECT_EQ(d.sCSVfile, "good.csv");
         EXPECT_EQ(d.nRows, 2);
         EXPECT_EQ(d.nCols, 2);
-        EXPECT_EQ(d.nPlotCol, 2);
         EXPECT_EQ(column(d, 2), (std::vector<double>{0, 2, 3}));
     }
     const MonitoredFileRead missing = readMonitoredFile(d, (dir.path() / "gone.csv").string());

@@ -87,7 +87,6 @@ TEST(ResultsHeader, HeaderTexts)
               "Showing % stable values over 500 iterations using a moving average over 50 "
               "iterations.\r\n");
     EXPECT_EQ(d.nHeaderLen, static_cast<int32_t>(d.sResultsHeader.size()));
-    EXPECT_EQ(d.bNewDataSet, -1);
 
     MonitorData shortFile = fileOf(600);
     DoResultsHeader(shortFile, parms("50", "500"), fixedDate);

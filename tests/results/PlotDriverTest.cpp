@@ -79,15 +79,15 @@ TEST_F(PlotDriverTest, WholeDataFromTheFirstEvaluatedIteration)
 {
     int32_t col = 2, it = 0, left = 0, right = 0;
     w.driver->state().nHoverX = 777;
-    w.data.sPlotColName = "Cd";
+    w.view.sPlotColName = "Cd";
     w.driver->PlotColumn(col, it, left, right);
     EXPECT_EQ(it, 500);
     EXPECT_EQ(right, 3000);
     EXPECT_EQ(left, 0);
     EXPECT_EQ(w.driver->state().nHoverX, 0);
     EXPECT_EQ(w.driver->state().nPlotFrom, 500);
-    EXPECT_EQ(w.data.nPlotCol, 2);
-    EXPECT_EQ(w.data.nPlotIter, 500);
+    EXPECT_EQ(w.view.nPlotCol, 2);
+    EXPECT_EQ(w.view.nPlotIter, 500);
     EXPECT_EQ(w.plot->scaleLeft(), 0);
     EXPECT_EQ(w.plot->scaleWidth(), 3050);
     EXPECT_EQ(w.leftLab->text(), "500");
@@ -126,7 +126,7 @@ TEST_F(PlotDriverTest, VerticalScaleHasRoomAboveAndBelow)
     EXPECT_DOUBLE_EQ(w.plot->scaleTop(), dmin - 0.12 * rng);
     EXPECT_DOUBLE_EQ(w.plot->scaleHeight(), (dmax - dmin) + 0.19 * rng);
     EXPECT_DOUBLE_EQ(w.driver->state().dFlipY, dmin + dmax);
-    EXPECT_EQ(w.data.nPlotCol, 2);
+    EXPECT_EQ(w.view.nPlotCol, 2);
 }
 
 // Marked iteration inside the data: the curves start there, the view L iterations earlier, the
@@ -172,7 +172,7 @@ TEST_F(PlotDriverTest, ZoomClampsAndKeepsThePreviousColumn)
     // Both ends at the data's ends: the whole analysed range, pale green.
     w.driver->plot(0, 0, 500, 3000);
     EXPECT_EQ(w.plot->backColor(), kPaleGreen);
-    EXPECT_EQ(w.data.nPlotCol, 2);
+    EXPECT_EQ(w.view.nPlotCol, 2);
     EXPECT_EQ(w.driver->state().nPrevIter, 1200);
 }
 
@@ -184,7 +184,7 @@ TEST_F(PlotDriverTest, ZoomWithNothingToDrawKeepsThePicture)
     const QImage empty = w.plot->image().copy();
     w.driver->plot(0, 0, 600, 900);
     EXPECT_EQ(w.plot->image(), empty);
-    EXPECT_EQ(w.data.nPlotCol, 0);
+    EXPECT_EQ(w.view.nPlotCol, 0);
 
     w.driver->plot(2, 1200, 1000, 2000);
     const QImage before = w.plot->image().copy();
@@ -212,7 +212,7 @@ TEST_F(PlotDriverTest, FlatColumnKeepsThePreviousHeight)
     EXPECT_EQ(w.plot->scaleHeight(), height);
     EXPECT_EQ(w.plot->scaleTop(), 4.0);
     EXPECT_EQ(w.driver->state().dFlipY, 8.0);
-    EXPECT_EQ(w.data.nPlotCol, 3);
+    EXPECT_EQ(w.view.nPlotCol, 3);
     EXPECT_EQ(w.pixel(1500, w.yOf(4.0)), kBandColors[0]); // the trend, in band 0, along the top
 }
 
@@ -305,5 +305,5 @@ TEST(PlotDriverTooLarge, AColumnWithoutAFiniteTrendIsNotPlottedAndSaysWhy)
     EXPECT_EQ(w.elements.rBoxVals->caption(), "p: values too large to average, so it is not plotted");
     EXPECT_TRUE(w.elements.rBoxVals->visible());
     EXPECT_FALSE(w.elements.wDot->visible());
-    EXPECT_EQ(w.data.nPlotCol, 2);
+    EXPECT_EQ(w.view.nPlotCol, 2);
 }

@@ -115,7 +115,7 @@ public:
         elements.cDotBar = dotBar;
         boxes.color = kBandColors;
         boxes.text = {"1", "1.8", "3.2", "5.7", "10"};
-        driver = std::make_unique<PlotDriver>(data, elements, [this] { return boxes; });
+        driver = std::make_unique<PlotDriver>(data, view, elements, [this] { return boxes; });
     }
 
     // Fills the data set as the reading leaves it (columns[c - 1] holds rows 1..n of column c)
@@ -144,7 +144,7 @@ public:
     // Plots column c from the marked iteration, as a click on a result cell does.
     void plotColumn(int32_t c, int32_t it = 0, int32_t left = 0, int32_t right = 0)
     {
-        data.sPlotColName = data.ColTitle[static_cast<std::size_t>(c)][0];
+        view.sPlotColName = data.ColTitle[static_cast<std::size_t>(c)][0];
         driver->plot(c, it, left, right);
     }
 
@@ -168,6 +168,7 @@ public:
     PlotElements elements;
     BandBoxes boxes;
     monitor::MonitorData data;
+    ResultsView view;
     std::unique_ptr<PlotDriver> driver;
 
 private:

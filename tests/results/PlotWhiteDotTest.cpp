@@ -37,7 +37,7 @@ protected:
 TEST_F(PlotWhiteDotTest, ReadoutOfAKnownIteration)
 {
     int32_t col = 2, it = 6, left = 0, right = 0;
-    w.data.sPlotColName = "p";
+    w.view.sPlotColName = "p";
     w.driver->PlotColumn(col, it, left, right);
     const PlotElements &e = w.elements;
     EXPECT_EQ(it, 6);
@@ -143,7 +143,7 @@ TEST(PlotScreenshot, PlottedColumnWithReadout)
     }
     w.analyse("coeff", {"Time", "Cd", "Cl"}, {t, cd, cl}, 50, 500);
     w.window.show();
-    w.data.sPlotColName = "Cd";
+    w.view.sPlotColName = "Cd";
     w.driver->plot(2, 4200, 500, 6000); // everything, the dot at 4200
 #ifdef KORVANE_SHOTS
     const QString dir = QStringLiteral(KORVANE_SHOTS);

@@ -54,7 +54,6 @@ inline void gestureDataSet(monitor::MonitorData &d, int32_t nRows, int32_t nPEit
                        " iterations.\r\n"
                        "Showing % stable values.\r\n";
     d.nHeaderLen = static_cast<int32_t>(d.sResultsHeader.size());
-    d.bNewDataSet = -1;
 }
 
 class RFormGestureTest : public ::testing::Test {

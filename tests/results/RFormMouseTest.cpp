@@ -78,7 +78,7 @@ TEST_F(RFormMouseTest, MovesCarryTheReadoutButNeverRedrawTheCurves)
     EXPECT_NEAR(form->plotDriver().state().nHoverX, 250, 0.01);
 
     // No column plotted: no readout.
-    data.nPlotCol = 0;
+    form->view().nPlotCol = 0;
     form->Plot_MouseMove(0, 0, 320, midY());
     EXPECT_NEAR(form->plotDriver().state().nHoverX, 250, 0.01);
 }
@@ -173,7 +173,7 @@ TEST_F(RFormMouseTest, MiddleButtonAndBandCaptionsShowTheWholeData)
     press(Qt::MiddleButton, 200, midY());
     EXPECT_EQ(leftLab(), "40");
     EXPECT_EQ(rightLab(), "400");
-    EXPECT_EQ(data.nPlotCol, 3);
+    EXPECT_EQ(form->view().nPlotCol, 3);
 
     // A band caption puts the white dot on the band's first iteration in the plotted column.
     for (int band = 0; band < 5; ++band) {
@@ -182,7 +182,7 @@ TEST_F(RFormMouseTest, MiddleButtonAndBandCaptionsShowTheWholeData)
             continue;
         form->plotDriver().plot(3, 200, 150, 250);
         form->dotDesc_Click(band);
-        EXPECT_EQ(data.nPlotIter, first) << band;
+        EXPECT_EQ(form->view().nPlotIter, first) << band;
         EXPECT_EQ(leftLab(), "40");
         EXPECT_EQ(rightLab(), "400");
     }
@@ -239,7 +239,7 @@ TEST_F(RFormMouseTest, BeforeTheFirstPlotAndWithoutDataNothingHappens)
     form->rMaxV_MouseMove(0, 0, 0, 10, 10);
     form->rTBclickTimer_Timer();
     EXPECT_EQ(rightLab(), "       ");
-    EXPECT_EQ(data.nPlotCol, 0);
+    EXPECT_EQ(form->view().nPlotCol, 0);
     EXPECT_FALSE(form->Arrow[1]->visible());
 }
 
@@ -261,7 +261,7 @@ TEST_F(RFormMouseTest, ScreenshotSequenceOfTheGestures)
 #endif
     };
     shot("1-cell");
-    EXPECT_EQ(data.nPlotCol, 3);
+    EXPECT_EQ(form->view().nPlotCol, 3);
     press(Qt::LeftButton, 1000, midY());
     move(Qt::LeftButton, 3000, midY());
     shot("2-zoom-drag");

@@ -55,7 +55,6 @@ void longDataSet(monitor::MonitorData &d)
                        "Showing % stable values over 500 iterations using a moving average over "
                        "50 iterations.\r\n";
     d.nHeaderLen = static_cast<int32_t>(d.sResultsHeader.size());
-    d.bNewDataSet = -1;
 }
 
 class RFormRangeTest : public ::testing::Test {
@@ -131,7 +130,7 @@ TEST_F(RFormRangeTest, ArrowClickMovesOneEndAndKeepsTheOther)
     EXPECT_EQ(right(), "9000");
     EXPECT_EQ(left(), "2050");
     EXPECT_NEAR(form->Plot->scaleLeft() + form->Plot->scaleWidth(), 9000, 1e-6);
-    EXPECT_EQ(data.nPlotCol, 2);   // the same column as before
+    EXPECT_EQ(form->view().nPlotCol, 2);   // the same column as before
 }
 
 TEST_F(RFormRangeTest, ThumbsAreHeldAtTheOppositeEnd)
@@ -237,7 +236,7 @@ TEST_F(RFormRangeTest, BarsDoNothingBeforeTheFirstPlot)
     form->SetToAllData();   // no data: a range of nothing, no crash
     EXPECT_EQ(right(), "       ");
     EXPECT_EQ(left(), "40000");
-    EXPECT_EQ(data.nPlotCol, 0);
+    EXPECT_EQ(form->view().nPlotCol, 0);
     EXPECT_TRUE(form->yellowL->isHidden());
     EXPECT_FALSE(form->sLineB[0]->visible());
 

@@ -48,7 +48,6 @@ void analysedDataSet(monitor::MonitorData &d)
                        "Showing % stable values over 40 iterations using a moving average over "
                        "10 iterations.\r\n";
     d.nHeaderLen = static_cast<int32_t>(d.sResultsHeader.size());
-    d.bNewDataSet = -1;
 }
 
 class RFormTest : public ::testing::Test {
@@ -267,7 +266,7 @@ TEST_F(RFormTest, SizeWatchLaysOutOnlyAChangedSizeWhileAColumnIsPlotted)
     EXPECT_FLOAT_EQ(form->nLastWidth, 9000);
 
     showNewDataSet();
-    ASSERT_EQ(data.nPlotCol, 2);
+    ASSERT_EQ(form->view().nPlotCol, 2);
     const double shown = form->twips(form->Plot).Width;
     form->setWidth(12000);
     form->setWindowState(Qt::WindowMinimized);
@@ -282,7 +281,7 @@ TEST_F(RFormTest, SizeWatchLaysOutOnlyAChangedSizeWhileAColumnIsPlotted)
     form->setWidth(11000);
     form->Timer1000_Timer();
     EXPECT_EQ(form->twips(form->Plot).Width, 11000 - 2 * form->nResFrameW);
-    EXPECT_EQ(data.nPlotCol, 2);
+    EXPECT_EQ(form->view().nPlotCol, 2);
     form->close();
 }
 
@@ -290,16 +289,16 @@ TEST_F(RFormTest, NewDataSetPlotsTheFirstColumnAndSetsTheRangeBars)
 {
     showNewDataSet();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(data.nPlotCol, 2);
-    EXPECT_EQ(data.nPlotIter, 40);   // iteration 0 means the first evaluated one
-    EXPECT_EQ(data.sPlotColName, "Ux");
+    EXPECT_EQ(form->view().nPlotCol, 2);
+    EXPECT_EQ(form->view().nPlotIter, 40);   // iteration 0 means the first evaluated one
+    EXPECT_EQ(form->view().sPlotColName, "Ux");
     EXPECT_EQ(form->rTB->selLength(), 0);
 
     // 100 ms later the range bars cover the whole data.
     EXPECT_TRUE(form->openCSVtimer->isActive());
     form->openCSVtimer_Timer();
     EXPECT_FALSE(form->openCSVtimer->isActive());
-    EXPECT_EQ(data.bNewDataSet, 0);
+    EXPECT_EQ(form->view().newDataSet, false);
     EXPECT_EQ(form->lPBscroll->HMin(), 1 - 40);
     EXPECT_EQ(form->lPBscroll->HPos(), 1 - 40);
     EXPECT_EQ(form->rPBscroll->HMax(), 2 * 40 + 400 - 1);
@@ -314,16 +313,16 @@ TEST_F(RFormTest, NewDataSetPlotsTheFirstColumnAndSetsTheRangeBars)
 
     // The first line's title field is highlighted.
     const int title = data.nHeaderLen + 1;
-    EXPECT_EQ(data.nHiliteStart, title);
+    EXPECT_EQ(form->view().nHiliteStart, title);
     EXPECT_EQ(backAt(title), kYellow);
-    EXPECT_EQ(backAt(title + data.nTitleWidth + 1), kYellow);
-    EXPECT_NE(backAt(title + data.nTitleWidth + 2), kYellow);
+    EXPECT_EQ(backAt(title + form->view().nTitleWidth + 1), kYellow);
+    EXPECT_NE(backAt(title + form->view().nTitleWidth + 2), kYellow);
 
     // Opened again while the column is plotted: the loading's layout redraws it, then the band
     // captions read as at loading and the range bars hold their placeholder range again.
     form->close();
     form->showResults();
-    EXPECT_EQ(data.nPlotCol, 2);
+    EXPECT_EQ(form->view().nPlotCol, 2);
     EXPECT_EQ(form->dotDesc[0]->caption(), "1st 1% stable iteration");
     EXPECT_EQ(form->lPBscroll->HMin(), 3);
     form->close();

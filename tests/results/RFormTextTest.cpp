@@ -111,9 +111,9 @@ TEST_F(RFormTextTest, ACellOfEachColourPlotsItsColumnAtItsIteration)
         form->plotDriver().plot(2, 100, 60, 120);   // a zoomed view to come back from
         clickAt(cell.pos + 2);
         // No cell's colour is a range box's back colour: the dot goes to the cell's iteration.
-        EXPECT_EQ(data.nClickedBand, -1);
-        EXPECT_EQ(data.nPlotCol, cell.col);
-        EXPECT_EQ(data.nPlotIter, cell.iter);
+        EXPECT_EQ(form->view().nClickedBand, -1);
+        EXPECT_EQ(form->view().nPlotCol, cell.col);
+        EXPECT_EQ(form->view().nPlotIter, cell.iter);
         EXPECT_EQ(leftLab(), "40");
         EXPECT_EQ(rightLab(), "400");
     }
@@ -133,18 +133,18 @@ TEST_F(RFormTextTest, TitleHighlightMovesFromLineToLineAndAPRghLineReadsAsP)
     }
     // The p_rgh line names p first, and p is what is plotted.
     clickAt(cellOfLine[4]);
-    EXPECT_EQ(data.nPlotCol, 3);
-    EXPECT_EQ(data.sPlotColName, "p");
-    EXPECT_EQ(data.nHiliteStart, lineOf[4] + 1);
+    EXPECT_EQ(form->view().nPlotCol, 3);
+    EXPECT_EQ(form->view().sPlotColName, "p");
+    EXPECT_EQ(form->view().nHiliteStart, lineOf[4] + 1);
     EXPECT_EQ(backAt(lineOf[4] + 2), ui::vbRgb(255, 255, 0));
 
     // The highlight moves to the Ux line; the p_rgh title goes back to the box's grey.
     clickAt(cellOfLine[2]);
-    EXPECT_EQ(data.nPlotCol, 2);
-    EXPECT_EQ(data.nHiliteStart, lineOf[2] + 1);
+    EXPECT_EQ(form->view().nPlotCol, 2);
+    EXPECT_EQ(form->view().nHiliteStart, lineOf[2] + 1);
     EXPECT_EQ(backAt(lineOf[2] + 2), ui::vbRgb(255, 255, 0));
     EXPECT_EQ(backAt(lineOf[4] + 2), ui::vbRgb(222, 222, 222));
-    EXPECT_EQ(backAt(lineOf[4] + data.nTitleWidth), ui::vbRgb(222, 222, 222));
+    EXPECT_EQ(backAt(lineOf[4] + form->view().nTitleWidth), ui::vbRgb(222, 222, 222));
 }
 
 TEST_F(RFormTextTest, ClickArmsTheTimerOnceAndAHeaderWordKeepsTheColumn)
@@ -164,7 +164,7 @@ TEST_F(RFormTextTest, ClickArmsTheTimerOnceAndAHeaderWordKeepsTheColumn)
     // column, so the column clicked last is shown over the whole data.
     form->rTBclickTimer_Timer();
     EXPECT_FALSE(form->rTBclickTimer->isActive());
-    EXPECT_EQ(data.nPlotCol, 2);
+    EXPECT_EQ(form->view().nPlotCol, 2);
     EXPECT_EQ(leftLab(), "40");
     EXPECT_EQ(rightLab(), "400");
 }
@@ -183,7 +183,7 @@ TEST_F(RFormTextTest, AnIterationZeroCellPutsTheHoverAtOne)
     form->rTB->setSelText(QStringLiteral("1_0%at0i"));
     form->plotDriver().state().nHoverX = 0;
     clickAt(start + 2);
-    EXPECT_EQ(data.nPlotCol, 2);
+    EXPECT_EQ(form->view().nPlotCol, 2);
     EXPECT_EQ(form->plotDriver().state().nHoverX, 1);
     EXPECT_EQ(leftLab(), "40");
 }

@@ -17,6 +17,7 @@
 using namespace korvane;
 using results::BandBoxes;
 using results::ResultsText;
+using results::ResultsView;
 using ui::vbRgb;
 
 namespace {
@@ -117,23 +118,25 @@ protected:
     }
 
     monitor::MonitorData data;
+    ResultsView view;
     BandBoxes boxes;
     ui::RichTextBox box;
-    ResultsText text{box, data, [this] { return boxes; }, nullptr};
+    ResultsText text{box, data, view, [this] { return boxes; }, nullptr};
 };
 
 } // namespace
 
 TEST_F(ResultsTextTest, TableFollowsTheHeaderWithEveryCellInItsBandColour)
 {
-    monitor::MonitorData copy = data;
-    const std::string table = monitor::makeResultsTable(copy).text;
+    int32_t width = 0;
+    const monitor::ResultsTable shown = monitor::makeResultsTable(data, width);
+    const std::string table = shown.text;
     writeAll();
 
     EXPECT_EQ(ui::ss(box.text()), kHeader + table);
     EXPECT_TRUE(box.text().mid(data.nHeaderLen).startsWith("  Ux     1.234_0.05%at500i  2.000_20.%at501i "));
     EXPECT_TRUE(box.text().endsWith("\r\n\r\n"));
-    EXPECT_EQ(data.nTitleWidth, 5);
+    EXPECT_EQ(view.nTitleWidth, 5);
 
     // Character by character: titles and spaces keep the box's grey; cells 1..5 that hold a
     // result take the colour of range box 5 - k, cell 3 with white text.
@@ -141,10 +144,14 @@ TEST_F(ResultsTextTest, TableFollowsTheHeaderWithEveryCellInItsBandColour)
     int checkedCells = 0;
     for (int32_t c = 2; c <= 5; ++c) {
         int pos = lineStart(data.ColTitle[c][0]);
-        for (int i = 0; i < 2 + data.nTitleWidth + 1; ++i, ++pos)
+        for (int i = 0; i < 2 + view.nTitleWidth + 1; ++i, ++pos)
             ASSERT_EQ(backAt(pos), kGrey) << "title of column " << c;
         for (int k = 0; k < 7; ++k) {
-            const std::string &cell = data.CellText[c][k];
+            std::string cell;
+            for (const monitor::TableCell &placed : shown.cells)
+                if (placed.column == c && placed.k == k)
+                    cell = table.substr(static_cast<std::size_t>(placed.start),
+                                        static_cast<std::size_t>(placed.length));
             const bool coloured = k >= 1 && k <= 5 && cell.find_first_not_of(' ') != std::string::npos;
             const int32_t back = coloured ? boxes.color[5 - k] : kGrey;
             const int32_t fore = coloured && k == 3 ? kWhite : normalText;
@@ -185,7 +192,7 @@ TEST_F(ResultsTextTest, ClickedCellGivesItsLinesColumnAndItsIteration)
         EXPECT_EQ(got.col, c.col) << c.word;
         EXPECT_EQ(got.iter, c.iter) << c.word;
         // With the designed colours no cell's text colour is a range box's back colour.
-        EXPECT_EQ(data.nClickedBand, -1) << c.word;
+        EXPECT_EQ(view.nClickedBand, -1) << c.word;
         EXPECT_EQ(box.selLength(), 0);
     }
 }
@@ -199,7 +206,7 @@ TEST_F(ResultsTextTest, PAndPRghBothFindTheColumnTitledP)
     writeAll();
     for (const char *word : {"1.000_1.0%at500i", "2.000_1.0%at501i"}) {
         const Clicked got = click(word);
-        EXPECT_EQ(data.sPlotColName, "p");
+        EXPECT_EQ(view.sPlotColName, "p");
         EXPECT_EQ(got.col, 3) << word;
     }
 }
@@ -207,11 +214,11 @@ TEST_F(ResultsTextTest, PAndPRghBothFindTheColumnTitledP)
 TEST_F(ResultsTextTest, TitleHighlightMovesFromLineToLine)
 {
     writeAll();
-    const int field = data.nTitleWidth + 2;   // the second leading space, title and its space
+    const int field = view.nTitleWidth + 2;   // the second leading space, title and its space
     click("2.000_20.%at501i");
     const int ux = lineStart("Ux");
-    EXPECT_EQ(data.nHiliteStart, ux + 1);
-    EXPECT_EQ(data.nHiliteLen, field);
+    EXPECT_EQ(view.nHiliteStart, ux + 1);
+    EXPECT_EQ(view.nHiliteLen, field);
     EXPECT_EQ(backAt(ux), kGrey);
     EXPECT_EQ(backAt(ux + 1), kYellow);
     EXPECT_EQ(backAt(ux + field), kYellow);
@@ -223,7 +230,7 @@ TEST_F(ResultsTextTest, TitleHighlightMovesFromLineToLine)
     EXPECT_EQ(backAt(ux + field), kGrey);
     EXPECT_EQ(backAt(p + 1), kYellow);
     EXPECT_EQ(backAt(p + field), kYellow);
-    EXPECT_EQ(data.nHiliteStart, p + 1);
+    EXPECT_EQ(view.nHiliteStart, p + 1);
     // The cells of the line keep their colours.
     selectWord("-11.10_0.8%at800i");
     EXPECT_EQ(box.selBackColor(), boxes.color[0]);
@@ -252,7 +259,7 @@ TEST_F(ResultsTextTest, LoneSpaceMeansTheLastIteration)
 {
     writeAll();
     click("1.234_0.05%at500i");
-    box.setSelStart(lineStart("Ux") + 2 + data.nTitleWidth);   // the space after the title
+    box.setSelStart(lineStart("Ux") + 2 + view.nTitleWidth);   // the space after the title
     box.setSelLength(1);
     Clicked got;
     text.PlotClickedCell(got.col, got.iter);
@@ -266,9 +273,9 @@ TEST_F(ResultsTextTest, WhiteRangeBoxMatchesTheBlueCellsText)
     writeAll();
     boxes.color[1] = kWhite;
     click("1.800_5.0%at560i");
-    EXPECT_EQ(data.nClickedBand, 1);
+    EXPECT_EQ(view.nClickedBand, 1);
     click("1.700_3.0%at600i");
-    EXPECT_EQ(data.nClickedBand, -1);
+    EXPECT_EQ(view.nClickedBand, -1);
 }
 
 // A new header takes the old text with its highlight away: the place of the old highlight must
@@ -277,7 +284,7 @@ TEST_F(ResultsTextTest, OldHighlightDoesNotGreyTheNextTable)
 {
     writeAll();
     click("-12.00_17.%at502i");   // highlights the title field of p's line
-    const int32_t oldStart = data.nHiliteStart;
+    const int32_t oldStart = view.nHiliteStart;
 
     // The next header is shorter by just as much as puts p's red cell where that field was.
     const int pLine = lineStart("p");
@@ -292,5 +299,5 @@ TEST_F(ResultsTextTest, OldHighlightDoesNotGreyTheNextTable)
     text.plotFirstColumn();
     selectWord("-12.00_17.%at502i");
     EXPECT_EQ(box.selBackColor(), boxes.color[4]);
-    EXPECT_EQ(data.sPlotColName, "Ux");
+    EXPECT_EQ(view.sPlotColName, "Ux");
 }
