@@ -16,21 +16,6 @@ namespace korvane::results {
 
 using namespace korvane::stability;
 
-namespace {
-
-// From the scale on, a drawing statement that the picture refuses (a scale of no height, a
-// place that is no number) is skipped and the plot goes on with the next one.
-template <typename F>
-void skipOnFailure(F &&statement)
-{
-    try {
-        statement();
-    } catch (const std::exception &) {
-    }
-}
-
-} // namespace
-
 PlotDriver::PlotDriver(const monitor::MonitorData &data, ResultsView &view, PlotElements elements,
                        BandBoxesSource bands)
     : data_(data), view_(view), elements_(elements), bands_(std::move(bands))
@@ -94,8 +79,8 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
 
     // Larger values higher up; a flat column keeps the previous height.
     const PlotVerticalScale vertical = plotVerticalScale(range);
-    skipOnFailure([&] { e.Plot->setScaleTop(vertical.top); });
-    skipOnFailure([&] { e.Plot->setScaleHeight(vertical.height); });
+    e.Plot->setScaleTop(vertical.top);
+    e.Plot->setScaleHeight(vertical.height);
     state_.dFlipY = vertical.flipY;
 
     e.Plot->setBackColor(plotBackColor(view.leftLab, view.rightLab, d.nPEits, d.nRows));
@@ -137,9 +122,7 @@ void PlotDriver::showTooLargeNote(int32_t nCol, int32_t nIter)
             nCol < static_cast<int32_t>(d.ColTitle.size()) ? d.ColTitle[static_cast<std::size_t>(nCol)][0] : "";
         e.rBoxVals->setCaption(QString::fromStdString(title + ": " + std::string(kValuesTooLarge) +
                                                       ", so it is not plotted"));
-        skipOnFailure([&] {
-            e.rBoxVals->setLeft(e.Plot->scaleLeft() + e.Plot->scaleWidth() / 2 - e.rBoxVals->width() / 2);
-        });
+        e.rBoxVals->setLeft(e.Plot->scaleLeft() + e.Plot->scaleWidth() / 2 - e.rBoxVals->width() / 2);
         e.rBoxVals->setVisible(true);
     }
     view_.nPlotCol = nCol;
@@ -172,10 +155,8 @@ void PlotDriver::placeBandMarks(int32_t nCol, const BandBoxes &boxes)
     for (int k = 0; k < monitor::kRanges; ++k) {
         const auto b = static_cast<std::size_t>(k);
         if (ui::PictureLabel *caption = elements_.dotDesc[b])
-            skipOnFailure([&] {
-                caption->setCaption(QString::fromStdString(
-                    bandCaption(boxes.text[b], d.FirstInBand2.at(view_.nPlotCol, k))));
-            });
+            caption->setCaption(QString::fromStdString(
+                bandCaption(boxes.text[b], d.FirstInBand2.at(view_.nPlotCol, k))));
     }
     for (int k = 0; k < monitor::kRanges; ++k) {
         ui::PictureShape *dot = elements_.dPE[static_cast<std::size_t>(k)];
@@ -184,8 +165,8 @@ void PlotDriver::placeBandMarks(int32_t nCol, const BandBoxes &boxes)
         const int32_t f = d.FirstInBand.at(nCol, k);
         if (f < 0 || f > d.nRows)
             continue;
-        skipOnFailure([&] { dot->setLeft(f - dot->width() / 2); });
-        skipOnFailure([&] { dot->setTop((state_.dFlipY - d.MAval.at(nCol, f)) - dot->height() / 2); });
+        dot->setLeft(f - dot->width() / 2);
+        dot->setTop((state_.dFlipY - d.MAval.at(nCol, f)) - dot->height() / 2);
         dot->setVisible(true);
     }
 }

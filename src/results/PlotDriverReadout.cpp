@@ -66,11 +66,9 @@ void PlotDriver::ShowDotOverlay()
 
 void PlotDriver::ShowWhiteDot(int32_t nCol, int32_t &nIter)
 {
-    // Whatever fails abandons the rest of the readout; the plot stays as it is.
-    try {
-        showReadout(nCol, nIter);
-    } catch (const std::exception &) {
-    }
+    // A place the picture refuses (no number) leaves that element where it was; the rest of the
+    // readout is still placed.
+    showReadout(nCol, nIter);
 }
 
 void PlotDriver::showReadout(int32_t nCol, int32_t &nIter)

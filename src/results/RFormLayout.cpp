@@ -21,16 +21,6 @@ enum Side { kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3 };
 
 constexpr double kMinSize = 5000;   // twips
 
-// One step of the layout: a step that fails is skipped and the next one still runs.
-template <typename Step>
-void attempt(Step &&step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- the window in twips
@@ -193,93 +183,93 @@ void RForm::layoutLegend()
 
 void RForm::resizeResults()
 {
-    attempt([&] {
+    {
         if (!(Width() >= kMinSize && Height() >= kMinSize)) {
             if (Width() < kMinSize)
                 setWidth(kMinSize);
             if (Height() < kMinSize)
                 setHeight(kMinSize);
         }
-    });
+    }
     // The border as the platform shows it once the window is on the screen.
-    attempt([&] {
+    {
         const int frame = frameWidthTwips();
         if (frame > 0)
             nResFrameW = static_cast<int16_t>(frame);
-    });
-    attempt([&] {
+    }
+    {
         twipsOf(rTB).Width = Width() - 2 * nResFrameW;
         applyTwips(rTB);
-    });
-    attempt([&] {
+    }
+    {
         TwipsRect &plot = twipsOf(Plot);
         plot.Left = 0;
         plot.Width = Width() - 2 * nResFrameW;
         applyTwips(Plot);
         followPlotSize();
-    });
+    }
     const TwipsRect plot = twips(Plot);
-    attempt([&] {
+    {
         twipsOf(LeftLab).Left = plot.Left + 50;
         applyTwips(LeftLab);
-    });
-    attempt([&] {
+    }
+    {
         TwipsRect &right = twipsOf(RightLab);
         right.Left = plot.Left + plot.Width - right.Width - 50;
         applyTwips(RightLab);
-    });
-    attempt([&] {
+    }
+    {
         twipsOf(LeftLab).Top = twips(lPB).Top + 100;
         applyTwips(LeftLab);
         twipsOf(RightLab).Top = twips(LeftLab).Top;
         applyTwips(RightLab);
-    });
-    attempt([&] {
+    }
+    {
         twipsOf(lPB).Left = plot.Left + 600;
         applyTwips(lPB);
-    });
-    attempt([&] {
+    }
+    {
         // ZoomAll ends up centred over the plot.
         TwipsRect &left = twipsOf(lPB);
         left.Width = plot.Width / 2 + plot.Left - left.Left - twips(ZoomAll).Width / 2;
         applyTwips(lPB);
-    });
-    attempt([&] {
+    }
+    {
         twipsOf(rPB).Width = twips(lPB).Width;
         applyTwips(rPB);
-    });
-    attempt([&] {
+    }
+    {
         twipsOf(ZoomAll).Left = twips(lPB).Left + twips(lPB).Width;
         applyTwips(ZoomAll);
-    });
-    attempt([&] {
+    }
+    {
         twipsOf(rPB).Left = twips(ZoomAll).Left + twips(ZoomAll).Width;
         applyTwips(rPB);
-    });
-    attempt([&] {
+    }
+    {
         twipsOf(yellowL).Left = plot.Left;
         applyTwips(yellowL);
         TwipsRect &right = twipsOf(yellowR);
         right.Left = plot.Left + plot.Width - right.Width;
         applyTwips(yellowR);
-    });
+    }
     // The shades only have to be large: the plot's size in twips serves as plot units.
     for (ui::PictureShape *shade : sLineB) {
-        attempt([&] {
+        {
             shade->setWidth(2 * plot.Width);
             shade->setHeight(plot.Height);
             shade->setTop(Plot->scaleTop());
-        });
+        }
     }
-    attempt([&] {
+    {
         layoutLegend();
         cDotBar->show();
-    });
+    }
     if (view_.nPlotCol != 0) {
-        attempt([&] {
+        {
             int32_t col = view_.nPlotCol, iter = view_.nPlotIter, left = 0, right = 0;
             plot_->PlotColumn(col, iter, left, right);
-        });
+        }
     }
 }
 

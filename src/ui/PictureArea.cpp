@@ -82,39 +82,41 @@ ScaleMapping PictureArea::mapping() const
     return m;
 }
 
-void PictureArea::setScale(double left, double top, double width, double height)
+bool PictureArea::setScale(double left, double top, double width, double height)
 {
     ScaleMapping m;
-    m.setScale(left, top, width, height); // throws before anything changes
+    if (!m.setScale(left, top, width, height)) // nothing changes
+        return false;
     userLeft_ = left;
     userTop_ = top;
     userWidth_ = width;
     userHeight_ = height;
     userScale_ = true;
+    return true;
 }
 
-void PictureArea::setScaleLeft(double left)
+bool PictureArea::setScaleLeft(double left)
 {
     const ScaleMapping m = mapping();
-    setScale(left, m.scaleTop, m.scaleWidth, m.scaleHeight);
+    return setScale(left, m.scaleTop, m.scaleWidth, m.scaleHeight);
 }
 
-void PictureArea::setScaleTop(double top)
+bool PictureArea::setScaleTop(double top)
 {
     const ScaleMapping m = mapping();
-    setScale(m.scaleLeft, top, m.scaleWidth, m.scaleHeight);
+    return setScale(m.scaleLeft, top, m.scaleWidth, m.scaleHeight);
 }
 
-void PictureArea::setScaleWidth(double width)
+bool PictureArea::setScaleWidth(double width)
 {
     const ScaleMapping m = mapping();
-    setScale(m.scaleLeft, m.scaleTop, width, m.scaleHeight);
+    return setScale(m.scaleLeft, m.scaleTop, width, m.scaleHeight);
 }
 
-void PictureArea::setScaleHeight(double height)
+bool PictureArea::setScaleHeight(double height)
 {
     const ScaleMapping m = mapping();
-    setScale(m.scaleLeft, m.scaleTop, m.scaleWidth, height);
+    return setScale(m.scaleLeft, m.scaleTop, m.scaleWidth, height);
 }
 
 void PictureArea::setPixelScale() { userScale_ = false; }
@@ -194,32 +196,36 @@ void PictureArea::refresh()
 
 // ---------------------------------------------------------------- settings
 
-void PictureArea::setDrawWidth(int px)
+bool PictureArea::setDrawWidth(int px)
 {
     if (px < 1 || px > 32767)
-        throw std::invalid_argument("invalid draw width");
+        return false;
     drawWidth_ = px;
+    return true;
 }
 
-void PictureArea::setDrawMode(int mode)
+bool PictureArea::setDrawMode(int mode)
 {
     if (mode < 1 || mode > 16)
-        throw std::invalid_argument("invalid draw mode");
+        return false;
     drawMode_ = mode;
+    return true;
 }
 
-void PictureArea::setDrawStyle(int style)
+bool PictureArea::setDrawStyle(int style)
 {
     if (style < 0 || style > 6)
-        throw std::invalid_argument("invalid draw style");
+        return false;
     drawStyle_ = style;
+    return true;
 }
 
-void PictureArea::setFillStyle(int style)
+bool PictureArea::setFillStyle(int style)
 {
     if (style < 0 || style > 7)
-        throw std::invalid_argument("invalid fill style");
+        return false;
     fillStyle_ = style;
+    return true;
 }
 
 void PictureArea::setBackColor(int32_t color)
@@ -234,11 +240,12 @@ void PictureArea::setFontName(const QString &name)
     drawFont_.setFamily(fontFamilyFor(name));
 }
 
-void PictureArea::setFontSize(double points)
+bool PictureArea::setFontSize(double points)
 {
     if (!(points > 0) || !std::isfinite(points))
-        throw std::invalid_argument("invalid font size");
+        return false;
     drawFont_.setPointSizeF(points);
+    return true;
 }
 
 void PictureArea::setFontBold(bool bold) { drawFont_.setBold(bold); }

@@ -38,14 +38,14 @@ public:
     explicit PictureArea(QWidget *parent = nullptr);
     ~PictureArea() override;
 
-    // --- Scale. A width or height of 0 (or not finite) throws std::invalid_argument and
+    // --- Scale. A width or height of 0 (or not finite) is refused (false) and
     // leaves the scale as it was. Each setter switches to a user scale; the other three values
     // keep what they showed.
-    void setScale(double left, double top, double width, double height);
-    void setScaleLeft(double left);
-    void setScaleTop(double top);
-    void setScaleWidth(double width);
-    void setScaleHeight(double height);
+    bool setScale(double left, double top, double width, double height);
+    bool setScaleLeft(double left);
+    bool setScaleTop(double top);
+    bool setScaleWidth(double width);
+    bool setScaleHeight(double height);
     // Back to the pixel scale (0, 0, width, height), which follows the area's size.
     void setPixelScale();
     bool hasUserScale() const { return userScale_; }
@@ -89,21 +89,21 @@ public:
     void setCurrentY(double y) { currentY_ = y; }
 
     // --- Drawing settings.
-    void setDrawWidth(int px);
+    bool setDrawWidth(int px);
     int drawWidth() const { return drawWidth_; }
     // 13 copy pen, 9 mask pen (destination AND pen colour), 7 xor pen, 11 nop and the other
     // usual raster operations 1..16.
-    void setDrawMode(int mode);
+    bool setDrawMode(int mode);
     int drawMode() const { return drawMode_; }
     // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 transparent, 6 inside solid.
     // Only lines one pixel wide are broken; wider lines are always solid.
-    void setDrawStyle(int style);
+    bool setDrawStyle(int style);
     int drawStyle() const { return drawStyle_; }
     void setForeColor(int32_t color) { foreColor_ = color; }
     int32_t foreColor() const { return foreColor_; }
     void setFillColor(int32_t color) { fillColor_ = color; }
     int32_t fillColor() const { return fillColor_; }
-    void setFillStyle(int style);
+    bool setFillStyle(int style);
     int fillStyle() const { return fillStyle_; }
     // Setting the back colour also clears the picture.
     void setBackColor(int32_t color);
@@ -112,7 +112,7 @@ public:
     // Designed font names are mapped to installed fonts (see FontMap.h).
     void setFontName(const QString &name);
     QString fontName() const { return fontName_; }
-    void setFontSize(double points);
+    bool setFontSize(double points);
     double fontSize() const { return drawFont_.pointSizeF(); }
     void setFontBold(bool bold);
     bool fontBold() const { return drawFont_.bold(); }

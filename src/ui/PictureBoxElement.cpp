@@ -9,58 +9,72 @@ double PictureBoxElement::top() const { return mapping().fromPixelY(top_); }
 double PictureBoxElement::width() const { return fromPixelsW(width_); }
 double PictureBoxElement::height() const { return fromPixelsH(height_); }
 
-void PictureBoxElement::setLeft(double left)
+bool PictureBoxElement::setLeft(double left)
 {
-    checkFinite(left, "left");
+    if (!isFinite(left))
+        return false;
     const QRect old = before();
     left_ = mapping().toPixelX(left);
     repaint(old);
+    return true;
 }
 
-void PictureBoxElement::setTop(double top)
+bool PictureBoxElement::setTop(double top)
 {
-    checkFinite(top, "top");
+    if (!isFinite(top))
+        return false;
     const QRect old = before();
     top_ = mapping().toPixelY(top);
     repaint(old);
+    return true;
 }
 
-void PictureBoxElement::setWidth(double width)
+bool PictureBoxElement::setWidth(double width)
 {
-    checkFinite(width, "width");
+    if (!isFinite(width))
+        return false;
     const QRect old = before();
     width_ = std::max(0.0, toPixelsW(width));
     repaint(old);
+    return true;
 }
 
-void PictureBoxElement::setHeight(double height)
+bool PictureBoxElement::setHeight(double height)
 {
-    checkFinite(height, "height");
+    if (!isFinite(height))
+        return false;
     const QRect old = before();
     height_ = std::max(0.0, toPixelsH(height));
     repaint(old);
+    return true;
 }
 
-void PictureBoxElement::move(double left, double top, double width, double height)
+bool PictureBoxElement::move(double left, double top, double width, double height)
 {
-    checkFinite(left, "left");
-    checkFinite(top, "top");
-    checkFinite(width, "width");
-    checkFinite(height, "height");
+    if (!isFinite(left))
+        return false;
+    if (!isFinite(top))
+        return false;
+    if (!isFinite(width))
+        return false;
+    if (!isFinite(height))
+        return false;
     const ScaleMapping m = mapping();
-    setPixelGeometry(QRectF(m.toPixelX(left), m.toPixelY(top), std::max(0.0, toPixelsW(width)),
-                            std::max(0.0, toPixelsH(height))));
+    return setPixelGeometry(QRectF(m.toPixelX(left), m.toPixelY(top),
+                                   std::max(0.0, toPixelsW(width)), std::max(0.0, toPixelsH(height))));
 }
 
-void PictureBoxElement::setPixelGeometry(const QRectF &rect)
+bool PictureBoxElement::setPixelGeometry(const QRectF &rect)
 {
-    checkFinite(rect.x() + rect.y() + rect.width() + rect.height(), "geometry");
+    if (!isFinite(rect.x() + rect.y() + rect.width() + rect.height()))
+        return false;
     const QRect old = before();
     left_ = rect.x();
     top_ = rect.y();
     width_ = std::max(0.0, rect.width());
     height_ = std::max(0.0, rect.height());
     repaint(old);
+    return true;
 }
 
 } // namespace korvane::ui

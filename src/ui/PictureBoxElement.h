@@ -14,14 +14,14 @@ public:
     double top() const;
     double width() const;
     double height() const;
-    void setLeft(double left);
-    void setTop(double top);
-    void setWidth(double width);
-    void setHeight(double height);
-    void move(double left, double top, double width, double height);
+    bool setLeft(double left);
+    bool setTop(double top);
+    bool setWidth(double width);
+    bool setHeight(double height);
+    bool move(double left, double top, double width, double height);
     // The same box in the area's pixels (as the designer sizes elements).
     QRectF pixelGeometry() const { return {left_, top_, width_, height_}; }
-    void setPixelGeometry(const QRectF &rect);
+    bool setPixelGeometry(const QRectF &rect);
 
 protected:
     explicit PictureBoxElement(PictureArea *area) : PictureElement(area) {}

@@ -78,12 +78,6 @@ double PictureElement::fromPixelsH(double px) const
     return px * std::abs(m.scaleHeight) / m.pixelHeight;
 }
 
-void PictureElement::checkFinite(double v, const char *what)
-{
-    if (!std::isfinite(v))
-        throw std::invalid_argument(std::string("invalid ") + what);
-}
-
 void PictureElement::repaint(const QRect &old)
 {
     if (area_)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 // Something drawn over a picture area without being part of its drawing: a label, a line or a
 // shape. Elements keep their place in the area's pixels and convert through the area's current
 // scale whenever a position or size is read or set, so a new scale does not move them on the
@@ -7,7 +8,7 @@
 //
 // An element belongs to the area it is made with for its whole life (the area is its QObject
 // parent and deletes it). Positions given in scale units must be finite numbers; anything else is
-// refused with std::invalid_argument and changes nothing.
+// refused: the setter returns false and changes nothing.
 #include <QObject>
 #include <QRect>
 
@@ -48,7 +49,8 @@ protected:
     double toPixelsH(double h) const;
     double fromPixelsW(double px) const;
     double fromPixelsH(double px) const;
-    static void checkFinite(double v, const char *what);
+    // Places and sizes must be finite numbers; a setter refuses any other and reports false.
+    static bool isFinite(double v) { return std::isfinite(v); }
 
     // Call before a change of place or look; repaint() afterwards repaints the old and new place.
     QRect before() const { return visible_ ? deviceBounds() : QRect(); }

@@ -97,33 +97,36 @@ void PictureLabel::setBackColor(int32_t color)
     repaint(old);
 }
 
-void PictureLabel::setBackStyle(int style)
+bool PictureLabel::setBackStyle(int style)
 {
     if (style < 0 || style > 1)
-        throw std::invalid_argument("invalid back style");
+        return false;
     const QRect old = before();
     backStyle_ = style;
     repaint(old);
+    return true;
 }
 
-void PictureLabel::setBorderStyle(int style)
+bool PictureLabel::setBorderStyle(int style)
 {
     if (style < 0 || style > 1)
-        throw std::invalid_argument("invalid border style");
+        return false;
     const QRect old = before();
     borderStyle_ = style;
     if (autoSize_)
         fitToCaption();
     repaint(old);
+    return true;
 }
 
-void PictureLabel::setAlignment(Alignment alignment)
+bool PictureLabel::setAlignment(Alignment alignment)
 {
     if (alignment < AlignLeft || alignment > AlignCenter)
-        throw std::invalid_argument("invalid alignment");
+        return false;
     const QRect old = before();
     alignment_ = alignment;
     repaint(old);
+    return true;
 }
 
 void PictureLabel::setFontName(const QString &name)
@@ -136,15 +139,16 @@ void PictureLabel::setFontName(const QString &name)
     repaint(old);
 }
 
-void PictureLabel::setFontSize(double points)
+bool PictureLabel::setFontSize(double points)
 {
     if (!(points > 0) || !std::isfinite(points))
-        throw std::invalid_argument("invalid font size");
+        return false;
     const QRect old = before();
     font_.setPointSizeF(points);
     if (autoSize_)
         fitToCaption();
     repaint(old);
+    return true;
 }
 
 void PictureLabel::setFontBold(bool bold)

@@ -34,18 +34,18 @@ public:
     void setBackColor(int32_t color);
     // 0 transparent, 1 opaque (the back colour fills the box).
     int backStyle() const { return backStyle_; }
-    void setBackStyle(int style);
+    bool setBackStyle(int style);
     // 0 none, 1 a one-pixel frame in the text colour.
     int borderStyle() const { return borderStyle_; }
-    void setBorderStyle(int style);
+    bool setBorderStyle(int style);
     Alignment alignment() const { return alignment_; }
-    void setAlignment(Alignment alignment);
+    bool setAlignment(Alignment alignment);
 
     // Designed font names are mapped to installed fonts (see FontMap.h).
     QString fontName() const { return fontName_; }
     void setFontName(const QString &name);
     double fontSize() const { return font_.pointSizeF(); }
-    void setFontSize(double points);
+    bool setFontSize(double points);
     bool fontBold() const { return font_.bold(); }
     void setFontBold(bool bold);
     // Pixel width of the caption's widest line in the label's font at another point size.

@@ -34,57 +34,71 @@ double PictureLine::y1() const { return mapping().fromPixelY(y1_); }
 double PictureLine::x2() const { return mapping().fromPixelX(x2_); }
 double PictureLine::y2() const { return mapping().fromPixelY(y2_); }
 
-void PictureLine::setX1(double x)
+bool PictureLine::setX1(double x)
 {
-    checkFinite(x, "X1");
+    if (!isFinite(x))
+        return false;
     const QRect old = before();
     x1_ = mapping().toPixelX(x);
     repaint(old);
+    return true;
 }
 
-void PictureLine::setY1(double y)
+bool PictureLine::setY1(double y)
 {
-    checkFinite(y, "Y1");
+    if (!isFinite(y))
+        return false;
     const QRect old = before();
     y1_ = mapping().toPixelY(y);
     repaint(old);
+    return true;
 }
 
-void PictureLine::setX2(double x)
+bool PictureLine::setX2(double x)
 {
-    checkFinite(x, "X2");
+    if (!isFinite(x))
+        return false;
     const QRect old = before();
     x2_ = mapping().toPixelX(x);
     repaint(old);
+    return true;
 }
 
-void PictureLine::setY2(double y)
+bool PictureLine::setY2(double y)
 {
-    checkFinite(y, "Y2");
+    if (!isFinite(y))
+        return false;
     const QRect old = before();
     y2_ = mapping().toPixelY(y);
     repaint(old);
+    return true;
 }
 
-void PictureLine::setPoints(double x1, double y1, double x2, double y2)
+bool PictureLine::setPoints(double x1, double y1, double x2, double y2)
 {
-    checkFinite(x1, "X1");
-    checkFinite(y1, "Y1");
-    checkFinite(x2, "X2");
-    checkFinite(y2, "Y2");
+    if (!isFinite(x1))
+        return false;
+    if (!isFinite(y1))
+        return false;
+    if (!isFinite(x2))
+        return false;
+    if (!isFinite(y2))
+        return false;
     const ScaleMapping m = mapping();
-    setPixelLine(QLineF(m.toPixelX(x1), m.toPixelY(y1), m.toPixelX(x2), m.toPixelY(y2)));
+    return setPixelLine(QLineF(m.toPixelX(x1), m.toPixelY(y1), m.toPixelX(x2), m.toPixelY(y2)));
 }
 
-void PictureLine::setPixelLine(const QLineF &line)
+bool PictureLine::setPixelLine(const QLineF &line)
 {
-    checkFinite(line.x1() + line.y1() + line.x2() + line.y2(), "line");
+    if (!isFinite(line.x1() + line.y1() + line.x2() + line.y2()))
+        return false;
     const QRect old = before();
     x1_ = line.x1();
     y1_ = line.y1();
     x2_ = line.x2();
     y2_ = line.y2();
     repaint(old);
+    return true;
 }
 
 void PictureLine::setBorderColor(int32_t color)
@@ -96,31 +110,34 @@ void PictureLine::setBorderColor(int32_t color)
     repaint(old);
 }
 
-void PictureLine::setBorderWidth(int px)
+bool PictureLine::setBorderWidth(int px)
 {
     if (px < 1 || px > 8192)
-        throw std::invalid_argument("invalid border width");
+        return false;
     const QRect old = before();
     borderWidth_ = px;
     repaint(old);
+    return true;
 }
 
-void PictureLine::setBorderStyle(int style)
+bool PictureLine::setBorderStyle(int style)
 {
     if (style < 0 || style > 5)
-        throw std::invalid_argument("invalid border style");
+        return false;
     const QRect old = before();
     borderStyle_ = style;
     repaint(old);
+    return true;
 }
 
-void PictureLine::setDrawMode(int mode)
+bool PictureLine::setDrawMode(int mode)
 {
     if (mode < 1 || mode > 16)
-        throw std::invalid_argument("invalid draw mode");
+        return false;
     const QRect old = before();
     drawMode_ = mode;
     repaint(old);
+    return true;
 }
 
 QRect PictureLine::deviceBounds() const

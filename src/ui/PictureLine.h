@@ -17,25 +17,25 @@ public:
     double y1() const;
     double x2() const;
     double y2() const;
-    void setX1(double x);
-    void setY1(double y);
-    void setX2(double x);
-    void setY2(double y);
-    void setPoints(double x1, double y1, double x2, double y2);
+    bool setX1(double x);
+    bool setY1(double y);
+    bool setX2(double x);
+    bool setY2(double y);
+    bool setPoints(double x1, double y1, double x2, double y2);
     // The same end points in the area's pixels.
     QLineF pixelLine() const { return {x1_, y1_, x2_, y2_}; }
-    void setPixelLine(const QLineF &line);
+    bool setPixelLine(const QLineF &line);
 
     int32_t borderColor() const { return borderColor_; }
     void setBorderColor(int32_t color);
     int borderWidth() const { return borderWidth_; }
-    void setBorderWidth(int px); // 1..8192
+    bool setBorderWidth(int px); // 1..8192
     // 0 none, 1 solid, 2 dash, 3 dot, 4 dash-dot, 5 dash-dot-dot (broken only one pixel wide).
     int borderStyle() const { return borderStyle_; }
-    void setBorderStyle(int style);
+    bool setBorderStyle(int style);
     // The picture area's raster operations 1..16; 13 copy pen, 9 mask pen.
     int drawMode() const { return drawMode_; }
-    void setDrawMode(int mode);
+    bool setDrawMode(int mode);
 
     QRect deviceBounds() const override;
     void paint(QPainter &painter) const override;

@@ -14,13 +14,14 @@ PictureShape::PictureShape(PictureArea *area, Kind kind)
 {
 }
 
-void PictureShape::setShape(Kind kind)
+bool PictureShape::setShape(Kind kind)
 {
     if (kind < Rectangle || kind > RoundedSquare)
-        throw std::invalid_argument("invalid shape");
+        return false;
     const QRect old = before();
     kind_ = kind;
     repaint(old);
+    return true;
 }
 
 
@@ -34,22 +35,24 @@ void PictureShape::setBorderColor(int32_t color)
     repaint(old);
 }
 
-void PictureShape::setBorderWidth(int px)
+bool PictureShape::setBorderWidth(int px)
 {
     if (px < 1 || px > 8192)
-        throw std::invalid_argument("invalid border width");
+        return false;
     const QRect old = before();
     borderWidth_ = px;
     repaint(old);
+    return true;
 }
 
-void PictureShape::setBorderStyle(int style)
+bool PictureShape::setBorderStyle(int style)
 {
     if (style < 0 || style > 1)
-        throw std::invalid_argument("invalid border style");
+        return false;
     const QRect old = before();
     borderStyle_ = style;
     repaint(old);
+    return true;
 }
 
 void PictureShape::setFillColor(int32_t color)
@@ -61,13 +64,14 @@ void PictureShape::setFillColor(int32_t color)
     repaint(old);
 }
 
-void PictureShape::setFillStyle(int style)
+bool PictureShape::setFillStyle(int style)
 {
     if (style < 0 || style > 7)
-        throw std::invalid_argument("invalid fill style");
+        return false;
     const QRect old = before();
     fillStyle_ = style;
     repaint(old);
+    return true;
 }
 
 void PictureShape::setBackColor(int32_t color)
@@ -79,22 +83,24 @@ void PictureShape::setBackColor(int32_t color)
     repaint(old);
 }
 
-void PictureShape::setBackStyle(int style)
+bool PictureShape::setBackStyle(int style)
 {
     if (style < 0 || style > 1)
-        throw std::invalid_argument("invalid back style");
+        return false;
     const QRect old = before();
     backStyle_ = style;
     repaint(old);
+    return true;
 }
 
-void PictureShape::setDrawMode(int mode)
+bool PictureShape::setDrawMode(int mode)
 {
     if (mode < 1 || mode > 16)
-        throw std::invalid_argument("invalid draw mode");
+        return false;
     const QRect old = before();
     drawMode_ = mode;
     repaint(old);
+    return true;
 }
 
 QRect PictureShape::box() const

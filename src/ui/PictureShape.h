@@ -18,30 +18,30 @@ public:
     explicit PictureShape(PictureArea *area, Kind kind = Rectangle);
 
     Kind shape() const { return kind_; }
-    void setShape(Kind kind);
+    bool setShape(Kind kind);
 
     // A square or circle sits centred in the box, as large as its shorter side.
 
     int32_t borderColor() const { return borderColor_; }
     void setBorderColor(int32_t color);
     int borderWidth() const { return borderWidth_; }
-    void setBorderWidth(int px); // 1..8192
+    bool setBorderWidth(int px); // 1..8192
     // 0 none, 1 solid.
     int borderStyle() const { return borderStyle_; }
-    void setBorderStyle(int style);
+    bool setBorderStyle(int style);
     int32_t fillColor() const { return fillColor_; }
     void setFillColor(int32_t color);
     // As the picture area's: 0 solid, 1 transparent, 2..7 hatches.
     int fillStyle() const { return fillStyle_; }
-    void setFillStyle(int style);
+    bool setFillStyle(int style);
     int32_t backColor() const { return backColor_; }
     void setBackColor(int32_t color);
     // 0 transparent, 1 opaque.
     int backStyle() const { return backStyle_; }
-    void setBackStyle(int style);
+    bool setBackStyle(int style);
     // The picture area's raster operations 1..16; 13 copy pen, 9 mask pen.
     int drawMode() const { return drawMode_; }
-    void setDrawMode(int mode);
+    bool setDrawMode(int mode);
 
     QRect deviceBounds() const override;
     void paint(QPainter &painter) const override;

@@ -17,28 +17,18 @@ struct ScaleMapping {
     double pixelWidth = 1; // kept at least 1 by the picture area
     double pixelHeight = 1;
 
-    // A scale width or height of 0 (or not a finite number) is refused with
-    // std::invalid_argument and the mapping keeps its previous scale.
-    static void checkExtent(double extent, const char *what)
+    // A scale width or height of 0 (or not a finite number), or an origin that is not a finite
+    // number, is refused: false, and the mapping keeps its previous scale.
+    bool setScale(double left, double top, double width, double height)
     {
-        if (extent == 0 || !std::isfinite(extent))
-            throw std::invalid_argument(std::string("invalid scale ") + what);
-    }
-    static void checkOrigin(double origin, const char *what)
-    {
-        if (!std::isfinite(origin))
-            throw std::invalid_argument(std::string("invalid scale ") + what);
-    }
-    void setScale(double left, double top, double width, double height)
-    {
-        checkOrigin(left, "left");
-        checkOrigin(top, "top");
-        checkExtent(width, "width");
-        checkExtent(height, "height");
+        const auto extentOk = [](double e) { return e != 0 && std::isfinite(e); };
+        if (!std::isfinite(left) || !std::isfinite(top) || !extentOk(width) || !extentOk(height))
+            return false;
         scaleLeft = left;
         scaleTop = top;
         scaleWidth = width;
         scaleHeight = height;
+        return true;
     }
 
     double toPixelX(double x) const { return (x - scaleLeft) * pixelWidth / scaleWidth; }

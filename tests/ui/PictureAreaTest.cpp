@@ -57,8 +57,8 @@ TEST_F(PictureAreaTest, PixelScaleUntilAScaleIsSetAndZeroExtentsRefused)
     EXPECT_EQ(pic.scaleWidth(), 200); // the pixel scale follows the size
 
     pic.setScale(0, 0, 1, 1);
-    EXPECT_THROW(pic.setScale(0, 0, 1, 0), std::invalid_argument);
-    EXPECT_THROW(pic.setScaleWidth(0), std::invalid_argument);
+    EXPECT_FALSE(pic.setScale(0, 0, 1, 0));
+    EXPECT_FALSE(pic.setScaleWidth(0));
     EXPECT_EQ(pic.scaleHeight(), 1);
     EXPECT_EQ(pic.scaleWidth(), 1);
     pic.setScaleTop(5); // one value changes, the others stay

@@ -97,8 +97,8 @@ TEST_F(PictureElementsTest, PlacesStayOnScreenThroughAScaleChange)
     EXPECT_NEAR(line.x2(), 1555.5, 1e-9);
     shape.setHeight(-3); // a negative size is none
     EXPECT_EQ(shape.height(), 0);
-    EXPECT_THROW(label.setLeft(std::nan("")), std::invalid_argument);
-    EXPECT_THROW(line.setX1(INFINITY), std::invalid_argument);
+    EXPECT_FALSE(label.setLeft(std::nan("")));
+    EXPECT_FALSE(line.setX1(INFINITY));
     EXPECT_NEAR(line.x1(), 1234.5, 1e-9);
 }
 

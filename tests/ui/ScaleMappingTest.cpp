@@ -63,10 +63,10 @@ TEST(ScaleMapping, LengthsKeepTheScalesSign)
 TEST(ScaleMapping, ZeroOrNonFiniteExtentIsRefusedAndScaleKept)
 {
     ScaleMapping m = make(1, 2, 3, 4, 10, 10);
-    EXPECT_THROW(m.setScale(0, 0, 0, 1), std::invalid_argument);
-    EXPECT_THROW(m.setScale(0, 0, 1, 0), std::invalid_argument);
-    EXPECT_THROW(m.setScale(0, 0, NAN, 1), std::invalid_argument);
-    EXPECT_THROW(m.setScale(INFINITY, 0, 1, 1), std::invalid_argument);
+    EXPECT_FALSE(m.setScale(0, 0, 0, 1));
+    EXPECT_FALSE(m.setScale(0, 0, 1, 0));
+    EXPECT_FALSE(m.setScale(0, 0, NAN, 1));
+    EXPECT_FALSE(m.setScale(INFINITY, 0, 1, 1));
     EXPECT_EQ(m.scaleLeft, 1);
     EXPECT_EQ(m.scaleTop, 2);
     EXPECT_EQ(m.scaleWidth, 3);
