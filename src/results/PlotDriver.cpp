@@ -117,6 +117,11 @@ void PlotDriver::showTooLargeNote(int32_t nCol, int32_t nIter)
     for (ui::PictureShape *dot : e.dPE)
         if (dot)
             dot->setVisible(false);
+    // The legend names no iteration: the column reached none of the ranges.
+    const BandBoxes boxes = bands_ ? bands_() : BandBoxes{};
+    for (int k = 0; k < monitor::kRanges; ++k)
+        if (ui::PictureLabel *caption = e.dotDesc[static_cast<std::size_t>(k)])
+            caption->setCaption(QString::fromStdString(bandCaption(boxes.text[static_cast<std::size_t>(k)], 0)));
     if (e.rBoxVals) {
         const std::string title =
             nCol < static_cast<int32_t>(d.ColTitle.size()) ? d.ColTitle[static_cast<std::size_t>(nCol)][0] : "";

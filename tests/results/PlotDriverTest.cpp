@@ -2,6 +2,7 @@
 // band captions and dots, and the batched drawing against drawing every segment.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <cmath>
 #include <vector>
@@ -303,7 +304,12 @@ TEST(PlotDriverTooLarge, AColumnWithoutAFiniteTrendIsNotPlottedAndSaysWhy)
     EXPECT_TRUE(w.elements.wDot->visible());
     w.plotColumn(2);
     EXPECT_EQ(w.elements.rBoxVals->caption(), "p: values too large to average, so it is not plotted");
+    EXPECT_EQ(w.elements.dotDesc[1]->caption().toStdString(), "1st 1.8% stable iteration"); // not Ux's
     EXPECT_TRUE(w.elements.rBoxVals->visible());
     EXPECT_FALSE(w.elements.wDot->visible());
     EXPECT_EQ(w.view.nPlotCol, 2);
+#ifdef KORVANE_SHOTS
+    QDir().mkpath(KORVANE_SHOTS);
+    EXPECT_TRUE(w.window.grab().save(QString(KORVANE_SHOTS) + "/plot_too_large.png"));
+#endif
 }
