@@ -311,6 +311,9 @@ void YPlusFrm::createMeshLogPanel()
     MeshLogLab->setObjectName("MeshLogLab");
     MeshLogLab->setReadOnly(true);
     MeshLogLab->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Both scroll bars, always: the log's long lines are read by scrolling, never lost at the edge.
+    MeshLogLab->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MeshLogLab->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MeshLogLab->setFont(QFont("DejaVu Sans Mono", 9));
     MeshLogLab->setGeometry(10, 78, 400, 200);
     MeshLogLab->setAccessibleName("Mesh log analysis");

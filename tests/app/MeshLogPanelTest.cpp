@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <filesystem>
 
 #include "app/YPlusFrm.h"
 #include "common/Locale.h"
+#include "meshlog/MeshLogFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempDir.h"
@@ -52,4 +54,18 @@ TEST(MeshLogPanel, PasteAnalysesTheClipboardAsksShowsAndSavesBesideTheBrowser)
     window.CloseMeshLog->click();
     EXPECT_FALSE(window.MeshLogFrame->isVisible());
     EXPECT_EQ(window.MeshLogLab->toPlainText(), shown);  // kept while hidden
+
+    // A whole serial log of another release: the achieved table, its requested 3 layers offered.
+    window.MeshLog->click();
+    platform.clipboard = test::realLog("org10-ser-compressor.log.gz");
+    dialogs.inputAnswers = {"3"};
+    window.PasteClipboard->click();
+    EXPECT_EQ(dialogs.inputDefaults.back(), "3");
+    EXPECT_EQ(dialogs.messages.back(), "Saved this Analysis and Mesh Log excerpt as 23415v93.txt"
+                                       "\r\n\r\nIn folder: " + folder.str());
+    EXPECT_TRUE(window.MeshLogLab->toPlainText().contains("*** Percent of perfect layering = 38.3%"));
+#ifdef KORVANE_SHOTS
+    QDir().mkpath(KORVANE_SHOTS);
+    EXPECT_TRUE(window.grab().save(QString(KORVANE_SHOTS) + "/mesh-log-panel.png"));
+#endif
 }
