@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "results/ResultsView.h"
+#include "stability/PlotGestures.h"
 #include "monitor/MonitorData.h"
 #include "results/PlotElements.h"
 
@@ -160,12 +161,8 @@ public:
 
     // ---- Mouse on the plot and clicks in the results text (RFormMouse.cpp, RFormText.cpp).
     // Gesture state, kept between a press and its release.
-    struct Gestures {
-        float bLeftHeld = 0, nLeftDownX = 0, nLeftUpX = 0;
-        float bRightHeld = 0, nRightDownX = 0, nRightUpX = 0, nRightDownY = 0, nArrowHead = 0;
-        int32_t nPanRoomLater = 0, nPanRoomEarlier = 0;
-    };
-    Gestures gestures;
+    stability::PlotGestures gestures;
+    stability::GestureView gestureView() const;
     // Buttons 1 left, 2 right, 4 middle; x, y in the plot's scale (labels: twips in the label).
     void Plot_MouseDown(int button, int shift, double x, double y);
     void Plot_MouseMove(int button, int shift, double x, double y);

@@ -23,10 +23,6 @@ namespace {
 
 constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
 
-// Rounded to the nearest whole number, halves to the even neighbour, kept as a float.
-float rounded(double x) { return static_cast<float>(std::nearbyint(x)); }
-
-
 // The number a range label shows; none before the first plot (the caption holds spaces).
 std::optional<float> labelNumber(const QLabel *label)
 {
@@ -67,49 +63,46 @@ void RForm::connectMouse()
 
 // ---------------------------------------------------------------- press
 
+stability::GestureView RForm::gestureView() const
+{
+    return {Plot->scaleLeft(), Plot->scaleWidth(), data_.nRows,         data_.nPEits,
+            data_.nMAits,      labelNumber(LeftLab), labelNumber(RightLab)};
+}
+
 void RForm::Plot_MouseDown(int button, int /*shift*/, double x, double y)
 {
-    Gestures &g = gestures;
     // Level with the legend strip (or below it) the press only brings the windows forward.
     if (y > cDotBarTop()) {
         BringWindowsToTop();
         return;
     }
     if (button == kLeft) {
-        g.nLeftDownX = rounded(x);
-        g.bLeftHeld = -1;
+        gestures.leftDown(x);
         // The shade's right edge at the pointer: everything left of the press is shaded.
         sLineB[0]->setDrawMode(ui::PictureArea::DrawModeMaskPen);
         sLineB[0]->setLeft(x - sLineB[0]->width());
         sLineB[0]->setVisible(true);
     } else if (button == kRight) {
-        g.nRightDownX = rounded(x);
-        g.nRightDownY = static_cast<float>(y);
-        g.nArrowHead = static_cast<float>(std::abs(Arrow[1]->x1() - Arrow[1]->x2()));
+        gestures.rightDown(x, y, std::abs(Arrow[1]->x1() - Arrow[1]->x2()), gestureView());
+        const double downX = gestures.rightDownX(), downY = gestures.rightDownY();
+        const double head = std::abs(Arrow[1]->x1() - Arrow[1]->x2());
         // The tip at the press point, the heads behind it; hidden until the pointer moves.
         for (int i = 1; i <= 2; ++i) {
-            Arrow[i]->setX2(g.nRightDownX);
-            Arrow[i]->setX1(Arrow[i]->x2() + g.nArrowHead);
+            Arrow[i]->setX2(downX);
+            Arrow[i]->setX1(Arrow[i]->x2() + head);
         }
-        Arrow[0]->setX1(g.nRightDownX);
-        Arrow[0]->setX2(g.nRightDownX);
-        const double d = g.nRightDownY - Arrow[0]->y1();
+        Arrow[0]->setX1(downX);
+        Arrow[0]->setX2(downX);
+        const double d = downY - Arrow[0]->y1();
         Arrow[1]->setY1(Arrow[1]->y1() + d);
         Arrow[2]->setY1(Arrow[2]->y1() + d);
-        Arrow[0]->setY1(g.nRightDownY);
+        Arrow[0]->setY1(downY);
         for (ui::PictureLine *part : Arrow)
             part->setY2(Arrow[0]->y1());
-        // Room to pan: negative "later" when later iterations lie right of the view, positive
-        // "earlier" when earlier ones lie left of it.
-        g.nPanRoomLater = roundToInt32(Plot->scaleWidth() + Plot->scaleLeft() - data_.nRows);
-        g.nPanRoomEarlier = roundToInt32(Plot->scaleLeft() - data_.nPEits);
-        g.bRightHeld = -1;
     } else if (button == kMiddle) {
         SetToAllData();
-        int32_t col = 0, iter = 0;
-        int32_t left = 1 - data_.nPEits;                    // the range bars' whole range
-        int32_t right = 2 * data_.nPEits + data_.nRows - 1;
-        plot_->PlotColumn(col, iter, left, right);
+        stability::PlotRequest all = stability::PlotGestures::middleDown(gestureView());
+        plot_->PlotColumn(all.nCol, all.nIter, all.nLeft, all.nRight);
     }
 }
 
@@ -117,7 +110,6 @@ void RForm::Plot_MouseDown(int button, int /*shift*/, double x, double y)
 
 void RForm::Plot_MouseMove(int /*button*/, int /*shift*/, double x, double y)
 {
-    Gestures &g = gestures;
     // The readout follows the pointer below the top tenth of the plot.
     const auto t = static_cast<float>(Plot->scaleTop() + 0.1 * Plot->scaleHeight());
     if (y > t && view_.nPlotCol != 0) {
@@ -129,33 +121,21 @@ void RForm::Plot_MouseMove(int /*button*/, int /*shift*/, double x, double y)
         BringWindowsToTop();
         return;
     }
-    if (g.bLeftHeld == -1) {
+    if (gestures.leftHeld()) {
         // Everything right of the pointer is shaded; the stripe up to the press is the range.
         sLineB[1]->setDrawMode(ui::PictureArea::DrawModeMaskPen);
         sLineB[1]->setLeft(x);
         sLineB[1]->setVisible(true);
     }
-    if (g.bRightHeld != -1)
+    if (!gestures.rightHeld())
         return;
-
-    const std::optional<float> right = labelNumber(RightLab);
-    const std::optional<float> left = labelNumber(LeftLab);
-    if (right && left && *left <= x && x <= *right) {
-        const double d = x - g.nRightDownX;
-        const bool laterRemain = x < g.nRightDownX && std::abs(d) < std::abs(g.nPanRoomLater) &&
-                                 g.nPanRoomLater < 0;
-        const bool earlierRemain = x > g.nRightDownX &&
-                                   std::abs(d) < std::abs(g.nPanRoomEarlier) &&
-                                   g.nPanRoomEarlier > 0;
-        if (laterRemain || earlierRemain) {
-            for (ui::PictureLine *part : Arrow)
-                part->setX2(x);
-            const double tail = x >= g.nRightDownX ? x - g.nArrowHead : x + g.nArrowHead;
-            Arrow[1]->setX1(tail);
-            Arrow[2]->setX1(tail);
-            for (ui::PictureLine *part : Arrow)
-                part->setVisible(true);
-        }
+    if (const auto arrow = gestures.rightMove(x, gestureView())) {
+        for (ui::PictureLine *part : Arrow)
+            part->setX2(arrow->tip);
+        Arrow[1]->setX1(arrow->tail);
+        Arrow[2]->setX1(arrow->tail);
+        for (ui::PictureLine *part : Arrow)
+            part->setVisible(true);
     }
     Arrow[0]->setVisible(true);
 }
@@ -164,41 +144,18 @@ void RForm::Plot_MouseMove(int /*button*/, int /*shift*/, double x, double y)
 
 void RForm::Plot_MouseUp(int button, int /*shift*/, double x, double /*y*/)
 {
-    Gestures &g = gestures;
     if (button == kLeft) {
-        g.nLeftUpX = rounded(x);
         for (ui::PictureShape *shade : sLineB) {
             shade->setVisible(false);
             shade->setDrawMode(ui::PictureArea::DrawModeCopyPen);
         }
-        // The stripe between press and release, whichever way it was dragged; a click in one
-        // place selects nothing and leaves the view.
-        if (g.nLeftDownX != g.nLeftUpX) {
-            int32_t col = 0, iter = 0;
-            int32_t from = roundToInt32(std::min(g.nLeftDownX, g.nLeftUpX));
-            int32_t to = roundToInt32(std::max(g.nLeftDownX, g.nLeftUpX));
-            plot_->PlotColumn(col, iter, from, to);
-        }
-        g.bLeftHeld = 0;
+        if (auto zoom = gestures.leftUp(x))
+            plot_->PlotColumn(zoom->nCol, zoom->nIter, zoom->nLeft, zoom->nRight);
     } else if (button == kRight) {
-        g.nRightUpX = rounded(x);
         for (ui::PictureLine *part : Arrow)
             part->setVisible(false);
-        int32_t d = roundToInt32(g.nRightUpX - g.nRightDownX);
-        // Before the first plot there is no view to move.
-        const bool plotted = labelNumber(RightLab).has_value();
-        if (plotted && ((d > 0 && g.nPanRoomEarlier > 0) || (d < 0 && g.nPanRoomLater < 0))) {
-            // A shift past the data goes beyond it; the plot clamps the ends to the data.
-            if (d < 0 && d < g.nPanRoomLater)
-                d = g.nPanRoomLater - data_.nMAits;
-            if (d > 0 && d > g.nPanRoomEarlier)
-                d = g.nPanRoomEarlier + data_.nPEits;
-            int32_t col = 0, iter = 0;
-            int32_t from = roundToInt32(Plot->scaleLeft() - d);
-            int32_t to = roundToInt32(Plot->scaleLeft() + Plot->scaleWidth() - d);
-            plot_->PlotColumn(col, iter, from, to);
-        }
-        g.bRightHeld = 0;
+        if (auto pan = gestures.rightUp(x, gestureView()))
+            plot_->PlotColumn(pan->nCol, pan->nIter, pan->nLeft, pan->nRight);
     }
 }
 

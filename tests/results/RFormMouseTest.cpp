@@ -22,16 +22,16 @@ TEST_F(RFormMouseTest, PressRoundsHalvesToTheEvenNeighbourAndShadesLeftOfThePoin
 {
     showDataSet();
     form->Plot_MouseDown(1, 0, 120.5, midY());
-    EXPECT_EQ(form->gestures.nLeftDownX, 120.0f);
-    EXPECT_EQ(form->gestures.bLeftHeld, -1);
+    EXPECT_EQ(form->gestures.leftDownX(), 120.0f);
+    EXPECT_EQ(form->gestures.leftHeld(), true);
     EXPECT_TRUE(form->sLineB[0]->visible());
     EXPECT_EQ(form->sLineB[0]->drawMode(), 9);
     EXPECT_NEAR(form->sLineB[0]->left() + form->sLineB[0]->width(), 120.5, 0.5);
     form->Plot_MouseUp(1, 0, 120.5, midY());
     form->Plot_MouseDown(1, 0, 121.5, midY());
-    EXPECT_EQ(form->gestures.nLeftDownX, 122.0f);
+    EXPECT_EQ(form->gestures.leftDownX(), 122.0f);
     form->Plot_MouseDown(2, 0, 121.5, midY());
-    EXPECT_EQ(form->gestures.nRightDownX, 122.0f);
+    EXPECT_EQ(form->gestures.rightDownX(), 122.0f);
 }
 
 TEST_F(RFormMouseTest, LeftDragZoomsToTheSelectedStripeWhicheverWayItWasDragged)
@@ -45,7 +45,7 @@ TEST_F(RFormMouseTest, LeftDragZoomsToTheSelectedStripeWhicheverWayItWasDragged)
     release(Qt::LeftButton, 300, midY());
     EXPECT_EQ(leftLab(), "100");
     EXPECT_EQ(rightLab(), "300");
-    EXPECT_EQ(form->gestures.bLeftHeld, 0);
+    EXPECT_EQ(form->gestures.leftHeld(), false);
     EXPECT_FALSE(form->sLineB[0]->visible());
     EXPECT_FALSE(form->sLineB[1]->visible());
     EXPECT_EQ(form->sLineB[1]->drawMode(), 13);
@@ -123,13 +123,13 @@ TEST_F(RFormMouseTest, RightDragPansWithinThePanRoom)
         ASSERT_DOUBLE_EQ(form->Plot->scaleLeft(), 1000);
         ASSERT_DOUBLE_EQ(form->Plot->scaleWidth(), 2000);
         press(Qt::RightButton, 1500, midY());
-        EXPECT_EQ(form->gestures.nPanRoomLater, -2000);
-        EXPECT_EQ(form->gestures.nPanRoomEarlier, 500);
-        EXPECT_EQ(form->gestures.bRightHeld, -1);
+        EXPECT_EQ(form->gestures.panRoomLater(), -2000);
+        EXPECT_EQ(form->gestures.panRoomEarlier(), 500);
+        EXPECT_EQ(form->gestures.rightHeld(), true);
         release(Qt::RightButton, 1500 + c.releaseOffset, midY());
         EXPECT_EQ(leftLab(), c.left);
         EXPECT_EQ(rightLab(), c.right);
-        EXPECT_EQ(form->gestures.bRightHeld, 0);
+        EXPECT_EQ(form->gestures.rightHeld(), false);
         EXPECT_FALSE(form->Arrow[0]->visible());
     }
 }
@@ -158,7 +158,7 @@ TEST_F(RFormMouseTest, ArrowFollowsThePointerOnlyWhereThereIsRoomToPan)
     form->plotDriver().plot(2, 1500, 500, 2500);
     ASSERT_DOUBLE_EQ(form->Plot->scaleLeft(), 0);
     press(Qt::RightButton, 1500, midY());
-    EXPECT_LT(form->gestures.nPanRoomEarlier, 0);
+    EXPECT_LT(form->gestures.panRoomEarlier(), 0);
     move(Qt::RightButton, 1800, midY());
     EXPECT_NEAR(form->Arrow[0]->x2(), 1500, 2);
     release(Qt::RightButton, 1800, midY());
@@ -198,7 +198,7 @@ TEST_F(RFormMouseTest, LegendStripBringsTheWindowsForwardAndStartsNoGesture)
     const double legend = form->cDotBarTop() + 0.5 * form->cDotBarHeight();
 
     form->Plot_MouseDown(1, 0, 200, legend);
-    EXPECT_EQ(form->gestures.bLeftHeld, 0);
+    EXPECT_EQ(form->gestures.leftHeld(), false);
     EXPECT_FALSE(form->sLineB[0]->visible());
     EXPECT_FALSE(main.windowState() & Qt::WindowMinimized);
 
