@@ -21,10 +21,12 @@ bool fits(const Table2D<T> &table, int32_t cols, int32_t rows)
 
 } // namespace
 
-void recreateAnalysisTables(MonitorData &d)
+void recreateAnalysisTables(MonitorData &d) { recreateAnalysisTables(d, d.nCols, d.nRows); }
+
+void recreateAnalysisTables(StabilityResult &d, int32_t nCols, int32_t nRows)
 {
-    const int32_t cols = std::max(d.nCols, 0);
-    const int32_t rows = d.nRows;
+    const int32_t cols = std::max(nCols, 0);
+    const int32_t rows = nRows;
     recreate(d.MAval, cols, rows);
     recreate(d.RelRange, cols, rows);
     recreate(d.WinMin, cols, rows);
@@ -38,10 +40,12 @@ void recreateAnalysisTables(MonitorData &d)
     recreate(d.FirstInBand, cols, kRanges - 1);
 }
 
-bool analysisTablesFit(const MonitorData &d)
+bool analysisTablesFit(const MonitorData &d) { return analysisTablesFit(d, d.nCols, d.nRows); }
+
+bool analysisTablesFit(const StabilityResult &d, int32_t nCols, int32_t nRows)
 {
-    const int32_t cols = std::max(d.nCols, 0);
-    const int32_t rows = d.nRows < 0 ? -1 : d.nRows;
+    const int32_t cols = std::max(nCols, 0);
+    const int32_t rows = nRows < 0 ? -1 : nRows;
     return fits(d.MAval, cols, rows) && fits(d.RelRange, cols, rows) && fits(d.WinMin, cols, rows) &&
            fits(d.WinMax, cols, rows) && fits(d.WinMinIt, cols, rows) &&
            fits(d.WinMaxIt, cols, rows) && fits(d.BandAt, cols, rows) &&

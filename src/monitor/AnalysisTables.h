@@ -12,4 +12,8 @@ void recreateAnalysisTables(MonitorData &data);
 // Whether every derived table has the sizes of the current nCols and nRows.
 bool analysisTablesFit(const MonitorData &data);
 
+// The same for a result of its own and the sizes of its file.
+void recreateAnalysisTables(StabilityResult &result, int32_t nCols, int32_t nRows);
+bool analysisTablesFit(const StabilityResult &result, int32_t nCols, int32_t nRows);
+
 } // namespace korvane::monitor

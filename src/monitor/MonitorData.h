@@ -17,7 +17,8 @@ constexpr int kOutsideBands = 5;
 constexpr int16_t kZeroTrendBand = 9999;   // BandAt where the trend value is exactly 0
 constexpr double kZeroTrendRange = 999999; // RelRange where the trend value is exactly 0
 
-struct MonitorData {
+// A monitored file as read: its identity, its columns and its values.
+struct ReadFile {
     // File identity and reading state.
     std::string sCSVfile;         // name without folder; empty when none was found
     std::string sCSVbase;         // sCSVfile without ".csv"
@@ -30,15 +31,24 @@ struct MonitorData {
     int32_t nCols = 0;            // any number of fields
     std::vector<std::array<std::string, 2>> ColTitle;
 
-    // Parameters of the analysis and the values last applied.
+    // RawVal[c][r]: the value of column c in data line r (row 0 and column 0 unused).
+    Table2D<double> RawVal;
+};
+
+// The parameters an analysis ran with: the lengths used (shortened for short files) and the
+// values as applied from the boxes.
+struct AnalysisParameters {
     int16_t nMAits = 0;
     int16_t nPEits = 0;
     int16_t nMAitsApplied = 0;
     int16_t nPEitsApplied = 0;
     std::array<float, kRanges> PctApplied{};
+};
 
+// What the analysis of a file with its parameters gives: trend lines, window extremes, bands,
+// first iterations in each band, the result cells, and the header of the results text.
+struct StabilityResult {
     // Per-iteration tables [c][r].
-    Table2D<double> RawVal;
     Table2D<double> MAval;
     std::vector<double> MAsum;    // per column: the sum of the first nMAits - 1 values
     Table2D<double> WinMin, WinMax;
@@ -55,5 +65,9 @@ struct MonitorData {
     std::string sResultsHeader;
     int32_t nHeaderLen = 0;
 };
+
+// The held data set: a file, the parameters of its analysis and its result. The monitoring
+// session owns the one the windows show; everything else reads it.
+struct MonitorData : ReadFile, AnalysisParameters, StabilityResult {};
 
 } // namespace korvane::monitor

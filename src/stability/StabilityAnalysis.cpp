@@ -46,7 +46,7 @@ void movingAverage(std::span<const double> raw, int32_t N, std::span<double> ma,
 }
 
 // RawVal of column c for rows 0..nRows; rows or columns it lacks read 0.
-std::span<const double> rawColumn(const MonitorData &d, int32_t c, std::vector<double> &padded)
+std::span<const double> rawColumn(const monitor::ReadFile &d, int32_t c, std::vector<double> &padded)
 {
     const auto rows = static_cast<std::size_t>(d.nRows) + 1;
     if (c <= d.RawVal.cols() && d.RawVal.rows() >= d.nRows)
@@ -61,7 +61,7 @@ std::span<const double> rawColumn(const MonitorData &d, int32_t c, std::vector<d
 
 // A column whose sums or ranges pass the largest double has no trend to show: its row says so in
 // words instead of showing Inf or NaN, and no band, first iteration or colour is given to it.
-void markTooLarge(MonitorData &d, int32_t c)
+void markTooLarge(monitor::StabilityResult &d, int32_t c)
 {
     auto &cells = d.CellText[static_cast<std::size_t>(c)];
     cells.fill(std::string());
@@ -72,10 +72,11 @@ void markTooLarge(MonitorData &d, int32_t c)
     std::fill(band.begin(), band.end(), static_cast<int16_t>(monitor::kOutsideBands));
 }
 
-void analyseColumn(MonitorData &d, int32_t c, const monitor::BandLimits &limits,
+void analyseColumn(const monitor::ReadFile &f, const monitor::AnalysisParameters &p,
+                   monitor::StabilityResult &d, int32_t c, const monitor::BandLimits &limits,
                    WindowExtremesFn extremes, int16_t zeroTrendBand)
 {
-    const int32_t L = d.nPEits, nRows = d.nRows;
+    const int32_t L = p.nPEits, nRows = f.nRows;
     const auto ma = d.MAval.column(c);
     if (!columnFinite(d, c)) {
         markTooLarge(d, c);
@@ -116,7 +117,7 @@ void analyseColumn(MonitorData &d, int32_t c, const monitor::BandLimits &limits,
 
 } // namespace
 
-bool columnFinite(const monitor::MonitorData &d, int32_t c)
+bool columnFinite(const monitor::StabilityResult &d, int32_t c)
 {
     if (c < 1 || c > d.MAval.cols())
         return true;
@@ -137,23 +138,39 @@ void AnalyseStability(MonitorData &d, const monitor::BandLimits &limits)
 
 void AnalyseStability(MonitorData &d, const monitor::BandLimits &limits, WindowExtremesFn extremes)
 {
-    if (!monitor::analysisTablesFit(d))
-        monitor::recreateAnalysisTables(d);
-    if (d.nRows < 0 || d.nCols < 1)
+    analyseInto(d, d, d, limits, extremes);
+}
+
+monitor::StabilityResult AnalyseStability(const monitor::ReadFile &file,
+                                          const monitor::AnalysisParameters &parameters,
+                                          const monitor::BandLimits &limits)
+{
+    monitor::StabilityResult result;
+    analyseInto(file, parameters, result, limits, windowExtremes);
+    return result;
+}
+
+void analyseInto(const monitor::ReadFile &f, const monitor::AnalysisParameters &p,
+                 monitor::StabilityResult &d, const monitor::BandLimits &limits,
+                 WindowExtremesFn extremes)
+{
+    if (!monitor::analysisTablesFit(d, f.nCols, f.nRows))
+        monitor::recreateAnalysisTables(d, f.nCols, f.nRows);
+    if (f.nRows < 0 || f.nCols < 1)
         return;
 
     std::vector<double> padded;
-    for (int32_t c = 1; c <= d.nCols; ++c)
-        movingAverage(rawColumn(d, c, padded), d.nMAits, d.MAval.column(c),
+    for (int32_t c = 1; c <= f.nCols; ++c)
+        movingAverage(rawColumn(f, c, padded), p.nMAits, d.MAval.column(c),
                       d.MAsum[static_cast<std::size_t>(c)]);
 
-    if (d.nPEits < 0 || d.nPEits > d.nRows)
+    if (p.nPEits < 0 || p.nPEits > f.nRows)
         return;
     // A zero trend is classified by its marked range; with any sane limits that is band 5.
     const int16_t zeroTrendBand = limits.band(monitor::kZeroTrendRange);
-    const monitor::ColumnRange columns = monitor::analysedColumns(d.sCSVkind, d.nCols);
+    const monitor::ColumnRange columns = monitor::analysedColumns(f.sCSVkind, f.nCols);
     for (int32_t c = columns.first; c <= columns.last; ++c)
-        analyseColumn(d, c, limits, extremes, zeroTrendBand);
+        analyseColumn(f, p, d, c, limits, extremes, zeroTrendBand);
 }
 
 } // namespace korvane::stability

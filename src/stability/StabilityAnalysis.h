@@ -26,12 +26,23 @@ using WindowExtremesFn = void (*)(std::span<const double>, int32_t, const Window
 void AnalyseStability(monitor::MonitorData &data, const monitor::BandLimits &limits,
                       WindowExtremesFn extremes);
 
+// The analysis of a const file with const parameters, returned by value (the tables sized for
+// the file). The header lines are not part of it: they come from DoResultsHeader.
+monitor::StabilityResult AnalyseStability(const monitor::ReadFile &file,
+                                          const monitor::AnalysisParameters &parameters,
+                                          const monitor::BandLimits &limits);
+
+// The analysis into a result the caller holds (its tables are re-created when they do not fit).
+void analyseInto(const monitor::ReadFile &file, const monitor::AnalysisParameters &parameters,
+                 monitor::StabilityResult &result, const monitor::BandLimits &limits,
+                 WindowExtremesFn extremes);
+
 // What the results row and the plot say of a column whose values are so large that their sums
 // pass the largest number (its trend would be Inf or NaN).
 inline constexpr std::string_view kValuesTooLarge = "values too large to average";
 
 // False when the column's trend line holds a value that is no finite number.
-bool columnFinite(const monitor::MonitorData &d, int32_t c);
+bool columnFinite(const monitor::StabilityResult &d, int32_t c);
 
 // A result cell: trend value, "_", range in percent, "%at", iteration, "i".
 std::string resultCell(double trend, double relRange, int32_t iteration);

@@ -285,3 +285,20 @@ TEST(AnalyseStability, ValuesTooLargeToAverageAreSaidInWords)
     EXPECT_FALSE(columnFinite(d, 2));
     EXPECT_EQ(d.CellText[3][0], resultCell(1, 0, 4));
 }
+
+// The analysis of a const file with const parameters returns the same result by value as the
+// analysis of the held data set in place.
+TEST(AnalyseStability, ByValueFromAConstFileAndParameters)
+{
+    const std::vector<double> time{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const std::vector<double> ux{1, 1.5, 1.2, 1.3, 1.25, 1.26, 1.24, 1.25, 1.25, 1.25};
+    MonitorData held = dataSet("resid", {time, ux}, 3, 4);
+    const ReadFile &file = held;
+    const AnalysisParameters &parameters = held;
+    const StabilityResult result = AnalyseStability(file, parameters, BandLimits(kDefaults));
+    AnalyseStability(held, BandLimits(kDefaults));
+    EXPECT_EQ(column(result.MAval, 2), column(held.MAval, 2));
+    EXPECT_EQ(column(result.BandAt, 2), column(held.BandAt, 2));
+    EXPECT_EQ(result.CellText[2], held.CellText[2]);
+    EXPECT_EQ(result.FirstInBand.at(2, 0), held.FirstInBand.at(2, 0));
+}
