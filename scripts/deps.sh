@@ -1,7 +1,8 @@
 # Sourced by ./run and ./test: installs the Debian packages the build needs when one is missing.
 # Arguments of the calling script are not packages: only the list below is installed.
+# desktop-file-validate checks the desktop entry; dpkg-dev and file make the Debian package.
 korvane_packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-                  fonts-dejavu-core fonts-liberation2)
+                  fonts-dejavu-core fonts-liberation2 desktop-file-utils dpkg-dev file)
 
 korvane_ensure_deps() {
     local missing=()
