@@ -19,7 +19,8 @@ void printUsage(std::ostream &to)
           "  FOLDER      opens the file browser in the folder\n"
           "  --version   prints the version\n"
           "  --help      prints this text\n"
-          "Without an argument the file browser shows the folder of the last run.\n";
+          "Without an argument the file browser shows the folder of the last run; an installed\n"
+          "korvane started in a folder other than the home folder shows that folder.\n";
 }
 
 } // namespace
@@ -48,7 +49,8 @@ int main(int argc, char **argv)
         return 1;
     }
     // Taken before the current folder may change.
-    const QString given = args.isEmpty() ? QString() : QFileInfo(args[0]).absoluteFilePath();
+    QString given = args.isEmpty() ? QString() : QFileInfo(args[0]).absoluteFilePath();
+    const QString startedIn = QDir::currentPath();
     korvane::ui::useSystemLocaleSeparators();
 
     korvane::ui::QtDialogs dialogs;
@@ -57,6 +59,10 @@ int main(int argc, char **argv)
     // A portable program works in its own folder, wherever it was started from.
     if (window.paths().portable())
         QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // `korvane` typed in a case folder opens the browser there; started from the desktop menu
+    // (in the home folder) it shows the folder of the last run.
+    else if (given.isEmpty() && QDir(startedIn) != QDir::home())
+        given = startedIn;
     window.show();
     if (!given.isEmpty())
         window.openPath(korvane::ui::ss(given));
