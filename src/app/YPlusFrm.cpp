@@ -77,8 +77,8 @@ void YPlusFrm::Form_Load()
 
     std::string folder = platform_.programFolder();
     shell_.sAppDir = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
-    paths_ = ProgramPaths::resolve({folder, platform_.userConfigFolder(), platform_.userDataFolder(),
-                                    platform_.installedDataFolder()});
+    paths_ = ProgramPaths::resolve({folder, platform_.userConfigFolder(),
+                                    platform_.userDataFolder(), platform_.installedDataFolder()});
     // A portable program starts its browser in its own folder; an installed one where it was
     // started (a case folder, or the home folder from the desktop menu).
     startFolder_ = paths_.portable() ? folder : platform_.currentFolder();
@@ -104,7 +104,8 @@ void YPlusFrm::Form_Load()
                          paths_.dropFolder().string() + "'.");
 }
 
-std::optional<std::string> YPlusFrm::writeSettingsFile(const std::string &name, const std::string &text)
+std::optional<std::string> YPlusFrm::writeSettingsFile(const std::string &name,
+                                                       const std::string &text)
 {
     if (auto failure = paths_.makeSettingsFolder())
         return failure;
@@ -295,11 +296,15 @@ void YPlusFrm::setToTolvarsDefaults() { setPoiTexts(yplus::builtInPois()); }
 
 void YPlusFrm::HowTo_Click(int index)
 {
-    const std::string file = paths_.document(index == 0 ? "MakingCSVs.jpg" : "MakingCSVs.mp4").string();
+    const std::string file =
+        paths_.document(index == 0 ? "MakingCSVs.jpg" : "MakingCSVs.mp4").string();
     openHelpDocument(file, index == 0);
 }
 
-void YPlusFrm::ViewReadMe_Click() { openHelpDocument(paths_.document("ReadMe.txt").string(), true); }
+void YPlusFrm::ViewReadMe_Click()
+{
+    openHelpDocument(paths_.document("ReadMe.txt").string(), true);
+}
 
 void YPlusFrm::openHelpDocument(const std::string &file, bool showItself)
 {

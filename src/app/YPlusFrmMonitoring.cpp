@@ -105,7 +105,8 @@ void YPlusFrm::ApplyMONparms_Click()
     }
     ApplyMONparms->hide();
     session_->data().bApplyParms = -1;
-    (void)paths_.makeSettingsFolder();  // a folder that cannot be made fails the save, which says why
+    // A settings folder that cannot be made fails the save, which says why.
+    (void)paths_.makeSettingsFolder();
     if (auto failure = monitor::SaveMonParms(monParmsPath(), boxes))
         dialogs_.message("The monitoring parameters could not be saved in '" + monParmsPath() +
                          "': " + *failure);
@@ -158,8 +159,8 @@ void YPlusFrm::DropFolder_Click()
         dialogs_.message("Please turn off monitoring before choosing another drop folder.");
         return;
     }
-    const std::string chosen =
-        dialogs_.chooseFolder("Drop folder for the csv files to monitor", paths_.dropFolder().string());
+    const std::string chosen = dialogs_.chooseFolder("Drop folder for the csv files to monitor",
+                                                     paths_.dropFolder().string());
     if (chosen.empty())
         return;
     if (auto refusal = paths_.chooseDropFolder(chosen)) {

@@ -80,14 +80,15 @@ std::optional<std::string> ProgramPaths::chooseDropFolder(const fs::path &folder
     if (!fs::is_directory(archive, ec)) {
         fs::create_directory(archive, ec);
         if (ec)
-            return refused("its archive folder \"OldCSVs\" could not be made (" + ec.message() + ").");
+            return refused("its archive folder \"OldCSVs\" could not be made (" + ec.message() +
+                           ").");
     }
     if (auto failure = makeSettingsFolder())
         return "The drop folder could not be remembered in '" + settingsFolder().string() +
                "': " + *failure;
-    if (auto failure = writeTextFile(settingsFile(kDropFolderFile).string(), chosen.string() + "\r\n"))
-        return "The drop folder could not be remembered in '" +
-               settingsFile(kDropFolderFile).string() + "': " + *failure;
+    const std::string remembered = settingsFile(kDropFolderFile).string();
+    if (auto failure = writeTextFile(remembered, chosen.string() + "\r\n"))
+        return "The drop folder could not be remembered in '" + remembered + "': " + *failure;
     dropFolder_ = chosen;
     missingDropFolder_.clear();
     return std::nullopt;

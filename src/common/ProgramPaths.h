@@ -36,8 +36,14 @@ public:
     const std::filesystem::path &settingsFolder() const;
     // Where ReadMe.txt and the help pictures are read.
     const std::filesystem::path &documentsFolder() const;
-    std::filesystem::path settingsFile(const std::string &name) const { return settingsFolder() / name; }
-    std::filesystem::path document(const std::string &name) const { return documentsFolder() / name; }
+    std::filesystem::path settingsFile(const std::string &name) const
+    {
+        return settingsFolder() / name;
+    }
+    std::filesystem::path document(const std::string &name) const
+    {
+        return documentsFolder() / name;
+    }
 
     // The folder the monitoring watches, and the one it watches unless the user chose another.
     const std::filesystem::path &dropFolder() const { return dropFolder_; }

@@ -172,7 +172,8 @@ TEST(CommandLinePath, AFolderOpensTheBrowserAndACsvFileItsHistogram)
     Installed m;
     const fs::path caseFolder = m.root.path() / "case";
     fs::create_directories(caseFolder / "sub");
-    fs::copy_file(fs::path(KORVANE_TEST_DATA) / "app/seven_bands.csv", caseFolder / "seven_bands.csv");
+    fs::copy_file(fs::path(KORVANE_TEST_DATA) / "app/seven_bands.csv",
+                  caseFolder / "seven_bands.csv");
     std::ofstream(caseFolder / "notes.txt") << "x";
     m.start();
     EXPECT_EQ(m.w->Dir1->path().toStdString(), m.root.str());  // the folder it was started in
@@ -187,9 +188,9 @@ TEST(CommandLinePath, AFolderOpensTheBrowserAndACsvFileItsHistogram)
 
     m.w->openPath((caseFolder / "missing.csv").string());
     m.w->openPath((caseFolder / "notes.txt").string());
-    EXPECT_EQ(m.dialogs.messages, (std::vector<std::string>{
-                                      "Can not find the file: '" + (caseFolder / "missing.csv").string() + "'",
-                                      "The file '" + (caseFolder / "notes.txt").string() +
-                                          "' is not a csv file."}));
+    EXPECT_EQ(m.dialogs.messages,
+              (std::vector<std::string>{
+                  "Can not find the file: '" + (caseFolder / "missing.csv").string() + "'",
+                  "The file '" + (caseFolder / "notes.txt").string() + "' is not a csv file."}));
     EXPECT_EQ(m.w->FilenameLab[0]->text(), "seven_bands.csv");  // the shown results stay
 }

@@ -49,8 +49,10 @@ TEST(ProgramPaths, TheMarkerFileDecidesWhereEverySettingsFileAndDocumentIs)
         const ProgramPaths p = m.paths();
         const fs::path settings = portable ? m.folders.program : m.folders.userConfig;
         const fs::path documents = portable ? m.folders.program : m.folders.installedData;
-        EXPECT_EQ(p.mode(), portable ? ProgramPaths::Mode::Portable : ProgramPaths::Mode::Installed);
-        for (const char *file : {"POIs-last.txt", "POIs-defaults.txt", "MonParms.txt", "DropFolder.txt"})
+        EXPECT_EQ(p.mode(),
+                  portable ? ProgramPaths::Mode::Portable : ProgramPaths::Mode::Installed);
+        for (const char *file :
+             {"POIs-last.txt", "POIs-defaults.txt", "MonParms.txt", "DropFolder.txt"})
             EXPECT_EQ(p.settingsFile(file), settings / file) << file;
         for (const char *file : {"ReadMe.txt", "MakingCSVs.jpg", "MonParmsHelp.png"})
             EXPECT_EQ(p.document(file), documents / file) << file;
@@ -132,13 +134,15 @@ TEST(ProgramPaths, ARefusedDropFolderChangesNothing)
         {m.folders.program / ".", "nothing is written into the folder of an installed program."},
     };
     if (!canWriteAnyway)
-        cases.push_back({readOnly, "its archive folder \"OldCSVs\" could not be made (Permission denied)."});
+        cases.push_back(
+            {readOnly, "its archive folder \"OldCSVs\" could not be made (Permission denied)."});
 
     for (const Case &c : cases) {
         ProgramPaths p = m.paths();
         const auto refusal = p.chooseDropFolder(c.folder);
         ASSERT_TRUE(refusal.has_value()) << c.folder;
-        EXPECT_EQ(*refusal, "The folder '" + c.folder.string() + "' can not be the drop folder: " + c.why);
+        EXPECT_EQ(*refusal,
+                  "The folder '" + c.folder.string() + "' can not be the drop folder: " + c.why);
         EXPECT_EQ(p.dropFolder(), m.folders.userData / "incoming");
         EXPECT_FALSE(fs::exists(m.folders.userConfig / "DropFolder.txt"));
     }
