@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "app/YPlusFrm.h"
@@ -30,6 +31,7 @@ struct QuietDialogs : korvane::ui::Dialogs {
     void message(const std::string &text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
     Answer askYesNo(const std::string &) override { return Answer::No; }
     std::string input(const std::string &, const std::string &d) override { return d; }
+    std::string chooseFolder(const std::string &, const std::string &) override { return {}; }
     void beep() override {}
 };
 
@@ -39,6 +41,11 @@ struct FolderPlatform : korvane::ui::Platform {
     void setClipboardText(const std::string &) override {}
     OpenResult openDocument(const std::string &) override { return OpenResult::Failed; }
     std::string programFolder() override { return folder; }
+    // A portable program folder (see main): the user's folders are never used.
+    std::string userConfigFolder() override { return folder; }
+    std::string userDataFolder() override { return folder; }
+    std::string installedDataFolder() override { return folder; }
+    std::string currentFolder() override { return folder; }
     std::string folder;
 };
 
@@ -65,6 +72,7 @@ int main(int argc, char **argv)
     const fs::path folder = fs::temp_directory_path() / "korvane-latency";
     fs::remove_all(folder);
     fs::create_directories(folder / "OldCSVs");
+    std::ofstream(folder / "korvane.portable");
 
     QuietDialogs dialogs;
     FolderPlatform platform(folder.string());

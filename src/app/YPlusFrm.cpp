@@ -77,20 +77,39 @@ void YPlusFrm::Form_Load()
 
     std::string folder = platform_.programFolder();
     shell_.sAppDir = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
-    File1->setPath(ui::qs(folder.empty() ? "/" : folder));
-    Dir1->setPath(ui::qs(folder.empty() ? "/" : folder));
+    paths_ = ProgramPaths::resolve({folder, platform_.userConfigFolder(),
+                                    platform_.userDataFolder(), platform_.installedDataFolder()});
+    // A portable program starts its browser in its own folder; an installed one where it was
+    // started (a case folder, or the home folder from the desktop menu).
+    startFolder_ = paths_.portable() ? folder : platform_.currentFolder();
+    if (startFolder_.empty())
+        startFolder_ = "/";
+    File1->setPath(ui::qs(startFolder_));
+    Dir1->setPath(ui::qs(startFolder_));
     shell_.bActivated = 0;
-    session_ = std::make_unique<monitor::MonitoringSession>(shell_.sAppDir);
+    session_ = std::make_unique<monitor::MonitoringSession>(paths_.dropFolder());
     CSVlookTimer->start();
+    showDropFolder();
 
     // The archive folder of the folder watch. A folder that has it has been used before and
     // keeps its monitoring parameters; on the first run it is made and the boxes stay as designed.
-    std::error_code ec;
-    const auto archive = std::filesystem::path(shell_.sAppDir) / "OldCSVs";
-    if (std::filesystem::is_directory(archive, ec))
+    // A folder that cannot be made is reported when monitoring is switched on.
+    bool usedBefore = false;
+    (void)paths_.makeDropFolder(&usedBefore);
+    if (usedBefore)
         LoadMonParms();
-    else
-        std::filesystem::create_directory(archive, ec);
+    if (!paths_.missingDropFolder().empty())
+        dialogs_.message("The drop folder '" + paths_.missingDropFolder().string() +
+                         "' was not found.\r\nNew csv files are monitored in '" +
+                         paths_.dropFolder().string() + "'.");
+}
+
+std::optional<std::string> YPlusFrm::writeSettingsFile(const std::string &name,
+                                                       const std::string &text)
+{
+    if (auto failure = paths_.makeSettingsFolder())
+        return failure;
+    return writeTextFile(paths_.settingsFile(name).string(), text);
 }
 
 int YPlusFrm::designedClientHeight() const { return 740; }
@@ -156,17 +175,17 @@ void YPlusFrm::placeOnScreen(int left)
 
 void YPlusFrm::restorePois()
 {
-    const std::string lastPath = shell_.sAppDir + yplus::kPoisLastFile;
+    const std::string lastPath = paths_.settingsFile(yplus::kPoisLastFile).string();
     if (Exists(lastPath)) {
         if (auto last = yplus::readPoisLast(lastPath)) {
             setPoiTexts(last->pois);
             shell_.sLastDir = last->folder;
             shell_.sLastDrive = last->drive;
-            // A stored folder that is gone leaves the browser on the program folder; the POIs
+            // A stored folder that is gone leaves the browser on the start folder; the POIs
             // read from the file are kept.
             if (!Dir1->setPath(ui::qs(shell_.sLastDir)) ||
                 !Drive1->setDrive(ui::qs(shell_.sLastDrive)))
-                Dir1->setPath(ui::qs(platform_.programFolder()));
+                Dir1->setPath(ui::qs(startFolder_));
             return;
         }
     }
@@ -177,7 +196,7 @@ void YPlusFrm::restorePois()
 
 bool YPlusFrm::loadPoiDefaultsFile()
 {
-    const std::string path = shell_.sAppDir + yplus::kPoisDefaultsFile;
+    const std::string path = paths_.settingsFile(yplus::kPoisDefaultsFile).string();
     if (!Exists(path))
         return false;
     if (auto defaults = yplus::readPoisDefaults(path))
@@ -210,12 +229,33 @@ void YPlusFrm::Form_Unload()
     const std::string text =
         yplus::poisLastText(boxes, ui::ss(Dir1->path()), ui::ss(Drive1->drive()));
     // A failed write keeps the old file; there is no one left to tell.
-    (void)writeTextFile(shell_.sAppDir + yplus::kPoisLastFile, text);
+    (void)writeSettingsFile(yplus::kPoisLastFile, text);
     CSVlookTimer->stop();
     for (auto &[file, window] : documents_)
         window->close();
     if (rForm_)
         rForm_->close();
+}
+
+void YPlusFrm::openPath(const std::string &path)
+{
+    std::error_code ec;
+    const std::filesystem::path given(path);
+    if (std::filesystem::is_directory(given, ec)) {
+        Dir1->setPath(ui::qs(given.string()));
+        return;
+    }
+    if (!std::filesystem::is_regular_file(given, ec)) {
+        dialogs_.message("Can not find the file: '" + path + "'");
+        return;
+    }
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    Dir1->setPath(ui::qs(absolute.parent_path().string()));
+    if (!File1->setFileName(ui::qs(absolute.filename().string()))) {
+        dialogs_.message("The file '" + path + "' is not a csv file.");
+        return;
+    }
+    File1_Click();
 }
 
 std::string YPlusFrm::browserFolder() const { return ui::ss(Dir1->path()); }
@@ -256,11 +296,15 @@ void YPlusFrm::setToTolvarsDefaults() { setPoiTexts(yplus::builtInPois()); }
 
 void YPlusFrm::HowTo_Click(int index)
 {
-    const std::string file = shell_.sAppDir + (index == 0 ? "MakingCSVs.jpg" : "MakingCSVs.mp4");
+    const std::string file =
+        paths_.document(index == 0 ? "MakingCSVs.jpg" : "MakingCSVs.mp4").string();
     openHelpDocument(file, index == 0);
 }
 
-void YPlusFrm::ViewReadMe_Click() { openHelpDocument(shell_.sAppDir + "ReadMe.txt", true); }
+void YPlusFrm::ViewReadMe_Click()
+{
+    openHelpDocument(paths_.document("ReadMe.txt").string(), true);
+}
 
 void YPlusFrm::openHelpDocument(const std::string &file, bool showItself)
 {

@@ -5,9 +5,11 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ShellState.h"
+#include "common/ProgramPaths.h"
 #include "monitor/MonitorData.h"
 
 class QCheckBox;
@@ -49,6 +51,8 @@ public:
     ~YPlusFrm() override;
 
     ShellState &shell() { return shell_; }
+    // Where the settings, the help documents and the drop folder are (portable or installed).
+    const ProgramPaths &paths() const { return paths_; }
     monitor::MonitorData &monitorData();
     bool monitoring() const { return monitoring_; }
     bool applyingParms() const { return applyingParms_; }
@@ -86,6 +90,10 @@ public:
     void Larger10x_Click();
     void Smaller10x_Click();
     void BeginMonitoring_Click();
+    void DropFolder_Click();
+    // A path given on the command line: a folder opens in the file browser, a file is selected
+    // in its folder and its y+ histogram is made.
+    void openPath(const std::string &path);
     void CSVlookTimer_Timer();
 
     // The results window; created on first use and kept for the whole run.
@@ -115,6 +123,8 @@ public:
     QGroupBox *MonitoringFrame = nullptr;
     QPushButton *BeginMonitoring = nullptr, *CloseMonFrame = nullptr, *ApplyMONparms = nullptr;
     QPushButton *Larger10x = nullptr, *Smaller10x = nullptr;
+    QPushButton *DropFolder = nullptr;
+    QLabel *DropFolderLab = nullptr;
     QCheckBox *minWhileMon = nullptr, *ShowHelpimage = nullptr;
     QLabel *MonitorLabel1 = nullptr, *Label9 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
     ui::TextBox *MAitsTB = nullptr, *PEitsTB = nullptr, *BeginItTB = nullptr;
@@ -142,6 +152,10 @@ private:
     monitor::MonParmTexts parameterBoxes() const;
     void setParameterBoxes(const monitor::MonParmTexts &texts);
     std::string monParmsPath() const;
+    // Writes a settings file, making the settings folder first where needed; the reason when
+    // it fails.
+    std::optional<std::string> writeSettingsFile(const std::string &name, const std::string &text);
+    void showDropFolder();
     void scaleRanges(bool larger);
     void setMonitoring(bool on);
     // Re-runs the analysis of the data in memory with the parameters just applied.
@@ -161,6 +175,8 @@ private:
     ui::Dialogs &dialogs_;
     ui::Platform &platform_;
     ShellState shell_;
+    ProgramPaths paths_;
+    std::string startFolder_;  // where the file browser goes when no stored folder is there
     std::unique_ptr<monitor::MonitoringSession> session_;
     std::unique_ptr<results::RForm> rForm_;
     std::map<std::string, std::unique_ptr<ui::DocumentWindow>> documents_;

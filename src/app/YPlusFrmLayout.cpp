@@ -270,6 +270,13 @@ void YPlusFrm::createMonitoringPanel()
         pTB[b]->setBackColor(monitor::kBandPalette[static_cast<std::size_t>(b)]);
         setColours(pTB[b], {}, monitor::whiteTextOnBand(b) ? Qt::white : Qt::black);
     }
+    // Where the folder watch looks for new csv files.
+    DropFolder = button(f, "DropFolder", "Drop folder...", {446, 84, 120, 28});
+    DropFolderLab = label(f, "DropFolderLab", QString(), {574, 86, kClientWidth - 584, 24});
+    DropFolderLab->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    DropFolderLab->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ui::markValueLabel(DropFolderLab);
+    DropFolderLab->setAccessibleName("Drop folder");
     Larger10x = button(f, "Larger10x", "10x Larger", {446, 142, 120, 28});
     Smaller10x = button(f, "Smaller10x", "10x Smaller", {446, 174, 120, 28});
     ShowHelpimage = new QCheckBox("Show HELP image", f);

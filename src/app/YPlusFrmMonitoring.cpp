@@ -31,7 +31,7 @@ void setBack(QWidget *w, int32_t color)
 
 } // namespace
 
-std::string YPlusFrm::monParmsPath() const { return shell_.sAppDir + "MonParms.txt"; }
+std::string YPlusFrm::monParmsPath() const { return paths_.settingsFile("MonParms.txt").string(); }
 
 monitor::MonParmTexts YPlusFrm::parameterBoxes() const
 {
@@ -85,6 +85,7 @@ void YPlusFrm::connectMonitoringHandlers()
     connect(Larger10x, &QPushButton::clicked, this, &YPlusFrm::Larger10x_Click);
     connect(Smaller10x, &QPushButton::clicked, this, &YPlusFrm::Smaller10x_Click);
     connect(BeginMonitoring, &QPushButton::clicked, this, &YPlusFrm::BeginMonitoring_Click);
+    connect(DropFolder, &QPushButton::clicked, this, &YPlusFrm::DropFolder_Click);
 }
 
 void YPlusFrm::CheckMonParmsChanged()
@@ -104,6 +105,8 @@ void YPlusFrm::ApplyMONparms_Click()
     }
     ApplyMONparms->hide();
     applyingParms_ = true;
+    // A settings folder that cannot be made fails the save, which says why.
+    (void)paths_.makeSettingsFolder();
     if (auto failure = monitor::SaveMonParms(monParmsPath(), boxes))
         dialogs_.message("The monitoring parameters could not be saved in '" + monParmsPath() +
                          "': " + *failure);
@@ -140,6 +143,32 @@ void YPlusFrm::setMonitoring(bool on)
     BeginMonitoring->setText(on ? "Turn OFF monitoring" : "Begin monitoring");
     setBack(BeginMonitoring, on ? kGreen : kRed);
     setBack(Monitoring, on ? kGreen : kRed);
+    DropFolder->setEnabled(!on);
+}
+
+void YPlusFrm::showDropFolder()
+{
+    const QString path = ui::qs(paths_.dropFolder().string());
+    DropFolderLab->setText(path);
+    DropFolderLab->setToolTip(path);
+}
+
+void YPlusFrm::DropFolder_Click()
+{
+    if (monitoring_) {
+        dialogs_.message("Please turn off monitoring before choosing another drop folder.");
+        return;
+    }
+    const std::string chosen = dialogs_.chooseFolder("Drop folder for the csv files to monitor",
+                                                     paths_.dropFolder().string());
+    if (chosen.empty())
+        return;
+    if (auto refusal = paths_.chooseDropFolder(chosen)) {
+        dialogs_.message(*refusal);
+        return;
+    }
+    session_->watch().setFolder(paths_.dropFolder());
+    showDropFolder();
 }
 
 void YPlusFrm::BeginMonitoring_Click() { setMonitoring(!monitoring_); }
@@ -157,12 +186,12 @@ void YPlusFrm::Monitoring_Click()
     }
     if (!monitoring_)
         return;
-    std::string folder = shell_.sAppDir;
-    if (folder.size() > 1)
-        folder.pop_back();
-    const auto answer = dialogs_.askYesNo(
-        "Do you want to turn off monitoring for new csv files in the directory of this "
-        "execuable? \r\n" + folder);
+    const std::string folder = paths_.dropFolder().string();
+    const std::string where = paths_.portable() && paths_.dropFolder() == paths_.programFolder()
+                                  ? "in the directory of this execuable? \r\n"
+                                  : "in the drop folder? \r\n";
+    const auto answer =
+        dialogs_.askYesNo("Do you want to turn off monitoring for new csv files " + where + folder);
     if (answer == ui::Dialogs::Answer::Yes) {
         setMonitoring(false);
         return;

@@ -24,6 +24,7 @@ const Command *const kCommands[] = {&korvane::cli::kYPlusCommand,
 void printUsage(std::ostream &to)
 {
     to << "usage:\n";
+    to << "  korvane-cli --version | --help\n";
     for (const Command *command : kCommands)
         to << "  korvane-cli " << command->name << ' ' << command->usage << '\n';
     to << "Numbers are read and shown with the separators of the user's locale "
@@ -55,6 +56,10 @@ int main(int argc, char **argv)
     korvane::ui::useSystemLocaleSeparators();
     if (argc >= 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         printUsage(std::cout);
+        return korvane::cli::Success;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "korvane-cli " KORVANE_VERSION "\n";
         return korvane::cli::Success;
     }
     if (argc >= 2) {

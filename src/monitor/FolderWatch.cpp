@@ -110,6 +110,14 @@ bool FolderWatch::unchangedSinceSettled(const std::string &name) const
            noOtherProcessHasOpen(folder_ / name);
 }
 
+void FolderWatch::setFolder(std::filesystem::path folder)
+{
+    unlock();
+    folder_ = std::move(folder);
+    seen_.clear();
+    handedOut_.reset();
+}
+
 std::optional<std::string> FolderWatch::lock()
 {
     if (lockFd_ >= 0)

@@ -23,6 +23,9 @@ public:
     void unlock();
 
     const std::filesystem::path &folder() const { return folder_; }
+    // Watches another folder from now on: the lock (if held) is given up and what was seen of
+    // the old folder is forgotten.
+    void setFolder(std::filesystem::path folder);
     std::filesystem::path archiveFolder() const { return folder_ / "OldCSVs"; }
 
     // The first csv file of the folder by name, once its size and modification time are the same

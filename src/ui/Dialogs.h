@@ -15,6 +15,8 @@ public:
     virtual Answer askYesNo(const std::string &text) = 0;
     // Input box; the empty text when cancelled.
     virtual std::string input(const std::string &prompt, const std::string &defaultText) = 0;
+    // Folder chooser opened on `start`; the empty text when cancelled.
+    virtual std::string chooseFolder(const std::string &caption, const std::string &start) = 0;
     virtual void beep() = 0;
 };
 

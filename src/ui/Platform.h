@@ -1,6 +1,6 @@
 #pragma once
 // What the windows ask of the desktop: clipboard, opening a document with its viewer, the
-// program folder and the current folder.
+// program folder, the user's folders for Korvane and the installed data folder.
 #include <string>
 
 namespace korvane::ui {
@@ -15,6 +15,14 @@ public:
     virtual OpenResult openDocument(const std::string &path) = 0;
     // The program's folder, without a trailing separator.
     virtual std::string programFolder() = 0;
+    // Korvane's folder in the user's configuration folders (~/.config/korvane) and in the user's
+    // data folders (~/.local/share/korvane); they need not exist yet.
+    virtual std::string userConfigFolder() = 0;
+    virtual std::string userDataFolder() = 0;
+    // The data folder of an installed program (<prefix>/share/korvane beside <prefix>/bin).
+    virtual std::string installedDataFolder() = 0;
+    // The folder the program was started in.
+    virtual std::string currentFolder() = 0;
 };
 
 } // namespace korvane::ui

@@ -1,6 +1,7 @@
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -63,6 +64,11 @@ std::string QtDialogs::input(const std::string &prompt, const std::string &defau
     if (execOnTop(box) != QDialog::Accepted)
         return {};
     return ss(box.textValue());
+}
+
+std::string QtDialogs::chooseFolder(const std::string &caption, const std::string &start)
+{
+    return ss(QFileDialog::getExistingDirectory(owner_, qs(caption), qs(start)));
 }
 
 void QtDialogs::beep() { QApplication::beep(); }

@@ -17,6 +17,7 @@ public:
     void message(const std::string &text) override;
     Answer askYesNo(const std::string &text) override;
     std::string input(const std::string &prompt, const std::string &defaultText) override;
+    std::string chooseFolder(const std::string &caption, const std::string &start) override;
     void beep() override;
 
     static QString title() { return QStringLiteral("Korvane"); }

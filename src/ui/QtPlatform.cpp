@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "ui/Strings.h"
@@ -38,5 +39,24 @@ std::string QtPlatform::programFolder()
 {
     return ss(QDir::cleanPath(QCoreApplication::applicationDirPath()));
 }
+
+// The generic locations with our own lower-case folder name: the same folders as the application
+// locations of a program named "korvane" without an organisation, whatever the window title says.
+std::string QtPlatform::userConfigFolder()
+{
+    return ss(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/korvane");
+}
+
+std::string QtPlatform::userDataFolder()
+{
+    return ss(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/korvane");
+}
+
+std::string QtPlatform::installedDataFolder()
+{
+    return ss(QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" KORVANE_BIN_TO_DATA));
+}
+
+std::string QtPlatform::currentFolder() { return ss(QDir::cleanPath(QDir::currentPath())); }
 
 } // namespace korvane::ui

@@ -11,6 +11,10 @@ public:
     // NotFound when no such file exists; else the desktop's viewer is asked to open it.
     OpenResult openDocument(const std::string &path) override;
     std::string programFolder() override;
+    std::string userConfigFolder() override;
+    std::string userDataFolder() override;
+    std::string installedDataFolder() override;
+    std::string currentFolder() override;
 };
 
 } // namespace korvane::ui

@@ -13,6 +13,16 @@ public:
     void message(const std::string &text) override;
     Answer askYesNo(const std::string &text) override;
     std::string input(const std::string &prompt, const std::string &defaultText) override;
+    std::string chooseFolder(const std::string &caption, const std::string &start) override
+    {
+        folderCaptions.push_back(caption);
+        folderStarts.push_back(start);
+        if (folderAnswers.empty())
+            return {};
+        std::string a = folderAnswers.front();
+        folderAnswers.pop_front();
+        return a;
+    }
     void beep() override { ++beeps; }
 
     std::deque<Answer> yesNoAnswers;      // an empty queue answers No
@@ -21,6 +31,8 @@ public:
     std::vector<std::string> questions;   // Yes/No questions, in order
     std::vector<std::string> prompts;     // input prompts, in order
     std::vector<std::string> inputDefaults;
+    std::deque<std::string> folderAnswers; // an empty queue answers as cancelled (empty text)
+    std::vector<std::string> folderCaptions, folderStarts;
     int beeps = 0;
 };
 
