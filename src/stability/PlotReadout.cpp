@@ -53,6 +53,48 @@ struct Planner {
 
     double centredLeft(double width) const { return in.scale.left + in.scale.width / 2 - width / 2; }
 
+    // The sentence over the plot, centred. One wider than the plot is broken into lines of about
+    // equal length at blanks (two, then three, ...) rather than cut off at both ends.
+    void sentence(LabelPlace &place, const std::string &text)
+    {
+        set(ReadoutLabel::BoxVals, place, boxVals, text);
+        for (int lines = 2; boxVals.width > in.scale.width && lines <= 6; ++lines)
+            set(ReadoutLabel::BoxVals, place, boxVals, brokenInto(text, lines));
+        place.left = centredLeft(boxVals.width);
+    }
+
+    static std::string brokenInto(const std::string &whole, int lines)
+    {
+        // The blanks around the sentence stay where they are; the words between are broken.
+        const std::size_t first = whole.find_first_not_of(' ');
+        if (first == std::string::npos)
+            return whole;
+        const std::size_t last = whole.find_last_not_of(' ');
+        const std::string text = whole.substr(first, last + 1 - first);
+        const std::size_t target = text.size() / static_cast<std::size_t>(lines) + 1;
+        std::string out;
+        std::size_t lineLength = 0;
+        int breaks = 0;
+        for (std::size_t pos = 0; pos < text.size();) {
+            std::size_t end = text.find(' ', pos);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::size_t word = end - pos;
+            if (lineLength > 0 && lineLength + 1 + word > target && breaks < lines - 1) {
+                out += '\n';
+                lineLength = 0;
+                ++breaks;
+            } else if (lineLength > 0) {
+                out += ' ';
+                ++lineLength;
+            }
+            out.append(text, pos, word);
+            lineLength += word;
+            pos = end < text.size() ? end + 1 : end;
+        }
+        return whole.substr(0, first) + out + whole.substr(last + 1);
+    }
+
     // The right iteration label: centred on x, but never beyond the plot's right edge.
     double rightLabelLeft(double x) const
     {
@@ -103,9 +145,8 @@ struct Planner {
         const double trend = in.MAval[at], winMin = in.WinMin[at], winMax = in.WinMax[at];
         const int32_t it = plan.it, L = in.L;
 
-        set(ReadoutLabel::BoxVals, s.boxVals, boxVals,
-            readoutSentence(in.colName, trend, plan.percent, winMin, winMax, it, L, in.N));
-        s.boxVals.left = centredLeft(boxVals.width);
+        sentence(s.boxVals,
+                 readoutSentence(in.colName, trend, plan.percent, winMin, winMax, it, L, in.N));
         s.boxVals.top = sc.top + in.maxI0HeightBefore;
 
         s.lline = vertical(static_cast<double>(it) - L);
@@ -180,8 +221,7 @@ struct Planner {
         s.bline = horizontal(in.flipY - lo);
         minLabels(s, lo, RoundSig4(lo));
 
-        set(ReadoutLabel::BoxVals, s.boxVals, boxVals, edgeSentence(in.colName, in.L, in.N));
-        s.boxVals.left = centredLeft(boxVals.width);
+        sentence(s.boxVals, edgeSentence(in.colName, in.L, in.N));
 
         const double xL = sc.left != in.nShownFrom ? static_cast<double>(in.nShownFrom)
                                                    : std::nearbyint(s.minV[0].left + minV.width);

@@ -2,6 +2,8 @@
 // with labels 5 units wide a character and 4 high.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -224,4 +226,27 @@ TEST_F(PlotReadoutTest, EdgeReadoutBeyondTheValueLabels)
     EXPECT_EQ(z.rline.x1, 115);
     EXPECT_EQ(z.maxI[0].caption, "1000");
     EXPECT_EQ(z.lline.x1, 1000);
+}
+
+// A sentence wider than the plot is broken into lines at blanks, never cut at both ends.
+TEST_F(PlotReadoutTest, ASentenceWiderThanThePlotIsBrokenIntoLines)
+{
+    measure = [this](ReadoutLabel, const std::string &s) {
+        std::size_t widest = 0, lines = 1, run = 0;
+        for (char c : s) {
+            run = c == '\n' ? 0 : run + 1;
+            lines += c == '\n';
+            widest = std::max(widest, run);
+        }
+        return LabelSize{charWidth * static_cast<double>(widest), 4.0 * static_cast<double>(lines)};
+    };
+    const std::string whole = plan(600).normal.boxVals.caption;
+    EXPECT_EQ(whole.find('\n'), std::string::npos); // fits: one line
+    charWidth = 25;                                  // about 2.5 plot widths
+    const LabelPlace broken = plan(600).normal.boxVals;
+    EXPECT_NE(broken.caption.find('\n'), std::string::npos);
+    std::string joined = broken.caption;
+    std::replace(joined.begin(), joined.end(), '\n', ' ');
+    EXPECT_EQ(joined, whole);                        // the same words, only broken
+    EXPECT_GE(broken.left, 0);                       // centred inside the plot
 }
