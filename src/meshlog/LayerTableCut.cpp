@@ -117,7 +117,7 @@ std::optional<float> requestedLayers(std::string_view text, const Line &header)
     if (!start)
         return std::nullopt;
     std::optional<float> most;
-    for (const auto &row : ParseTable(text.substr(*start, rowsEnd(text, *start) - *start)))
+    for (const auto &row : ParseTable(text.substr(*start))) // rows up to the first other line
         if (!most || row.avg > *most)
             most = row.avg;
     return most;

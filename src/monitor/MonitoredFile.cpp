@@ -89,25 +89,13 @@ MonitoredFileRead readInto(MonitorData &data, const std::string &path, uint64_t 
     scratch.nRows = nRows;
     scratch.nRowsRead = rowsRead;
     scratch.dCSVdate = fileDateDays(path);
-    adoptFile(data, std::move(scratch));
+    // The file part only: the parameters and results the data set holds stay as they are.
+    static_cast<ReadFile &>(data) = std::move(static_cast<ReadFile &>(scratch));
     result.status = Status::Read;
     return result;
 }
 
 } // namespace
-
-void adoptFile(MonitorData &held, MonitorData &&read)
-{
-    held.sCSVfile = std::move(read.sCSVfile);
-    held.sCSVbase = std::move(read.sCSVbase);
-    held.nRows = read.nRows;
-    held.nRowsRead = read.nRowsRead;
-    held.sCSVkind = std::move(read.sCSVkind);
-    held.nCols = read.nCols;
-    held.ColTitle = std::move(read.ColTitle);
-    held.RawVal = std::move(read.RawVal);
-    held.dCSVdate = read.dCSVdate;
-}
 
 uint64_t analysisMemory(int32_t nCols, int32_t nRows)
 {

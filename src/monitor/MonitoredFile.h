@@ -37,9 +37,4 @@ struct MonitoredFileRead {
 MonitoredFileRead readMonitoredFile(MonitorData &data, const std::string &path,
                                     uint64_t memoryLimit = analysisMemoryLimit());
 
-// Hands the file part of `read` (everything readMonitoredFile sets) over to `held`; the rest of
-// `held` (parameters, flags, plot selection) stays. The folder watch reads a new file into a data
-// set of its own and hands it over only once the file is accepted.
-void adoptFile(MonitorData &held, MonitorData &&read);
-
 } // namespace korvane::monitor

@@ -105,15 +105,7 @@ void PlotDriver::showTooLargeNote(int32_t nCol, int32_t nIter)
     PlotElements &e = elements_;
     const monitor::MonitorData &d = data_;
     e.Plot->cls();
-    const PlotElements &shown = e;
-    ui::PictureElement *const readout[] = {shown.Lline,    shown.Rline,    shown.Tline,
-                                           shown.Bline,    shown.rMinI[0], shown.rMinI[1],
-                                           shown.rMaxI[0], shown.rMaxI[1], shown.rMaxV[0],
-                                           shown.rMaxV[1], shown.rMinV[0], shown.rMinV[1],
-                                           shown.wDot};
-    for (ui::PictureElement *element : readout)
-        if (element)
-            element->setVisible(false);
+    setReadoutVisible(false); // the sentence comes back below with the note
     for (ui::PictureShape *dot : e.dPE)
         if (dot)
             dot->setVisible(false);

@@ -52,6 +52,7 @@ private:
     void placeBandMarks(int32_t nCol, const BandBoxes &boxes);
     void showReadout(int32_t nCol, int32_t &nIter);
     void showTooLargeNote(int32_t nCol, int32_t nIter);
+    void setReadoutVisible(bool visible); // the readout's lines, labels and white dot
 
     const monitor::MonitorData &data_;
     ResultsView &view_;

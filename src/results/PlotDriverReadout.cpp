@@ -53,15 +53,17 @@ monitor::RangePercents percentsOf(const BandBoxes &boxes)
 
 } // namespace
 
-void PlotDriver::ShowDotOverlay()
+void PlotDriver::ShowDotOverlay() { setReadoutVisible(true); }
+
+void PlotDriver::setReadoutVisible(bool visible)
 {
     const PlotElements &e = elements_;
-    ui::PictureElement *const shown[] = {e.rBoxVals, e.Lline,    e.Rline,    e.Tline,    e.Bline,
-                                         e.rMinI[0], e.rMinI[1], e.rMaxI[0], e.rMaxI[1], e.rMaxV[0],
-                                         e.rMaxV[1], e.rMinV[0], e.rMinV[1], e.wDot};
-    for (ui::PictureElement *element : shown)
+    ui::PictureElement *const readout[] = {e.rBoxVals, e.Lline,    e.Rline,    e.Tline,    e.Bline,
+                                           e.rMinI[0], e.rMinI[1], e.rMaxI[0], e.rMaxI[1], e.rMaxV[0],
+                                           e.rMaxV[1], e.rMinV[0], e.rMinV[1], e.wDot};
+    for (ui::PictureElement *element : readout)
         if (element)
-            element->setVisible(true);
+            element->setVisible(visible);
 }
 
 void PlotDriver::ShowWhiteDot(int32_t nCol, int32_t &nIter)

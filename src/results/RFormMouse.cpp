@@ -83,9 +83,9 @@ void RForm::Plot_MouseDown(int button, int /*shift*/, double x, double y)
         sLineB[0]->setLeft(x - sLineB[0]->width());
         sLineB[0]->setVisible(true);
     } else if (button == kRight) {
-        gestures.rightDown(x, y, std::abs(Arrow[1]->x1() - Arrow[1]->x2()), gestureView());
-        const double downX = gestures.rightDownX(), downY = gestures.rightDownY();
         const double head = std::abs(Arrow[1]->x1() - Arrow[1]->x2());
+        gestures.rightDown(x, y, head, gestureView());
+        const double downX = gestures.rightDownX(), downY = gestures.rightDownY();
         // The tip at the press point, the heads behind it; hidden until the pointer moves.
         for (int i = 1; i <= 2; ++i) {
             Arrow[i]->setX2(downX);

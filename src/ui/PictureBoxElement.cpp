@@ -51,13 +51,7 @@ bool PictureBoxElement::setHeight(double height)
 
 bool PictureBoxElement::move(double left, double top, double width, double height)
 {
-    if (!isFinite(left))
-        return false;
-    if (!isFinite(top))
-        return false;
-    if (!isFinite(width))
-        return false;
-    if (!isFinite(height))
+    if (!isFinite(left) || !isFinite(top) || !isFinite(width) || !isFinite(height))
         return false;
     const ScaleMapping m = mapping();
     return setPixelGeometry(QRectF(m.toPixelX(left), m.toPixelY(top),

@@ -76,13 +76,7 @@ bool PictureLine::setY2(double y)
 
 bool PictureLine::setPoints(double x1, double y1, double x2, double y2)
 {
-    if (!isFinite(x1))
-        return false;
-    if (!isFinite(y1))
-        return false;
-    if (!isFinite(x2))
-        return false;
-    if (!isFinite(y2))
+    if (!isFinite(x1) || !isFinite(y1) || !isFinite(x2) || !isFinite(y2))
         return false;
     const ScaleMapping m = mapping();
     return setPixelLine(QLineF(m.toPixelX(x1), m.toPixelY(y1), m.toPixelX(x2), m.toPixelY(y2)));
