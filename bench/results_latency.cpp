@@ -93,7 +93,7 @@ int main(int argc, char **argv)
         if (fs::exists(folder / "force.csv") || !window.results().isVisible())
             std::fprintf(stderr, "the file was not consumed\n");
 
-        korvane::monitor::MonitorData data;
+        korvane::monitor::DataSet data;
         const auto boxes = korvane::monitor::defaultMonParmTexts();
         fs::copy_file(source, folder / "alone.csv", fs::copy_options::overwrite_existing);
         const auto c0 = Clock::now();

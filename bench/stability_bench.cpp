@@ -19,10 +19,10 @@ using namespace korvane::stability;
 
 const RangePercents kDefaults{1, 1.8, 3.2, 5.7, 10};
 
-MonitorData &dataSet()
+DataSet &dataSet()
 {
-    static MonitorData d = [] {
-        MonitorData m;
+    static DataSet d = [] {
+        DataSet m;
         bench::fillForceDataSet(m);
         return m;
     }();
@@ -31,7 +31,7 @@ MonitorData &dataSet()
 
 void runAnalysis(benchmark::State &state, WindowExtremesFn extremes)
 {
-    MonitorData &d = dataSet();
+    DataSet &d = dataSet();
     for (auto _ : state) {
         state.PauseTiming();
         recreateAnalysisTables(d);
@@ -50,7 +50,7 @@ BENCHMARK(BM_AnalyseStability_FullScan)->Unit(benchmark::kMillisecond)->Iteratio
 // The table re-creation that precedes every analysis.
 void BM_RecreateAnalysisTables(benchmark::State &state)
 {
-    MonitorData &d = dataSet();
+    DataSet &d = dataSet();
     for (auto _ : state)
         recreateAnalysisTables(d);
 }
@@ -59,7 +59,7 @@ BENCHMARK(BM_RecreateAnalysisTables)->Unit(benchmark::kMillisecond);
 // One column's window extremes.
 void BM_WindowExtremesColumn(benchmark::State &state)
 {
-    MonitorData &d = dataSet();
+    DataSet &d = dataSet();
     recreateAnalysisTables(d);
     AnalyseStability(d, BandLimits(kDefaults));
     const auto extremes = state.range(0) ? windowExtremes : windowExtremesScan;

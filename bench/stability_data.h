@@ -5,11 +5,11 @@
 #include <random>
 
 #include "monitor/AnalysisTables.h"
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 
 namespace bench {
 
-inline void fillForceDataSet(korvane::monitor::MonitorData &d, int32_t cols = 30, int32_t rows = 100000)
+inline void fillForceDataSet(korvane::monitor::DataSet &d, int32_t cols = 30, int32_t rows = 100000)
 {
     d.sCSVkind = "force";
     d.nCols = cols;

@@ -20,7 +20,7 @@ long peakKilobytes()
 int main()
 {
     const long before = peakKilobytes();
-    korvane::monitor::MonitorData d;
+    korvane::monitor::DataSet d;
     bench::fillForceDataSet(d);
     korvane::stability::AnalyseStability(d, korvane::monitor::BandLimits({1, 1.8, 3.2, 5.7, 10}));
     // A second analysis as APPLY runs it: the tables are re-created first.

@@ -10,7 +10,7 @@
 
 #include "app/ShellState.h"
 #include "common/ProgramPaths.h"
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -53,7 +53,7 @@ public:
     ShellState &shell() { return shell_; }
     // Where the settings, the help documents and the drop folder are (portable or installed).
     const ProgramPaths &paths() const { return paths_; }
-    monitor::MonitorData &monitorData();
+    monitor::DataSet &monitorData();
     bool monitoring() const { return monitoring_; }
     bool applyingParms() const { return applyingParms_; }
 

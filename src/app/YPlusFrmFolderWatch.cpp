@@ -39,7 +39,7 @@ results::BandBoxes YPlusFrm::bandBoxes() const
     return boxes;
 }
 
-monitor::MonitorData &YPlusFrm::monitorData() { return session_->data(); }
+monitor::DataSet &YPlusFrm::monitorData() { return session_->data(); }
 
 void YPlusFrm::CSVlookTimer_Timer()
 {

@@ -21,7 +21,7 @@ bool fits(const Table2D<T> &table, int32_t cols, int32_t rows)
 
 } // namespace
 
-void recreateAnalysisTables(MonitorData &d) { recreateAnalysisTables(d, d.nCols, d.nRows); }
+void recreateAnalysisTables(DataSet &d) { recreateAnalysisTables(d, d.nCols, d.nRows); }
 
 void recreateAnalysisTables(StabilityResult &d, int32_t nCols, int32_t nRows)
 {
@@ -40,7 +40,7 @@ void recreateAnalysisTables(StabilityResult &d, int32_t nCols, int32_t nRows)
     recreate(d.FirstInBand, cols, kRanges - 1);
 }
 
-bool analysisTablesFit(const MonitorData &d) { return analysisTablesFit(d, d.nCols, d.nRows); }
+bool analysisTablesFit(const DataSet &d) { return analysisTablesFit(d, d.nCols, d.nRows); }
 
 bool analysisTablesFit(const StabilityResult &d, int32_t nCols, int32_t nRows)
 {

@@ -84,7 +84,7 @@ std::string datpos(std::string &line, int32_t n)
     return field;
 }
 
-bool parse1st(MonitorData &data, std::string &line)
+bool parse1st(DataSet &data, std::string &line)
 {
     appendCommaIfMissing(line);
     const std::string_view kind = csvKindOf(line);
@@ -130,7 +130,7 @@ double datposFieldValue(std::string_view swappedField)
     return dataFieldValue(field);
 }
 
-void readDataLine(std::string_view line, int32_t r, MonitorData &data)
+void readDataLine(std::string_view line, int32_t r, DataSet &data)
 {
     // The fields are the pieces between the commas of the line with "," appended unless it ends
     // with one; `usable` is where that appended comma would stand.

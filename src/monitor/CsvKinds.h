@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 
 namespace korvane::monitor {
 
@@ -37,7 +37,7 @@ std::string datpos(std::string &line, int32_t n);
 // nothing of the data set changes and the result is false (the last analysed file stays usable).
 // Otherwise sCSVkind, nCols and ColTitle (sized nCols + 1, titles as `datpos` gives them) are
 // set and the result is true. Appends "," to `line` as `datpos` does.
-bool parse1st(MonitorData &data, std::string &line);
+bool parse1st(DataSet &data, std::string &line);
 
 // A data field of the file as a number: blanks around it allowed, optional sign, digits with one
 // "." and an optional exponent. Empty text, anything else and values out of the double range
@@ -56,7 +56,7 @@ double datposFieldValue(std::string_view swappedField);
 // One data line into row r of RawVal, columns 1..nCols, in one pass: the same values as reading
 // each field with `datpos` and datposFieldValue, stopping at the first field that is not there
 // (the remaining columns of the row keep what they hold, 0 in a fresh table).
-void readDataLine(std::string_view line, int32_t r, MonitorData &data);
+void readDataLine(std::string_view line, int32_t r, DataSet &data);
 
 // Columns the stability analysis covers: "coeff" 2..3, "force" 8..nCols, any other 2..nCols;
 // the range is clipped to nCols (first > last when there is none).

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 
 namespace korvane::monitor {
 
@@ -62,7 +62,7 @@ std::optional<std::string> MonParmsValid(const MonParmTexts &boxes);
 // differs from PctApplied. A box that holds no number counts as changed.
 bool CheckMonParmsChanged(const MonParmTexts &boxes, int16_t nMAitsApplied, int16_t nPEitsApplied,
                           const std::array<float, kRanges> &PctApplied);
-inline bool CheckMonParmsChanged(const MonParmTexts &boxes, const MonitorData &data)
+inline bool CheckMonParmsChanged(const MonParmTexts &boxes, const DataSet &data)
 {
     return CheckMonParmsChanged(boxes, data.nMAitsApplied, data.nPEitsApplied, data.PctApplied);
 }

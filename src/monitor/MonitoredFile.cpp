@@ -33,7 +33,7 @@ std::string megabytes(uint64_t bytes)
     return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
 }
 
-MonitoredFileRead readInto(MonitorData &data, const std::string &path, uint64_t memoryLimit)
+MonitoredFileRead readInto(DataSet &data, const std::string &path, uint64_t memoryLimit)
 {
     MonitoredFileRead result;
     LineReader reader;
@@ -59,7 +59,7 @@ MonitoredFileRead readInto(MonitorData &data, const std::string &path, uint64_t 
     std::string header(line);
     // Everything is read into a scratch data set first and handed over at the end, so that a file
     // that is refused leaves the last analysed file in place.
-    MonitorData scratch;
+    DataSet scratch;
     if (!parse1st(scratch, header)) {
         result.status = Status::NotRecognised;
         return result;
@@ -113,7 +113,7 @@ uint64_t analysisMemoryLimit()
     return static_cast<uint64_t>(pages) * static_cast<uint64_t>(size) / 2;
 }
 
-MonitoredFileRead readMonitoredFile(MonitorData &data, const std::string &path,
+MonitoredFileRead readMonitoredFile(DataSet &data, const std::string &path,
                                     uint64_t memoryLimit)
 {
     try {

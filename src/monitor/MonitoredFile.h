@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 
 namespace korvane::monitor {
 
@@ -34,7 +34,7 @@ struct MonitoredFileRead {
 //
 // A file whose analysis tables would take more than `memoryLimit` bytes is TooLarge (the
 // reason names its fields, rows and the memory it would need) before anything is allocated.
-MonitoredFileRead readMonitoredFile(MonitorData &data, const std::string &path,
+MonitoredFileRead readMonitoredFile(DataSet &data, const std::string &path,
                                     uint64_t memoryLimit = analysisMemoryLimit());
 
 } // namespace korvane::monitor

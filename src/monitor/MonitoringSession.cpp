@@ -23,7 +23,7 @@ TickOutcome outcome(Kind kind, std::string file, std::string message = {})
 }
 
 // The analysis of a data set as the boxes set it up: header, parameters, tables and cells.
-void analyse(MonitorData &d, const MonParmTexts &boxes, const DateTextFn &dateText)
+void analyse(DataSet &d, const MonParmTexts &boxes, const DateTextFn &dateText)
 {
     DoResultsHeader(d, boxes, dateText);
     stability::AnalyseStability(d, BandLimits(rangePercents(boxes)));
@@ -79,7 +79,7 @@ TickOutcome MonitoringSession::readAndAnalyse(const std::string &path, const std
 {
     const bool folder = source == Source::Folder;
     using Status = MonitoredFileRead::Status;
-    MonitorData next;
+    DataSet next;
     const MonitoredFileRead read = readMonitoredFile(next, path);
     switch (read.status) {
     case Status::Read:
@@ -141,7 +141,7 @@ TickOutcome MonitoringSession::tick(const MonParmTexts &boxes, const DateTextFn 
 
 TickOutcome MonitoringSession::apply(const MonParmTexts &boxes, const DateTextFn &dateText)
 {
-    MonitorData &d = held_;
+    DataSet &d = held_;
     if (auto refusal = lengthRefusal(d.nRows, d.nRowsRead, d.nCols, boxes))
         return outcome(Kind::Refused, d.sCSVfile, *refusal);
     try {

@@ -14,7 +14,7 @@
 #include "monitor/FolderWatch.h"
 #include "monitor/LocalDate.h"
 #include "monitor/MonParms.h"
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 
 namespace korvane::monitor {
 
@@ -38,8 +38,8 @@ public:
 
     // The held data set. The results window reads it and keeps its view state (plotted column,
     // highlight) in it; nothing but the session replaces or analyses it.
-    MonitorData &data() { return held_; }
-    const MonitorData &data() const { return held_; }
+    DataSet &data() { return held_; }
+    const DataSet &data() const { return held_; }
     FolderWatch &watch() { return watch_; }
 
     // One tick of the folder watch: the first settled csv file of the folder is read into a
@@ -70,7 +70,7 @@ private:
                                Source source, bool analyse = true);
     TickOutcome archived(const std::string &name, std::string message);
 
-    MonitorData held_;
+    DataSet held_;
     FolderWatch watch_;
 };
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 
 namespace korvane::monitor {
 

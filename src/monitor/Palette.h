@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 
 namespace korvane::monitor {
 

@@ -53,7 +53,7 @@ std::optional<std::string> lengthRefusal(int32_t nRows, int32_t nRowsRead, int32
     return std::nullopt;
 }
 
-ResultsHeaderOutcome DoResultsHeader(MonitorData &data, const MonParmTexts &boxes,
+ResultsHeaderOutcome DoResultsHeader(DataSet &data, const MonParmTexts &boxes,
                                      const DateTextFn &dateText)
 {
     recreateAnalysisTables(data);

@@ -7,7 +7,7 @@
 
 #include "monitor/LocalDate.h"
 #include "monitor/MonParms.h"
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 
 namespace korvane::monitor {
 
@@ -38,7 +38,7 @@ struct ResultsHeaderOutcome {
 // is below 2, or shorter than the stability window, is TooShort with the folder watch's
 // message (naming the stability window as typed). With no file read yet (nCols 0) there is
 // nothing to refuse: the header reports 0 iterations and the table stays empty.
-ResultsHeaderOutcome DoResultsHeader(MonitorData &data, const MonParmTexts &boxes,
+ResultsHeaderOutcome DoResultsHeader(DataSet &data, const MonParmTexts &boxes,
                                      const DateTextFn &dateText = generalDateText);
 
 } // namespace korvane::monitor

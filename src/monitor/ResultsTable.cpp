@@ -33,7 +33,7 @@ bool allSpaces(const std::string &cell)
 
 } // namespace
 
-ResultsTable makeResultsTable(const MonitorData &data, int32_t &nTitleWidth)
+ResultsTable makeResultsTable(const DataSet &data, int32_t &nTitleWidth)
 {
     ResultsTable table;
     const ColumnRange cols = analysedColumns(data.sCSVkind, data.nCols);

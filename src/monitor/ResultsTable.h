@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 #include "monitor/Palette.h"
 
 namespace korvane::monitor {
@@ -32,6 +32,6 @@ struct ResultsTable {
 // it) and lays out the lines:
 // two spaces, the title padded to nTitleWidth, a space, then every cell followed by a space.
 // Lengths and positions count characters, not bytes, as the fixed-pitch box shows them.
-ResultsTable makeResultsTable(const MonitorData &data, int32_t &nTitleWidth);
+ResultsTable makeResultsTable(const DataSet &data, int32_t &nTitleWidth);
 
 } // namespace korvane::monitor

@@ -16,7 +16,7 @@ namespace korvane::results {
 
 using namespace korvane::stability;
 
-PlotDriver::PlotDriver(const monitor::MonitorData &data, ResultsView &view, PlotElements elements,
+PlotDriver::PlotDriver(const monitor::DataSet &data, ResultsView &view, PlotElements elements,
                        BandBoxesSource bands)
     : data_(data), view_(view), elements_(elements), bands_(std::move(bands))
 {
@@ -27,7 +27,7 @@ PlotDriver::PlotDriver(const monitor::MonitorData &data, ResultsView &view, Plot
 // column was plotted draws nothing.
 bool PlotDriver::columnDrawable(int32_t nCol, int32_t lastRow) const
 {
-    const monitor::MonitorData &d = data_;
+    const monitor::DataSet &d = data_;
     return nCol >= 1 && nCol <= d.nCols && lastRow <= d.nRows && d.RawVal.cols() >= d.nCols &&
            d.RawVal.rows() >= d.nRows && monitor::analysisTablesFit(d);
 }
@@ -35,7 +35,7 @@ bool PlotDriver::columnDrawable(int32_t nCol, int32_t lastRow) const
 void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32_t &nRight)
 {
     PlotElements &e = elements_;
-    const monitor::MonitorData &d = data_;
+    const monitor::DataSet &d = data_;
     if (!e.Plot)
         return;
 
@@ -103,7 +103,7 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
 void PlotDriver::showTooLargeNote(int32_t nCol, int32_t nIter)
 {
     PlotElements &e = elements_;
-    const monitor::MonitorData &d = data_;
+    const monitor::DataSet &d = data_;
     e.Plot->cls();
     setReadoutVisible(false); // the sentence comes back below with the note
     for (ui::PictureShape *dot : e.dPE)
@@ -148,7 +148,7 @@ void PlotDriver::drawCurves(int32_t nCol, int32_t lastRow, const BandBoxes &boxe
 // and a dot on the trend at the first iteration of each band.
 void PlotDriver::placeBandMarks(int32_t nCol, const BandBoxes &boxes)
 {
-    const monitor::MonitorData &d = data_;
+    const monitor::DataSet &d = data_;
     for (int k = 0; k < monitor::kRanges; ++k) {
         const auto b = static_cast<std::size_t>(k);
         if (ui::PictureLabel *caption = elements_.dotDesc[b])

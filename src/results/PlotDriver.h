@@ -4,7 +4,7 @@
 // readout (ShowWhiteDot).
 #include <cstdint>
 
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 #include "results/PlotCurves.h"
 #include "results/PlotElements.h"
 #include "results/ResultsView.h"
@@ -23,7 +23,7 @@ struct PlotState {
 
 class PlotDriver {
 public:
-    PlotDriver(const monitor::MonitorData &data, ResultsView &view, PlotElements elements,
+    PlotDriver(const monitor::DataSet &data, ResultsView &view, PlotElements elements,
                BandBoxesSource bands);
 
     // nLeft = nRight = 0 asks for the whole data from the marked iteration; nCol = 0 and
@@ -54,7 +54,7 @@ private:
     void showTooLargeNote(int32_t nCol, int32_t nIter);
     void setReadoutVisible(bool visible); // the readout's lines, labels and white dot
 
-    const monitor::MonitorData &data_;
+    const monitor::DataSet &data_;
     ResultsView &view_;
     PlotElements elements_;
     BandBoxesSource bands_;

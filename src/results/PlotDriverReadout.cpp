@@ -76,7 +76,7 @@ void PlotDriver::ShowWhiteDot(int32_t nCol, int32_t &nIter)
 void PlotDriver::showReadout(int32_t nCol, int32_t &nIter)
 {
     const PlotElements &e = elements_;
-    const monitor::MonitorData &d = data_;
+    const monitor::DataSet &d = data_;
     if (!e.Plot || nCol < 1 || nCol > d.nCols || !monitor::analysisTablesFit(d))
         return;
     const BandBoxes boxes = bands_ ? bands_() : BandBoxes{};

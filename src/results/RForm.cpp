@@ -19,7 +19,7 @@
 #include "ui/VbColor.h"
 
 namespace korvane::results {
-RForm::RForm(monitor::MonitorData &data, BandBoxesSource bands, QWidget *parent)
+RForm::RForm(monitor::DataSet &data, BandBoxesSource bands, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), data_(data), bands_(std::move(bands))
 {
     createControls();

@@ -17,7 +17,7 @@
 
 #include "results/ResultsView.h"
 #include "stability/PlotGestures.h"
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 #include "results/PlotElements.h"
 
 class QLabel;
@@ -55,7 +55,7 @@ class RForm : public QWidget {
     Q_OBJECT
 public:
     // `bands` gives the main window's range boxes (colours and percentages) when asked.
-    RForm(monitor::MonitorData &data, BandBoxesSource bands, QWidget *parent = nullptr);
+    RForm(monitor::DataSet &data, BandBoxesSource bands, QWidget *parent = nullptr);
     ~RForm() override;
 
     // The owner hands over the main window's start geometry once it has taken it.
@@ -211,7 +211,7 @@ private:
     // Border width as the platform shows it now, in twips (0 while it does not know it).
     int frameWidthTwips() const;
 
-    monitor::MonitorData &data_;
+    monitor::DataSet &data_;
     ResultsView view_;
     BandBoxesSource bands_;
     StartGeometry start_;

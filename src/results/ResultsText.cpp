@@ -42,7 +42,7 @@ void appendColouredTable(ui::RichTextBox &box, const monitor::ResultsTable &tabl
     box.endBatch();
 }
 
-ResultsText::ResultsText(ui::RichTextBox &box, const monitor::MonitorData &data,
+ResultsText::ResultsText(ui::RichTextBox &box, const monitor::DataSet &data,
                          ResultsView &view, BandBoxesSource bands, PlotDriver *plot)
     : box_(box), data_(data), view_(view), bands_(std::move(bands)), plot_(plot)
 {

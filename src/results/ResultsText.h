@@ -4,7 +4,7 @@
 // column and iteration to plot.
 #include <cstdint>
 
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 #include "monitor/ResultsTable.h"
 #include "results/PlotElements.h"
 #include "results/ResultsView.h"
@@ -26,7 +26,7 @@ void appendColouredTable(ui::RichTextBox &box, const monitor::ResultsTable &tabl
 class ResultsText {
 public:
     // `plot` may be null: then a clicked cell is read but nothing is plotted.
-    ResultsText(ui::RichTextBox &box, const monitor::MonitorData &data, ResultsView &view,
+    ResultsText(ui::RichTextBox &box, const monitor::DataSet &data, ResultsView &view,
                 BandBoxesSource bands, PlotDriver *plot);
 
     // The text becomes sResultsHeader alone. The title highlighted in the old text went with
@@ -51,7 +51,7 @@ private:
     BandBoxes bandBoxes() const;
 
     ui::RichTextBox &box_;
-    const monitor::MonitorData &data_;
+    const monitor::DataSet &data_;
     ResultsView &view_;
     BandBoxesSource bands_;
     PlotDriver *plot_;

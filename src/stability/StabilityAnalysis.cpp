@@ -10,7 +10,7 @@
 
 namespace korvane::stability {
 
-using monitor::MonitorData;
+using monitor::DataSet;
 
 namespace {
 
@@ -131,12 +131,12 @@ std::string resultCell(double trend, double relRange, int32_t iteration)
            std::to_string(iteration) + "i";
 }
 
-void AnalyseStability(MonitorData &d, const monitor::BandLimits &limits)
+void AnalyseStability(DataSet &d, const monitor::BandLimits &limits)
 {
     AnalyseStability(d, limits, windowExtremes);
 }
 
-void AnalyseStability(MonitorData &d, const monitor::BandLimits &limits, WindowExtremesFn extremes)
+void AnalyseStability(DataSet &d, const monitor::BandLimits &limits, WindowExtremesFn extremes)
 {
     analyseInto(d, d, d, limits, extremes);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 #include "monitor/NumberTexts.h"
 #include "stability/WindowExtremes.h"
 
@@ -19,11 +19,11 @@ namespace korvane::stability {
 // fit. A moving-average length of 1 or less means no smoothing (the trend is the raw value); one
 // longer than the file averages all rows so far. A stability window longer than the file (or
 // negative) evaluates nothing.
-void AnalyseStability(monitor::MonitorData &data, const monitor::BandLimits &limits);
+void AnalyseStability(monitor::DataSet &data, const monitor::BandLimits &limits);
 
 // The same with another way of finding the window extremes (windowExtremesScan for comparison).
 using WindowExtremesFn = void (*)(std::span<const double>, int32_t, const WindowExtremesOut &);
-void AnalyseStability(monitor::MonitorData &data, const monitor::BandLimits &limits,
+void AnalyseStability(monitor::DataSet &data, const monitor::BandLimits &limits,
                       WindowExtremesFn extremes);
 
 // The analysis of a const file with const parameters, returned by value (the tables sized for

@@ -169,7 +169,7 @@ TEST(FolderWatchCycle, ATrendOutsideEveryRangeIsDrawnBlack)
     m.folder.write("grow.csv", text);
     m.ticks(2);
     ASSERT_TRUE(m.dialogs.messages.empty()) << m.dialogs.messages.front();
-    const monitor::MonitorData &d = m.w->monitorData();
+    const monitor::DataSet &d = m.w->monitorData();
     results::RForm &r = m.w->results();
     const ui::ScaleMapping map = r.Plot->mapping();
     const double flip = r.plotDriver().state().dFlipY;

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     boxes.MAits = std::to_string(2 + fuzz::takeByte(input) % 30);
     boxes.PEits = std::to_string(fuzz::takeByte(input) % 40);
 
-    MonitorData set;
+    DataSet set;
     const MonitoredFileRead read = readMonitoredFile(set, fuzz::inputFile(input), kMemoryLimit);
     if (read.status != MonitoredFileRead::Status::Read)
         return 0;

@@ -13,7 +13,7 @@ using namespace korvane::monitor;
 
 namespace {
 
-std::vector<std::string> titlesOf(const MonitorData &d)
+std::vector<std::string> titlesOf(const DataSet &d)
 {
     std::vector<std::string> titles;
     for (int32_t c = 1; c <= d.nCols; ++c)
@@ -36,7 +36,7 @@ std::vector<double> readThroughDatpos(std::string line, int32_t nCols)
 
 std::vector<double> readInOnePass(const std::string &line, int32_t nCols)
 {
-    MonitorData d;
+    DataSet d;
     d.nCols = nCols;
     d.RawVal.recreate(nCols, 1);
     readDataLine(line, 1, d);
@@ -72,7 +72,7 @@ TEST(CsvKinds, KindByTheFirstCharactersOfTheHeader)
 TEST(CsvKinds, HeaderGivesKindColumnsAndTitles)
 {
     for (const char *header : {"Time (s),Ux,Uy,Uz,p", "Time (s),Ux,Uy,Uz,p,"}) {
-        MonitorData d;
+        DataSet d;
         std::string line = header;
         ASSERT_TRUE(parse1st(d, line));
         EXPECT_EQ(d.sCSVkind, "resid");
@@ -86,7 +86,7 @@ TEST(CsvKinds, HeaderGivesKindColumnsAndTitles)
 TEST(CsvKinds, HeaderTitlesGetTheLocaleSeparatorAndStopAtNotThere)
 {
     ScopedSeparators comma(",", ".");
-    MonitorData d;
+    DataSet d;
     std::string line = "Time (s),p.1.a,not there,k";
     ASSERT_TRUE(parse1st(d, line));
     EXPECT_EQ(titlesOf(d), (std::vector<std::string>{"Time (s)", "p,1.a"}));
@@ -98,7 +98,7 @@ TEST(CsvKinds, WideHeadersHaveNoColumnLimit)
         std::string header = "Time (s)";
         for (int c = 2; c <= fields; ++c)
             header += ",c" + std::to_string(c);
-        MonitorData d;
+        DataSet d;
         ASSERT_TRUE(parse1st(d, header));
         EXPECT_EQ(d.nCols, fields);
         EXPECT_EQ(d.ColTitle.size(), static_cast<std::size_t>(fields) + 1);
@@ -108,7 +108,7 @@ TEST(CsvKinds, WideHeadersHaveNoColumnLimit)
 
 TEST(CsvKinds, UnrecognisedHeaderLeavesTheDataSetAlone)
 {
-    MonitorData d;
+    DataSet d;
     std::string first = "Time (s),Ux,p";
     ASSERT_TRUE(parse1st(d, first));
     std::string other = "yPlus,Area,Other";

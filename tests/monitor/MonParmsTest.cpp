@@ -139,7 +139,7 @@ TEST(MonParms, ChangeCheckAgainstTheAppliedValues)
     EXPECT_TRUE(CheckMonParmsChanged(boxes, 50, 499, applied));
     EXPECT_TRUE(CheckMonParmsChanged(boxes, 50, 500, {1, 1.8f, 3.2f, 5.7f, 11}));
     // Before any file everything applied is 0: the first edit offers APPLY.
-    EXPECT_TRUE(CheckMonParmsChanged(boxes, MonitorData{}));
+    EXPECT_TRUE(CheckMonParmsChanged(boxes, DataSet{}));
 
     MonParmTexts typed = boxes;
     typed.pct[1] = "1,800000001";   // the same 32-bit float

@@ -23,7 +23,7 @@ std::string withLineEnds(const std::string &lfText, const std::string &end)
     return out;
 }
 
-std::vector<double> column(const MonitorData &d, int32_t c)
+std::vector<double> column(const DataSet &d, int32_t c)
 {
     const auto values = d.RawVal.column(c);
     return {values.begin(), values.end()};
@@ -42,7 +42,7 @@ TEST(MonitoredFile, ReadsTheSameWhateverTheLineEnds)
             if (!lastEnd)
                 text.resize(text.size() - std::string(end).size());
             const std::string path = dir.write("forces.csv", text);
-            MonitorData d;
+            DataSet d;
             const MonitoredFileRead r = readMonitoredFile(d, path);
             ASSERT_EQ(r.status, Status::Read);
             EXPECT_EQ(r.lines, 6);
@@ -64,7 +64,7 @@ TEST(MonitoredFile, ReadsTheSameWhateverTheLineEnds)
 TEST(MonitoredFile, HeaderOnlyGivesNoRows)
 {
     TempDir dir;
-    MonitorData d;
+    DataSet d;
     ASSERT_EQ(readMonitoredFile(d, dir.write("h.csv", "Time (s),FORCE_COEFFICIENT_CD,CL\r\n")).status,
               Status::Read);
     EXPECT_EQ(d.sCSVkind, "coeff");
@@ -76,7 +76,7 @@ TEST(MonitoredFile, HeaderOnlyGivesNoRows)
 TEST(MonitoredFile, RefusedFilesLeaveTheDataSetAlone)
 {
     TempDir dir;
-    MonitorData d;
+    DataSet d;
     ASSERT_EQ(readMonitoredFile(d, dir.write("good.csv", "Time (s),Ux\n1,2\n2,3\n")).status,
               Status::Read);
     const struct {
@@ -119,7 +119,7 @@ TEST(MonitoredFile, DateIsTheFileModificationTime)
     const std::string b = dir.write("b.csv", "Time (s),Ux\n1,2\n");
     const auto when = std::filesystem::last_write_time(a);
     std::filesystem::last_write_time(b, when - std::chrono::minutes(10));
-    MonitorData da, db;
+    DataSet da, db;
     readMonitoredFile(da, a);
     readMonitoredFile(db, b);
     EXPECT_GT(da.dCSVdate, 40000);   // after 2009

@@ -54,7 +54,7 @@ TEST(MonitoringSession, ATickAnalysesTheSettledFileAndRefusedFilesLeaveTheHeldDa
     EXPECT_TRUE(analysed.newFile);
     EXPECT_EQ(analysed.message, "");
     EXPECT_FALSE(f.inFolder("resid.csv")); // consumed
-    const MonitorData &d = f.session.data();
+    const DataSet &d = f.session.data();
     EXPECT_EQ(d.sCSVfile, "resid.csv");
     EXPECT_NE(d.sResultsHeader.find("containing 12 iterations"), std::string::npos);
     EXPECT_FALSE(d.CellText[2][0].empty());

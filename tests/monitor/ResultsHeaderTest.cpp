@@ -16,9 +16,9 @@ using Status = ResultsHeaderOutcome::Status;
 
 std::string fixedDate(double) { return "13.12.2026 09:30:00"; }
 
-MonitorData fileOf(int32_t nRows, int32_t nCols = 3, const std::string &base = "forces")
+DataSet fileOf(int32_t nRows, int32_t nCols = 3, const std::string &base = "forces")
 {
-    MonitorData d;
+    DataSet d;
     d.sCSVfile = base + ".csv";
     d.sCSVbase = base;
     d.sCSVkind = "resid";
@@ -61,7 +61,7 @@ TEST(ResultsHeader, WindowsShortenedForShortFiles)
         {3, "1", "1", 1, 1, Status::Ok},             // a typed length of 1 is not a shortening
     };
     for (const auto &c : cases) {
-        MonitorData d = fileOf(c.nRows);
+        DataSet d = fileOf(c.nRows);
         const ResultsHeaderOutcome out = DoResultsHeader(d, parms(c.ma, c.pe), fixedDate);
         EXPECT_EQ(d.nMAits, c.nMAits) << c.nRows;
         EXPECT_EQ(d.nPEits, c.nPEits) << c.nRows;
@@ -79,7 +79,7 @@ TEST(ResultsHeader, WindowsShortenedForShortFiles)
 
 TEST(ResultsHeader, HeaderTexts)
 {
-    MonitorData d = fileOf(2000);
+    DataSet d = fileOf(2000);
     ASSERT_EQ(DoResultsHeader(d, parms("50", "500"), fixedDate).status, Status::Ok);
     EXPECT_EQ(d.sResultsHeader,
               "Sim Run ID = unknown\r\n"
@@ -88,21 +88,21 @@ TEST(ResultsHeader, HeaderTexts)
               "iterations.\r\n");
     EXPECT_EQ(d.nHeaderLen, static_cast<int32_t>(d.sResultsHeader.size()));
 
-    MonitorData shortFile = fileOf(600);
+    DataSet shortFile = fileOf(600);
     DoResultsHeader(shortFile, parms("50", "500"), fixedDate);
     EXPECT_EQ(shortFile.sResultsHeader.substr(shortFile.sResultsHeader.find("iterations.\r\n") + 13),
               "You wanted % over 500 iterations, but there is only enough data to show % over 300 "
               "iterations using a moving average over 300 iterations.\r\n");
 
     // A file name beyond ASCII: the length counts characters.
-    MonitorData named = fileOf(2000, 3, "Kr\xC3\xA4" "fte");
+    DataSet named = fileOf(2000, 3, "Kr\xC3\xA4" "fte");
     DoResultsHeader(named, parms("50", "500"), fixedDate);
     EXPECT_EQ(named.nHeaderLen, static_cast<int32_t>(named.sResultsHeader.size()) - 1);
 }
 
 TEST(ResultsHeader, ReRunBeforeAnyFile)
 {
-    MonitorData d;   // nothing read yet
+    DataSet d;   // nothing read yet
     const ResultsHeaderOutcome out = DoResultsHeader(d, parms("50", "500"), fixedDate);
     EXPECT_EQ(out.status, Status::Ok);   // nothing to analyse, nothing to refuse
     EXPECT_EQ(d.sResultsHeader,
@@ -116,7 +116,7 @@ TEST(ResultsHeader, ReRunBeforeAnyFile)
 TEST(ResultsHeader, ReRunRebuildsTablesAndKeepsTheRawValues)
 {
     ScopedSeparators comma(",", ".");
-    MonitorData d = fileOf(10, 2);
+    DataSet d = fileOf(10, 2);
     d.RawVal.at(2, 7) = 3.5;
     DoResultsHeader(d, parms("4", "5"), fixedDate);
     d.MAval.at(2, 7) = 1;

@@ -8,9 +8,9 @@ using namespace korvane::monitor;
 
 namespace {
 
-MonitorData dataSet(const std::string &kind, std::vector<std::string> titles)
+DataSet dataSet(const std::string &kind, std::vector<std::string> titles)
 {
-    MonitorData d;
+    DataSet d;
     d.sCSVkind = kind;
     d.nCols = static_cast<int32_t>(titles.size());
     d.ColTitle.resize(titles.size() + 1);
@@ -36,7 +36,7 @@ std::string shownCell(const ResultsTable &table, int32_t c, int k)
 
 TEST(ResultsTable, CellsAlignOnTheirUnderscore)
 {
-    MonitorData d = dataSet("resid", {"Time (s)", "Ux", "p"});
+    DataSet d = dataSet("resid", {"Time (s)", "Ux", "p"});
     int32_t titleWidth = 8;
     d.CellText[2] = {"1.234_0.05%at500i", "", "", "2.000_3.1%at510i", "", "1.500_0.5%at700i",
                      "1.400_0.1%at900i"};
@@ -84,7 +84,7 @@ TEST(ResultsTable, ForceColumnsLeftOutStillWidenTheCells)
     for (int c = 2; c <= 13; ++c)
         titles.push_back("F" + std::to_string(c));
     titles[10] = "A_VERY_LONG_TITLE_NOT_SHOWN";   // column 11
-    MonitorData d = dataSet("force", titles);
+    DataSet d = dataSet("force", titles);
     int32_t titleWidth = 0;
     for (int32_t c = 8; c <= 13; ++c)
         d.CellText[c][0] = "1.000_1.0%at5i";
@@ -104,7 +104,7 @@ TEST(ResultsTable, ForceColumnsLeftOutStillWidenTheCells)
 
 TEST(ResultsTable, TitleWidthNeverShrinksAndCountsCharacters)
 {
-    MonitorData d = dataSet("coeff", {"Time (s)", "C\xC3\xA4", "CL", "NOT_ANALYSED_AT_ALL"});
+    DataSet d = dataSet("coeff", {"Time (s)", "C\xC3\xA4", "CL", "NOT_ANALYSED_AT_ALL"});
     int32_t titleWidth = 5;
     const ResultsTable table = makeResultsTable(d, titleWidth);
     EXPECT_EQ(titleWidth, 5);

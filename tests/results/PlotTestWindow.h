@@ -10,7 +10,7 @@
 
 #include "monitor/AnalysisTables.h"
 #include "monitor/Palette.h"
-#include "monitor/MonitorData.h"
+#include "monitor/DataSet.h"
 #include "monitor/NumberTexts.h"
 #include "results/PlotDriver.h"
 #include "stability/StabilityAnalysis.h"
@@ -123,7 +123,7 @@ public:
     void analyse(const std::string &kind, const std::vector<std::string> &titles,
                  const std::vector<std::vector<double>> &columns, int16_t N, int16_t L)
     {
-        data = monitor::MonitorData{};
+        data = monitor::DataSet{};
         data.sCSVkind = kind;
         data.nCols = static_cast<int32_t>(columns.size());
         data.nRows = static_cast<int32_t>(columns[0].size());
@@ -167,7 +167,7 @@ public:
     ui::PictureArea *plot, *dotBar;
     PlotElements elements;
     BandBoxes boxes;
-    monitor::MonitorData data;
+    monitor::DataSet data;
     ResultsView view;
     std::unique_ptr<PlotDriver> driver;
 

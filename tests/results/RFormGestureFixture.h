@@ -24,9 +24,9 @@ namespace korvane::results::testing {
 using ui::vbRgb;
 
 // Columns Ux, p and p_rgh settle in decaying waves over nRows iterations.
-inline void gestureDataSet(monitor::MonitorData &d, int32_t nRows, int32_t nPEits, int32_t nMAits)
+inline void gestureDataSet(monitor::DataSet &d, int32_t nRows, int32_t nPEits, int32_t nMAits)
 {
-    d = monitor::MonitorData{};
+    d = monitor::DataSet{};
     d.sCSVkind = "resid";
     d.sCSVfile = "decay.csv";
     d.sCSVbase = "decay";
@@ -117,7 +117,7 @@ protected:
     QString leftLab() const { return form->LeftLab->text(); }
     QString rightLab() const { return form->RightLab->text(); }
 
-    monitor::MonitorData data;
+    monitor::DataSet data;
     BandBoxes boxes;
     std::unique_ptr<RForm> form;
 };

@@ -27,9 +27,9 @@ using scrollbar::ScrollInfoBar;
 namespace {
 
 // 10000 iterations of a residual file, moving average over 50, stability window of 500.
-void longDataSet(monitor::MonitorData &d)
+void longDataSet(monitor::DataSet &d)
 {
-    d = monitor::MonitorData{};
+    d = monitor::DataSet{};
     d.sCSVkind = "resid";
     d.sCSVfile = "long.csv";
     d.sCSVbase = "long";
@@ -94,7 +94,7 @@ protected:
     QString left() const { return form->LeftLab->text(); }
     QString right() const { return form->RightLab->text(); }
 
-    monitor::MonitorData data;
+    monitor::DataSet data;
     std::unique_ptr<RForm> form;
 };
 

@@ -39,7 +39,7 @@ constexpr int32_t kYellow = vbRgb(255, 255, 0);
 
 // A residual file of 400 iterations whose columns settle in decaying waves, analysed with a
 // moving average over 10 and a stability window of 40 iterations.
-void analysedDataSet(monitor::MonitorData &d)
+void analysedDataSet(monitor::DataSet &d)
 {
     results::testing::gestureDataSet(d, 400, 40, 10);
     d.sResultsHeader = "Sim Run ID = unknown\r\n"
@@ -78,7 +78,7 @@ protected:
         return form->rTB->selBackColor();
     }
 
-    monitor::MonitorData data;
+    monitor::DataSet data;
     BandBoxes boxes;
     std::unique_ptr<RForm> form;
 };

@@ -117,7 +117,7 @@ protected:
         return static_cast<int>(box.text().indexOf("\r\n  " + ui::qs(title) + " ")) + 2;
     }
 
-    monitor::MonitorData data;
+    monitor::DataSet data;
     ResultsView view;
     BandBoxes boxes;
     ui::RichTextBox box;

@@ -19,10 +19,10 @@ namespace {
 const RangePercents kDefaults{1, 1.8, 3.2, 5.7, 10};
 
 // A data set as the reading leaves it: columns[c - 1] holds rows 1..n of column c.
-MonitorData dataSet(const std::string &kind, const std::vector<std::vector<double>> &columns,
+DataSet dataSet(const std::string &kind, const std::vector<std::vector<double>> &columns,
                     int16_t N, int16_t L)
 {
-    MonitorData d;
+    DataSet d;
     d.sCSVkind = kind;
     d.nCols = static_cast<int32_t>(columns.size());
     d.nRows = columns.empty() ? 0 : static_cast<int32_t>(columns[0].size());
@@ -50,7 +50,7 @@ std::vector<T> column(const Table2D<T> &t, int32_t c)
     return {s.begin(), s.end()};
 }
 
-std::vector<int32_t> firstInBand(const MonitorData &d, int32_t c)
+std::vector<int32_t> firstInBand(const DataSet &d, int32_t c)
 {
     std::vector<int32_t> v;
     for (int b = 0; b < kRanges; ++b)
@@ -67,7 +67,7 @@ std::vector<int32_t> firstInBand(const MonitorData &d, int32_t c)
 TEST(AnalyseStability, SmallDataSetCellByCell)
 {
     ScopedSeparators us(".", ",");
-    MonitorData d = dataSet("resid",
+    DataSet d = dataSet("resid",
                             {{1, 2, 3, 4, 5, 6, 7, 8, 9},
                              {100, 100, 104, 96, 100, 100.5, 100, 100.5, 100},
                              {1, -1, 1, -1, 2, 2, 2, 2, 2}},
@@ -123,7 +123,7 @@ TEST(AnalyseStability, SmallDataSetCellByCell)
 
 TEST(AnalyseStability, ConstantColumnIsInBandZeroFromTheFirstIterationAfterTheWindow)
 {
-    MonitorData d = dataSet("resid",
+    DataSet d = dataSet("resid",
                             {std::vector<double>(20, 1), std::vector<double>(20, 7.5),
                              std::vector<double>(20, 0)},
                             4, 5);
@@ -145,7 +145,7 @@ TEST(AnalyseStability, ConstantColumnIsInBandZeroFromTheFirstIterationAfterTheWi
 TEST(AnalyseStability, WindowAsLongAsTheFileWritesOnlyTheFirstAndLastCells)
 {
     ScopedSeparators us(".", ",");
-    MonitorData d = dataSet("resid", {{1, 2, 3}, {4, 5, 6}}, 2, 3);
+    DataSet d = dataSet("resid", {{1, 2, 3}, {4, 5, 6}}, 2, 3);
     AnalyseStability(d, BandLimits(kDefaults));
     // Trend 4, 4.5, 5.5; window 1..3 spans 1.5 around 5.5: 27 %.
     EXPECT_EQ(d.CellText[2][0], "5.500_27%at3i");
@@ -161,7 +161,7 @@ TEST(AnalyseStability, MovingAverageLengthsAtTheEdges)
     const std::vector<double> values{1e16, 1, -1e16, 3, 0.1, 0.2};
     // No smoothing for 1 (and anything below): the trend is the raw value, nothing divides by 0.
     for (int16_t N : {1, 0, -3}) {
-        MonitorData d = dataSet("resid", {std::vector<double>(6, 0), values}, N, 2);
+        DataSet d = dataSet("resid", {std::vector<double>(6, 0), values}, N, 2);
         AnalyseStability(d, BandLimits(kDefaults));
         EXPECT_EQ(d.MAval.at(2, 0), 0) << N;
         for (int32_t r = 1; r <= 6; ++r)
@@ -170,14 +170,14 @@ TEST(AnalyseStability, MovingAverageLengthsAtTheEdges)
     }
     // Longer than the file: the mean of all values so far, up to the last row.
     for (int16_t N : {5, 6, 7, 300}) {
-        MonitorData d = dataSet("resid", {std::vector<double>(4, 0), {1, 2, 3, 4}}, N, 2);
+        DataSet d = dataSet("resid", {std::vector<double>(4, 0), {1, 2, 3, 4}}, N, 2);
         AnalyseStability(d, BandLimits(kDefaults));
         EXPECT_EQ(column(d.MAval, 2), (std::vector<double>{0, 1, 1.5, 2, 2.5})) << N;
         EXPECT_EQ(d.MAsum[2], 10) << N;
         EXPECT_EQ(d.CellText[2][6], "2.500_40%at4i") << N;  // window 2..4: 1.5 to 2.5
     }
     // One row short of the file: the growing phase ends at N - 1, then one full window.
-    MonitorData d = dataSet("resid", {std::vector<double>(4, 0), {1, 2, 3, 6}}, 4, 2);
+    DataSet d = dataSet("resid", {std::vector<double>(4, 0), {1, 2, 3, 6}}, 4, 2);
     AnalyseStability(d, BandLimits(kDefaults));
     EXPECT_EQ(column(d.MAval, 2), (std::vector<double>{0, 1, 1.5, 2, 3}));
     EXPECT_EQ(d.MAsum[2], 6);
@@ -189,7 +189,7 @@ TEST(AnalyseStability, AnalysedColumnsFollowTheKind)
     for (std::size_t c = 0; c < columns.size(); ++c)
         for (std::size_t r = 0; r < 10; ++r)
             columns[c][r] = static_cast<double>(c + 1 + r % 3);
-    MonitorData d = dataSet("force", columns, 2, 3);
+    DataSet d = dataSet("force", columns, 2, 3);
     AnalyseStability(d, BandLimits(kDefaults));
     EXPECT_NE(d.MAval.at(7, 5), 0);          // every column is averaged
     EXPECT_EQ(d.WinMax.at(7, 5), 0);         // but column 7 of a force file is not analysed
@@ -198,7 +198,7 @@ TEST(AnalyseStability, AnalysedColumnsFollowTheKind)
     EXPECT_NE(d.CellText[9][6], "");
 
     // A coeff file: columns 2 and 3 only.
-    MonitorData coeff = dataSet("coeff", columns, 2, 3);
+    DataSet coeff = dataSet("coeff", columns, 2, 3);
     AnalyseStability(coeff, BandLimits(kDefaults));
     EXPECT_EQ(coeff.CellText[1][6], "");
     EXPECT_NE(coeff.CellText[2][6], "");
@@ -217,8 +217,8 @@ TEST(AnalyseStability, QueuesAndFullScanGiveTheSameDataSet)
         for (auto &v : col)
             v = level(random) * 0.5 + (random() % 7 == 0 ? 0 : -1);
     for (auto [N, L] : {std::pair<int16_t, int16_t>{2, 1}, {3, 40}, {50, 500}, {400, 1500}}) {
-        MonitorData fast = dataSet("force", columns, N, L);
-        MonitorData scan = fast;
+        DataSet fast = dataSet("force", columns, N, L);
+        DataSet scan = fast;
         AnalyseStability(fast, BandLimits(kDefaults));
         AnalyseStability(scan, BandLimits(kDefaults), windowExtremesScan);
         for (int32_t c = 1; c <= 14; ++c) {
@@ -238,7 +238,7 @@ TEST(AnalyseStability, QueuesAndFullScanGiveTheSameDataSet)
 
 TEST(AnalysisTables, RecreatedForTheCurrentSizesAndRefitBeforeAnAnalysis)
 {
-    MonitorData d = dataSet("resid", {{1, 2, 3, 4}, {5, 6, 7, 8}}, 2, 2);
+    DataSet d = dataSet("resid", {{1, 2, 3, 4}, {5, 6, 7, 8}}, 2, 2);
     AnalyseStability(d, BandLimits(kDefaults));
     ASSERT_NE(d.CellText[2][6], "");
     recreateAnalysisTables(d);
@@ -250,7 +250,7 @@ TEST(AnalysisTables, RecreatedForTheCurrentSizesAndRefitBeforeAnAnalysis)
     EXPECT_EQ(d.RawVal.at(2, 4), 8);  // the data stay
 
     // Tables left from a larger file are re-created by the analysis itself.
-    MonitorData big = dataSet("resid", {std::vector<double>(50, 1), std::vector<double>(50, 2)}, 2, 2);
+    DataSet big = dataSet("resid", {std::vector<double>(50, 1), std::vector<double>(50, 2)}, 2, 2);
     big.nRows = 4;
     big.RawVal = d.RawVal;
     EXPECT_FALSE(analysisTablesFit(big));
@@ -259,7 +259,7 @@ TEST(AnalysisTables, RecreatedForTheCurrentSizesAndRefitBeforeAnAnalysis)
     EXPECT_EQ(big.MAval.at(2, 4), 7.5);
 
     // A header with no data lines, and an empty file.
-    MonitorData none = dataSet("resid", {{}, {}}, 2, 0);
+    DataSet none = dataSet("resid", {{}, {}}, 2, 0);
     AnalyseStability(none, BandLimits(kDefaults));
     EXPECT_EQ(none.MAval.rows(), 0);
     none.nRows = -1;
@@ -274,7 +274,7 @@ TEST(AnalyseStability, ValuesTooLargeToAverageAreSaidInWords)
     const std::vector<double> huge(12, -1e308);
     const std::vector<double> calm{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     const std::vector<double> time{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    MonitorData d = dataSet("resid", {time, huge, calm}, 2, 4);
+    DataSet d = dataSet("resid", {time, huge, calm}, 2, 4);
     AnalyseStability(d, BandLimits(kDefaults));
     for (int32_t c : {2}) {
         EXPECT_EQ(d.CellText[static_cast<std::size_t>(c)][0], kValuesTooLarge) << c;
@@ -292,7 +292,7 @@ TEST(AnalyseStability, ByValueFromAConstFileAndParameters)
 {
     const std::vector<double> time{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     const std::vector<double> ux{1, 1.5, 1.2, 1.3, 1.25, 1.26, 1.24, 1.25, 1.25, 1.25};
-    MonitorData held = dataSet("resid", {time, ux}, 3, 4);
+    DataSet held = dataSet("resid", {time, ux}, 3, 4);
     const ReadFile &file = held;
     const AnalysisParameters &parameters = held;
     const StabilityResult result = AnalyseStability(file, parameters, BandLimits(kDefaults));

@@ -1,7 +1,6 @@
 #pragma once
-// The monitored data set: the one results csv file being monitored, its values, the parameters
-// of the stability analysis, the derived tables, the result cells and the plot selection. One
-// instance, owned by the application and passed by reference.
+// A monitored data set: the file as read, the parameters of its analysis and what the analysis
+// gives. Three value types, and the data set that composes them.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -68,6 +67,6 @@ struct StabilityResult {
 
 // The held data set: a file, the parameters of its analysis and its result. The monitoring
 // session owns the one the windows show; everything else reads it.
-struct MonitorData : ReadFile, AnalysisParameters, StabilityResult {};
+struct DataSet : ReadFile, AnalysisParameters, StabilityResult {};
 
 } // namespace korvane::monitor
