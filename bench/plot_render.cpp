@@ -11,8 +11,11 @@
 #include <cstring>
 #include <string>
 
+#include "monitor/AnalysisTables.h"
 #include "monitor/MonitoredFile.h"
-#include "results/PlotTestWindow.h"
+#include "monitor/Palette.h"
+#include "results/PlotView.h"
+#include "stability/StabilityAnalysis.h"
 
 namespace {
 
@@ -45,7 +48,13 @@ int main(int argc, char **argv)
     }
 
     using namespace korvane;
-    results::testing::PlotTestWindow w(width, height);
+    struct {
+        monitor::DataSet data;
+        results::ResultsView view;
+        results::BandBoxes boxes{monitor::kBandPalette, {"1", "1.8", "3.2", "5.7", "10"}};
+    } w;
+    results::PlotView plotView(w.data, w.view, [&w] { return w.boxes; });
+    plotView.showBands(w.boxes);
     auto t0 = std::chrono::steady_clock::now();
     const monitor::MonitoredFileRead read = monitor::readMonitoredFile(w.data, argv[1]);
     if (read.status != monitor::MonitoredFileRead::Status::Read || col < 1 || col > w.data.nCols) {
@@ -62,9 +71,9 @@ int main(int argc, char **argv)
 
     t0 = std::chrono::steady_clock::now();
     if (everySegment)
-        w.driver->setCurveDrawing(results::PlotDriver::CurveDrawing::EverySegment);
-    w.plotColumn(col);
-    const QImage picture = w.plot->grabComposite();
+        plotView.driver().setCurveDrawing(results::PlotDriver::CurveDrawing::EverySegment);
+    w.view.sPlotColName = w.data.ColTitle[static_cast<std::size_t>(col)][0];
+    const QImage picture = plotView.picture(QSize(width, height), col, w.data.nPEits);
     const double plotMs = msSince(t0);
     t0 = std::chrono::steady_clock::now();
     if (!picture.save(QString::fromLocal8Bit(argv[5]))) {

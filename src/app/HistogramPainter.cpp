@@ -1,5 +1,7 @@
 #include "app/HistogramPainter.h"
 
+#include <QPainter>
+
 #include "common/NumberFormat.h"
 #include "ui/PictureArea.h"
 #include "ui/Strings.h"
@@ -90,6 +92,33 @@ void drawPoiAxis(ui::PictureArea &pbt, const std::array<std::string, 6> &poiText
     }
     printAt(pbt, 0.005, 0, "y+");
     printAt(pbt, 0.995 - pbt.textWidth("y+"), 0, "y+");
+}
+
+void setUpBandBars(ui::PictureArea &pb)
+{
+    pb.setBackColor(ui::vbRgb(192, 192, 192));
+    pb.setScale(0, 0, 1, 1);
+}
+
+void setUpPoiAxis(ui::PictureArea &pbt, const QColor &back, const QColor &text)
+{
+    pbt.setBackColor(ui::toVbColor(back));
+    pbt.setForeColor(ui::toVbColor(text));
+    pbt.setScale(0, 0, 1, 1);
+}
+
+void paintHistogram(QPainter &painter, QPoint at, const HistogramPicture &picture)
+{
+    ui::PictureArea pb;
+    pb.resize(picture.bars);
+    setUpBandBars(pb);
+    drawBandBars(pb, picture.bandFrac, picture.bandAvg);
+    ui::PictureArea pbt;
+    pbt.resize(picture.axis);
+    setUpPoiAxis(pbt, picture.axisBack, picture.axisText);
+    drawPoiAxis(pbt, picture.poiTexts);
+    painter.drawImage(at, pb.grabComposite());
+    painter.drawImage(at + QPoint(0, picture.bars.height() + picture.gap), pbt.grabComposite());
 }
 
 } // namespace korvane::app

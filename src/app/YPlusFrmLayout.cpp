@@ -12,6 +12,7 @@
 #include "app/ClickLabel.h"
 #include "monitor/Palette.h"
 #include "app/YPlusFrm.h"
+#include "app/HistogramPainter.h"
 #include "ui/AccessibleValue.h"
 #include "ui/DirList.h"
 #include "ui/DriveList.h"
@@ -215,15 +216,12 @@ void YPlusFrm::createHistogramPanel()
     pb = new ui::PictureArea(Frame1);
     pb->setObjectName("pb");
     pb->setGeometry(440, 20, 620, 224);
-    pb->setBackColor(ui::vbRgb(192, 192, 192));
-    pb->setScale(0, 0, 1, 1);
+    setUpBandBars(*pb);
     pb->setAccessibleName("Band bars");
     pbt = new ui::PictureArea(Frame1);
     pbt->setObjectName("pbt");
     pbt->setGeometry(440, 246, 620, 26);
-    pbt->setBackColor(ui::toVbColor(window));
-    pbt->setForeColor(ui::toVbColor(windowText));
-    pbt->setScale(0, 0, 1, 1);
+    setUpPoiAxis(*pbt, window, windowText);
     pbt->setAccessibleName("POI axis");
     FilenameLab[1] = label(Frame1, "FilenameLab_1", QString(), {440, 274, 620, 20});
     FilenameLab[1]->setAlignment(Qt::AlignCenter);

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "results/PlotDriver.h"
+#include "results/PlotView.h"
 #include "results/ResultsText.h"
 #include "scrollbar/CStdScrollBar.h"
 #include "ui/PictureArea.h"
@@ -24,28 +24,29 @@ RForm::RForm(monitor::DataSet &data, BandBoxesSource bands, QWidget *parent)
 {
     createControls();
 
-    PlotElements e;
-    e.window = this;
-    e.Plot = Plot;
-    e.LeftLab = LeftLab;
-    e.RightLab = RightLab;
-    e.sLine = sLine;
-    e.cDotBar = cDotBar;
-    e.dotDesc = dotDesc;
-    e.dPE = dPE;
-    e.wDot = wDot;
-    e.rBoxVals = rBoxVals;
-    e.rMaxV = rMaxV;
-    e.rMinV = rMinV;
-    e.rMaxI = rMaxI;
-    e.rMinI = rMinI;
-    e.Lline = Lline;
-    e.Rline = Rline;
-    e.Tline = Tline;
-    e.Bline = Bline;
     const BandBoxesSource source = [this] { return bandBoxes(); };
-    plot_ = std::make_unique<PlotDriver>(data_, view_, e, source);
-    text_ = std::make_unique<ResultsText>(*rTB, data_, view_, source, plot_.get());
+    plotView_ = std::make_unique<PlotView>(data_, view_, source, this, LeftLab, RightLab);
+    PlotView &v = *plotView_;
+    Plot = v.Plot;
+    cDotBar = v.cDotBar;
+    dPE2 = v.dPE2;
+    dotDesc = v.dotDesc;
+    dPE = v.dPE;
+    sLineB = v.sLineB;
+    Arrow = v.Arrow;
+    sLine = v.sLine;
+    wDot = v.wDot;
+    rBoxVals = v.rBoxVals;
+    rMaxV = v.rMaxV;
+    rMinV = v.rMinV;
+    rMaxI = v.rMaxI;
+    rMinI = v.rMinI;
+    Lline = v.Lline;
+    Rline = v.Rline;
+    Tline = v.Tline;
+    Bline = v.Bline;
+    place(Plot, {0, 2650, 19350, 4815});
+    text_ = std::make_unique<ResultsText>(*rTB, data_, view_, source, &v.driver());
 
     connect(Timer1000, &QTimer::timeout, this, &RForm::Timer1000_Timer);
     connect(openCSVtimer, &QTimer::timeout, this, &RForm::openCSVtimer_Timer);
@@ -55,6 +56,12 @@ RForm::RForm(monitor::DataSet &data, BandBoxesSource bands, QWidget *parent)
 }
 
 RForm::~RForm() = default;
+
+PlotDriver &RForm::plotDriver() { return plotView_->driver(); }
+double RForm::cDotBarLeft() const { return plotView_->cDotBarLeft(); }
+double RForm::cDotBarTop() const { return plotView_->cDotBarTop(); }
+double RForm::cDotBarWidth() const { return plotView_->cDotBarWidth(); }
+double RForm::cDotBarHeight() const { return plotView_->cDotBarHeight(); }
 
 BandBoxes RForm::bandBoxes() const
 {
@@ -158,17 +165,7 @@ void RForm::Form_Load()
     }
     resizeResults();
 
-    const BandBoxes bands = bandBoxes();
-    for (int i = 0; i < monitor::kRanges; ++i) {
-        const int32_t colour = bands.color[static_cast<std::size_t>(i)];
-        for (ui::PictureShape *dot : {dPE[i], dPE2[i]}) {
-            dot->setBackColor(colour);
-            dot->setFillColor(colour);
-            dot->setBorderColor(colour);
-        }
-        dotDesc[i]->setCaption("1st " + ui::qs(bands.text[static_cast<std::size_t>(i)]) +
-                               "% stable iteration");
-    }
+    plotView_->showBands(bandBoxes());
 
     // Topmost comes from the window's flags; a platform that refuses it keeps an ordinary window.
     raise();

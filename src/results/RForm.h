@@ -39,6 +39,7 @@ class cStdScrollBar;
 namespace korvane::results {
 
 class PlotDriver;
+class PlotView;
 class ResultsText;
 
 // The main window's outer Width, Height and Top in twips, taken at its first activation.
@@ -126,7 +127,8 @@ public:
     double cDotBarWidth() const;
     double cDotBarHeight() const;
 
-    PlotDriver &plotDriver() { return *plot_; }
+    PlotView &plotView() { return *plotView_; }
+    PlotDriver &plotDriver();
     ResultsView &view() { return view_; }
     ResultsText &resultsText() { return *text_; }
     BandBoxes bandBoxes() const;
@@ -139,7 +141,8 @@ public:
     int16_t nResFrameW = 0;
     double dResTop = 0, dResLeft = 0, dResWidth = 0, dResHeight = 0;
 
-    // ---- Controls, named as the program's documentation names them.
+    // ---- Controls, named as the program's documentation names them (the plot's are the plot
+    // view's own, named here for the window's events).
     ui::RichTextBox *rTB = nullptr;
     QLabel *LeftLab = nullptr, *RightLab = nullptr;
     ui::PictureArea *lPB = nullptr, *rPB = nullptr;
@@ -190,23 +193,12 @@ protected:
 private:
     void createControls();
     void createRangeRow();
-    void createPlot();
-    void createLegend();
-    void createReadout();
 
     // Direct children: place in twips, shown in whole pixels.
     void place(QWidget *control, const TwipsRect &rect);
     void applyTwips(QWidget *control);
     TwipsRect &twipsOf(QWidget *control) { return twips_[control]; }
 
-    // The plot keeps a twips scale until the plot driver sets its own; that scale follows the
-    // plot's size, as a picture measured in twips does.
-    void setPlotTwipsScale();
-    void followPlotSize();
-    void placeCDotBar(const QRectF &pixels);
-    // Sizes the legend strip and places its dots and captions so that every caption shows
-    // whole (see LegendLayout.h), then puts the strip centred along the plot's bottom edge.
-    void layoutLegend();
 
     // Border width as the platform shows it now, in twips (0 while it does not know it).
     int frameWidthTwips() const;
@@ -230,10 +222,7 @@ private:
     bool keepOuterGeometry();
 
     QHash<const QWidget *, TwipsRect> twips_;
-    QRectF cDotBarPx_;                    // in the plot's pixels
-    QRectF plotTwipsScale_;               // the twips scale last given to the plot
-
-    std::unique_ptr<PlotDriver> plot_;
+    std::unique_ptr<PlotView> plotView_;
     std::unique_ptr<ResultsText> text_;
 };
 

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <exception>
 
-#include "results/LegendLayout.h"
-#include "results/PlotDriver.h"
+#include "results/PlotView.h"
 #include "results/RForm.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
@@ -113,72 +112,6 @@ void RForm::applyTwips(QWidget *control)
     control->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
-// ---------------------------------------------------------------- the plot's own children
-
-void RForm::setPlotTwipsScale()
-{
-    const double w = ui::pixelsToTwips(Plot->width());
-    const double h = ui::pixelsToTwipsY(Plot->height());
-    Plot->setScale(0, 0, w, h);
-    plotTwipsScale_ = QRectF(0, 0, w, h);
-}
-
-// While nothing has been plotted the plot keeps measuring in twips over its new size.
-void RForm::followPlotSize()
-{
-    if (Plot->scaleLeft() == 0 && Plot->scaleTop() == 0 &&
-        Plot->scaleWidth() == plotTwipsScale_.width() &&
-        Plot->scaleHeight() == plotTwipsScale_.height())
-        setPlotTwipsScale();
-}
-
-void RForm::placeCDotBar(const QRectF &pixels)
-{
-    cDotBarPx_ = pixels;
-    const int left = static_cast<int>(std::nearbyint(pixels.left()));
-    const int top = static_cast<int>(std::nearbyint(pixels.top()));
-    const int right = static_cast<int>(std::nearbyint(pixels.right()));
-    const int bottom = static_cast<int>(std::nearbyint(pixels.bottom()));
-    cDotBar->setGeometry(left, top, right - left, bottom - top);
-}
-
-double RForm::cDotBarLeft() const { return Plot->mapping().fromPixelX(cDotBarPx_.left()); }
-double RForm::cDotBarTop() const { return Plot->mapping().fromPixelY(cDotBarPx_.top()); }
-double RForm::cDotBarWidth() const
-{
-    return std::abs(Plot->mapping().pixelsToWidth(cDotBarPx_.width()));
-}
-double RForm::cDotBarHeight() const
-{
-    return std::abs(Plot->mapping().pixelsToHeight(cDotBarPx_.height()));
-}
-
-// ---------------------------------------------------------------- legend strip
-
-void RForm::layoutLegend()
-{
-    const double px = 1 / ui::pixelsToTwips(1);
-    const LegendPlan plan = planLegend(Plot->width(), px, [this](double points, int band) {
-        return dotDesc[band]->captionWidthAt(points);
-    });
-    // Centred along the plot's bottom edge, whatever scale the plot has now.
-    const ui::ScaleMapping m = Plot->mapping();
-    const double plotLeft = m.toPixelX(m.scaleLeft), plotRight = m.toPixelX(m.scaleLeft + m.scaleWidth);
-    const double plotBottom = m.toPixelY(m.scaleTop + m.scaleHeight);
-    const double left = (plotLeft + plotRight) / 2 - plan.width / 2;
-    placeCDotBar(QRectF(left, plotBottom - plan.height, plan.width, plan.height));
-    // The strip measures its children in twips.
-    cDotBar->setScale(0, 0, ui::pixelsToTwips(cDotBar->width()), ui::pixelsToTwipsY(cDotBar->height()));
-    const double tw = ui::pixelsToTwips(1);
-    for (int b = 0; b < 5; ++b) {
-        const LegendItemPlace &p = plan.items[static_cast<std::size_t>(b)];
-        dPE2[b]->move(p.dotLeft * tw, p.dotTop * tw, p.dotSize * tw, p.dotSize * tw);
-        dotDesc[b]->setFontSize(plan.fontSize);
-        dotDesc[b]->move(p.captionLeft * tw, p.captionTop * tw, p.captionWidth * tw,
-                         p.captionHeight * tw);
-    }
-}
-
 // ---------------------------------------------------------------- layout
 
 void RForm::resizeResults()
@@ -206,7 +139,7 @@ void RForm::resizeResults()
         plot.Left = 0;
         plot.Width = Width() - 2 * nResFrameW;
         applyTwips(Plot);
-        followPlotSize();
+        plotView_->followPlotSize();
     }
     const TwipsRect plot = twips(Plot);
     {
@@ -262,13 +195,13 @@ void RForm::resizeResults()
         }
     }
     {
-        layoutLegend();
+        plotView_->layoutLegend();
         cDotBar->show();
     }
     if (view_.nPlotCol != 0) {
         {
             int32_t col = view_.nPlotCol, iter = view_.nPlotIter, left = 0, right = 0;
-            plot_->PlotColumn(col, iter, left, right);
+            plotView_->driver().PlotColumn(col, iter, left, right);
         }
     }
 }

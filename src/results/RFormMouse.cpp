@@ -10,7 +10,7 @@
 
 #include "common/NumberRead.h"
 #include "common/VbConvert.h"
-#include "results/PlotDriver.h"
+#include "results/PlotView.h"
 #include "results/RForm.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
@@ -56,8 +56,6 @@ void RForm::connectMouse()
         connect(dotDesc[i], &ui::PictureLabel::mouseMove, this,
                 [this, i](int b, int s, double x, double y) { dotDesc_MouseMove(i, b, s, x, y); });
         connect(dotDesc[i], &ui::PictureLabel::click, this, [this, i] { dotDesc_Click(i); });
-        // A longer caption may need a smaller font or another row of the strip.
-        connect(dotDesc[i], &ui::PictureLabel::captionChanged, this, &RForm::layoutLegend);
     }
 }
 
@@ -102,7 +100,7 @@ void RForm::Plot_MouseDown(int button, int /*shift*/, double x, double y)
     } else if (button == kMiddle) {
         SetToAllData();
         stability::PlotRequest all = stability::PlotGestures::middleDown(gestureView());
-        plot_->PlotColumn(all.nCol, all.nIter, all.nLeft, all.nRight);
+        plotView_->driver().PlotColumn(all.nCol, all.nIter, all.nLeft, all.nRight);
     }
 }
 
@@ -113,9 +111,9 @@ void RForm::Plot_MouseMove(int /*button*/, int /*shift*/, double x, double y)
     // The readout follows the pointer below the top tenth of the plot.
     const auto t = static_cast<float>(Plot->scaleTop() + 0.1 * Plot->scaleHeight());
     if (y > t && view_.nPlotCol != 0) {
-        plot_->state().nHoverX = static_cast<float>(x);
+        plotView_->driver().state().nHoverX = static_cast<float>(x);
         int32_t iter = roundToInt32(x);
-        plot_->ShowWhiteDot(view_.nPlotCol, iter);
+        plotView_->driver().ShowWhiteDot(view_.nPlotCol, iter);
     }
     if (y > cDotBarTop()) {
         BringWindowsToTop();
@@ -150,12 +148,12 @@ void RForm::Plot_MouseUp(int button, int /*shift*/, double x, double /*y*/)
             shade->setDrawMode(ui::PictureArea::DrawModeCopyPen);
         }
         if (auto zoom = gestures.leftUp(x))
-            plot_->PlotColumn(zoom->nCol, zoom->nIter, zoom->nLeft, zoom->nRight);
+            plotView_->driver().PlotColumn(zoom->nCol, zoom->nIter, zoom->nLeft, zoom->nRight);
     } else if (button == kRight) {
         for (ui::PictureLine *part : Arrow)
             part->setVisible(false);
         if (auto pan = gestures.rightUp(x, gestureView()))
-            plot_->PlotColumn(pan->nCol, pan->nIter, pan->nLeft, pan->nRight);
+            plotView_->driver().PlotColumn(pan->nCol, pan->nIter, pan->nLeft, pan->nRight);
     }
 }
 
@@ -212,7 +210,7 @@ void RForm::dotDesc_Click(int index)
         iter = data_.FirstInBand2.at(col, index);
     int32_t left = 1 - data_.nPEits;
     int32_t right = 2 * data_.nPEits + data_.nRows - 1;
-    plot_->PlotColumn(col, iter, left, right);
+    plotView_->driver().PlotColumn(col, iter, left, right);
 }
 
 void RForm::BringWindowsToTop()

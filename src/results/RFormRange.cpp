@@ -11,7 +11,7 @@
 #include "common/NumberFormat.h"
 #include "common/VbConvert.h"
 #include "common/NumberRead.h"
-#include "results/PlotDriver.h"
+#include "results/PlotView.h"
 #include "results/RForm.h"
 #include "scrollbar/CStdScrollBar.h"
 #include "ui/PictureArea.h"
@@ -127,7 +127,7 @@ void RForm::lPBscroll_HclickChange(int32_t nNewPos)
     SetLeftBeforeScrollPlot(p);
     int32_t col = 0, iter = 0;
     int32_t right = roundToInt32(*labNumber(RightLab));
-    plot_->PlotColumn(col, iter, p, right);
+    plotView_->driver().PlotColumn(col, iter, p, right);
     const auto left = static_cast<float>(Plot->scaleLeft());
     setCaption(LeftLab, left < static_cast<float>(data_.nPEits) ? static_cast<float>(data_.nPEits)
                                                                  : left);
@@ -145,7 +145,7 @@ void RForm::rPBscroll_HclickChange(int32_t nNewPos)
     SetRightBeforeScrollPlot(p);
     int32_t col = 0, iter = 0;
     int32_t left = roundToInt32(*labNumber(LeftLab));
-    plot_->PlotColumn(col, iter, left, p);
+    plotView_->driver().PlotColumn(col, iter, left, p);
     const float end = static_cast<float>(Plot->scaleWidth()) + static_cast<float>(Plot->scaleLeft());
     setCaption(RightLab, end > static_cast<float>(data_.nRows) ? static_cast<float>(data_.nRows)
                                                                : end);
@@ -201,7 +201,7 @@ void RForm::ZoomAll_Click()
     int32_t col = 0, iter = 0;
     int32_t left = lPBscroll->HMin();
     int32_t right = rPBscroll->HMax();
-    plot_->PlotColumn(col, iter, left, right);
+    plotView_->driver().PlotColumn(col, iter, left, right);
 }
 
 } // namespace korvane::results

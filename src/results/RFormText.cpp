@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "results/PlotDriver.h"
+#include "results/PlotView.h"
 #include "results/RForm.h"
 #include "ui/RichTextBox.h"
 
@@ -38,14 +38,14 @@ void RForm::rTBclickTimer_Timer()
     int32_t right = 2 * data_.nPEits + data_.nRows - 1;
     if (view_.nClickedBand == -1) {
         if (it == 0)
-            plot_->state().nHoverX = 1;
+            plotView_->driver().state().nHoverX = 1;
         int32_t c = static_cast<int16_t>(col);
-        plot_->PlotColumn(c, it, left, right);
+        plotView_->driver().PlotColumn(c, it, left, right);
     } else {
         int32_t iter = 0;
         if (col <= data_.FirstInBand2.cols() && view_.nClickedBand <= data_.FirstInBand2.rows())
             iter = data_.FirstInBand2.at(col, view_.nClickedBand);
-        plot_->PlotColumn(col, iter, left, right);
+        plotView_->driver().PlotColumn(col, iter, left, right);
     }
 }
 

@@ -14,7 +14,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/HistogramPainter.h"
 #include "app/YPlusFrm.h"
+#include <QPainter>
+#include "yplus/YPlusHistogram.h"
+#include "ui/VbColor.h"
 #include "common/Locale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPlatform.h"
@@ -164,6 +168,28 @@ TEST(MainWindowHistogram, ClickingACsvShowsLabelsBarsAndWritesTheReport)
     EXPECT_EQ(f.folder.read("seven_bands_yPlusAve_127.895.txt"),
               "seven_bands.csv\r\nCells = 7\r\nTotal Area = 28\r\n"
               "yPlus area Average = 127.894642857143\r\nyPlus cell Average = 77.2214285714286\r\n");
+
+    // Without a window the same histogram paints the same pixels.
+    app::HistogramPicture picture;
+    const yplus::PoiSet pois{0.1f, 1, 8, 20, 30, 300};
+    const yplus::YPlusRun run = yplus::computeYPlus((f.folder.path() / "seven_bands.csv").string(), pois);
+    picture.bandFrac = run.derived.BandFrac;
+    picture.bandAvg = run.derived.BandAvg;
+    picture.poiTexts = {"0.1", "1", "8", "20", "30", "300"};
+    picture.bars = w.pb->size();
+    picture.axis = w.pbt->size();
+    picture.gap = w.pbt->y() - w.pb->y() - w.pb->height();
+    picture.axisBack = ui::fromVbColor(w.pbt->backColor());
+    picture.axisText = ui::fromVbColor(w.pbt->foreColor());
+    QImage painted(picture.bars.width(), w.pbt->y() + w.pbt->height() - w.pb->y(), QImage::Format_RGB32);
+    painted.fill(Qt::magenta);
+    {
+        QPainter painter(&painted);
+        app::paintHistogram(painter, {}, picture);
+    }
+    EXPECT_EQ(painted.copy(QRect(QPoint(), picture.bars)), w.pb->grabComposite().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(painted.copy(QRect(QPoint(0, w.pbt->y() - w.pb->y()), picture.axis)),
+              w.pbt->grabComposite().convertToFormat(QImage::Format_RGB32));
 
     QDir().mkpath(KORVANE_SHOTS);
     w.grab().save(QString(KORVANE_SHOTS) + "/main-window-histogram.png");

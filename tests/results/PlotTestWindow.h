@@ -1,7 +1,6 @@
 #pragma once
-// A stand-in for the results window's plot: the picture area with the legend strip, the range
-// labels and every element the plot driver draws into or moves, laid out as the window designs
-// them (a pixel is 15 twips), and a data set to plot.
+// The results window's plot view in a plain window of the plot's size with the two range labels
+// over it, and a data set to plot.
 #include <QLabel>
 #include <QWidget>
 #include <cmath>
@@ -12,7 +11,7 @@
 #include "monitor/Palette.h"
 #include "monitor/DataSet.h"
 #include "monitor/NumberTexts.h"
-#include "results/PlotDriver.h"
+#include "results/PlotView.h"
 #include "stability/StabilityAnalysis.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
@@ -45,77 +44,20 @@ public:
         rightLab->setGeometry(plotWidth - 43, 1, 40, 20);
         rightLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-        plot = new ui::PictureArea(&window);
-        plot->setGeometry(0, 22, plotWidth, plotHeight);
-        plot->setBackColor(vbRgb(222, 222, 222));
-
-        dotBar = new ui::PictureArea(plot);
-        dotBar->setGeometry((plotWidth - 946) / 2, plotHeight - 16, 946, 16);
-        dotBar->setBackColor(ui::vbWindowBackground);
-        const double descLeft[5] = {11235, 8475, 5745, 3000, 255};
-        const double descWidth[5] = {2250, 2250, 1935, 1935, 1935};
-        const double dotLeft[5] = {11025, 8280, 5550, 2800, 50};
-        for (int k = 0; k < 5; ++k) {
-            auto *dot2 = new ui::PictureShape(dotBar, ui::PictureShape::Circle);
-            dot2->setPixelGeometry(QRectF(dotLeft[k] / 15, 2, 12, 12));
-            fillDot(dot2, kBandColors[static_cast<std::size_t>(k)]);
-            auto *desc = new ui::PictureLabel(dotBar);
-            desc->setPixelGeometry(QRectF(descLeft[k] / 15, 0, descWidth[k] / 15, 16));
-            desc->setBackColor(vbRgb(255, 255, 255));
-            desc->setForeColor(0);
-            desc->setFontName(QStringLiteral("Arial Narrow"));
-            desc->setFontSize(8.25);
-            desc->setFontBold(true);
-            elements.dotDesc[static_cast<std::size_t>(k)] = desc;
-        }
-
-        for (ui::PictureLine **line : {&elements.Lline, &elements.Rline, &elements.Tline, &elements.Bline}) {
-            *line = new ui::PictureLine(plot);
-            (*line)->setVisible(false);
-        }
-        elements.sLine = new ui::PictureLine(plot);
-        for (int k = 0; k < 5; ++k) {
-            auto *dot = new ui::PictureShape(plot, ui::PictureShape::Circle);
-            dot->setPixelGeometry(QRectF(0, 0, 12, 12));
-            fillDot(dot, kBandColors[static_cast<std::size_t>(k)]);
-            dot->setVisible(false);
-            elements.dPE[static_cast<std::size_t>(k)] = dot;
-        }
-        elements.wDot = new ui::PictureShape(plot, ui::PictureShape::Circle);
-        elements.wDot->setPixelGeometry(QRectF(0, 0, 12, 12));
-        fillDot(elements.wDot, vbRgb(255, 255, 255));
-        elements.wDot->setBorderWidth(2);
-        elements.wDot->setVisible(false);
-
-        auto label = [&](bool inverse, bool centred) {
-            auto *l = new ui::PictureLabel(plot);
-            l->setFontName(QStringLiteral("Arial"));
-            l->setFontSize(8.25);
-            l->setFontBold(true);
-            l->setAutoSize(true);
-            l->setForeColor(inverse ? vbRgb(255, 255, 255) : 0);
-            l->setBackColor(inverse ? 0 : vbRgb(255, 255, 255));
-            if (centred)
-                l->setAlignment(ui::PictureLabel::AlignCenter);
-            l->setVisible(false);
-            return l;
-        };
-        for (int i = 0; i < 2; ++i) {
-            elements.rMaxV[static_cast<std::size_t>(i)] = label(false, false);
-            elements.rMinV[static_cast<std::size_t>(i)] = label(true, false);
-            elements.rMaxI[static_cast<std::size_t>(i)] = label(false, false);
-            elements.rMinI[static_cast<std::size_t>(i)] = label(true, false);
-        }
-        elements.rBoxVals = label(false, true);
-
-        elements.window = &window;
-        elements.Plot = plot;
-        elements.LeftLab = leftLab;
-        elements.RightLab = rightLab;
-        elements.cDotBar = dotBar;
         boxes.color = kBandColors;
         boxes.text = {"1", "1.8", "3.2", "5.7", "10"};
-        driver = std::make_unique<PlotDriver>(data, view, elements, [this] { return boxes; });
+        plotView = std::make_unique<PlotView>(data, view, [this] { return boxes; }, &window,
+                                              leftLab, rightLab);
+        plot = plotView->Plot;
+        plot->setGeometry(0, 22, plotWidth, plotHeight);
+        plot->setBackColor(vbRgb(222, 222, 222));
+        plotView->followPlotSize();
+        plotView->layoutLegend();
+        plotView->showBands(boxes);
+        dotBar = plotView->cDotBar;
+        dotBar->show();
+        driver = &plotView->driver();
+        elements = driver->elements();
     }
 
     // Fills the data set as the reading leaves it (columns[c - 1] holds rows 1..n of column c)
@@ -169,17 +111,9 @@ public:
     BandBoxes boxes;
     monitor::DataSet data;
     ResultsView view;
-    std::unique_ptr<PlotDriver> driver;
+    std::unique_ptr<PlotView> plotView;
+    PlotDriver *driver = nullptr;
 
-private:
-    static void fillDot(ui::PictureShape *dot, int32_t color)
-    {
-        dot->setBackColor(color);
-        dot->setBackStyle(1);
-        dot->setFillColor(color);
-        dot->setFillStyle(0);
-        dot->setBorderColor(color);
-    }
 };
 
 } // namespace korvane::results::testing
