@@ -1,8 +1,15 @@
 #include "cli/StabilityCommand.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
+#include <thread>
 
+#include "foam/CaseFollower.h"
 #include "monitor/CsvKinds.h"
 #include "monitor/MonParms.h"
 #include "monitor/MonitoringSession.h"
@@ -35,6 +42,8 @@ struct Options {
     std::string file;
     MonParmTexts boxes = defaultMonParmTexts();
     bool parseOnly = false;   // for the benchmark: read the file and stop
+    bool follow = false;
+    long rounds = -1;         // --follow: rounds after the first (for tests); -1 until interrupted
 };
 
 // nullopt when the arguments are fine, otherwise what is wrong with them.
@@ -59,6 +68,16 @@ std::optional<std::string> parseOptions(const std::vector<std::string> &args, Op
             }
         } else if (arg == "--parse-only") {
             o.parseOnly = true;
+        } else if (arg == "--follow") {
+            o.follow = true;
+        } else if (arg == "--rounds") {  // not in the usage: bounds --follow for the tests
+            if (i + 1 == args.size())
+                return arg + " needs a value";
+            const std::string &value = args[++i];
+            char *end = nullptr;
+            o.rounds = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || o.rounds < 0)
+                return "--rounds needs a whole number of 0 or more";
         } else if (o.file.empty() && !arg.empty() && arg[0] != '-') {
             o.file = arg;
         } else {
@@ -66,10 +85,87 @@ std::optional<std::string> parseOptions(const std::vector<std::string> &args, Op
         }
     }
     if (o.file.empty())
-        return std::string("a monitored csv file is needed");
+        return std::string("a monitored csv file or an OpenFOAM case, folder or data file is needed");
     return std::nullopt;
 }
 
+// An OpenFOAM path: a folder, or a file that is not named .csv and begins with a comment line.
+bool isOpenFoamPath(const std::string &path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        return true;
+    if (fs::path(path).extension() == ".csv")
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    char first = 0;
+    while (in.get(first) && (first == ' ' || first == '\t' || first == '\r' || first == '\n')) {
+    }
+    return in && first == '#';
+}
+
+// The data sets of an OpenFOAM path, analysed one after the other. In a follow, a refusal is said
+// once until the data set is analysed again.
+class FoamPrinter {
+public:
+    FoamPrinter(const Options &o, std::ostream &out, std::ostream &err)
+        : o_(o), out_(out), err_(err), follower_(o.file) {}
+
+    foam::CaseFollower &follower() { return follower_; }
+    bool anyAnalysed() const { return anyAnalysed_; }
+
+    void print(const std::vector<std::string> &names)
+    {
+        for (const std::string &name : names) {
+            MonitoringSession session(".");
+            const TickOutcome o =
+                session.analyseReadFile(follower_.readFile(name), o_.boxes, ui::localDateText);
+            if (o.kind == TickOutcome::Kind::Analysed) {
+                int32_t titleWidth = 0;
+                const ResultsTable table = makeResultsTable(session.data(), titleWidth);
+                out_ << withLfLineEnds(session.data().sResultsHeader + table.text);
+                anyAnalysed_ = true;
+                refused_[name] = false;
+            } else if (!refused_[name]) {
+                err_ << name << ": " << withLfLineEnds(o.message) << '\n';
+                if (o_.follow)
+                    refused_[name] = true;
+            }
+        }
+        out_.flush();
+    }
+
+private:
+    const Options &o_;
+    std::ostream &out_, &err_;
+    foam::CaseFollower follower_;
+    std::map<std::string, bool> refused_;
+    bool anyAnalysed_ = false;
+};
+
+int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(o.file, ec))
+        return refuse(err, "cannot read " + o.file + ": no such file or folder");
+    FoamPrinter printer(o, out, err);
+    printer.follower().tick();
+    const std::vector<std::string> names = printer.follower().dataSetNames();
+    if (names.empty() && !o.follow)
+        return refuse(err, o.file + ": no OpenFOAM data file found (a data file has a \"# Time\" "
+                               "header line before its data)");
+    printer.print(names);
+    if (o.follow) {
+        for (long round = 0; o.rounds < 0 || round < o.rounds; ++round) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            printer.print(printer.follower().tick());
+            if (!out)
+                break;
+        }
+    }
+    return printer.anyAnalysed() ? Success : InputRefused;
+}
 int runStability(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     Options o;
@@ -79,6 +175,12 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
     }
     if (auto message = MonParmsValid(o.boxes))
         return refuse(err, *message);
+    if (!o.parseOnly && isOpenFoamPath(o.file))
+        return runOpenFoam(o, out, err);
+    if (o.follow) {
+        err << "--follow needs an OpenFOAM case, folder or data file\n";
+        return UsageError;
+    }
 
     MonitoringSession session(".");
     if (o.parseOnly) {
@@ -100,7 +202,7 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
 } // namespace
 
 const Command kStabilityCommand{"stability",
-                                "FILE.csv [--ma N] [--window L] [--ranges \"r0 r1 r2 r3 r4\"]",
+                                "PATH [--ma N] [--window L] [--ranges \"r0 r1 r2 r3 r4\"] [--follow]",
                                 runStability};
 
 } // namespace korvane::cli

@@ -18,6 +18,11 @@ constexpr double kZeroTrendRange = 999999; // RelRange where the trend value is 
 
 // A monitored file as read: its identity, its columns and its values.
 struct ReadFile {
+    // Where the rows come from: a monitored csv file, or a data set of an OpenFOAM case (named
+    // "<fo>/<file>" in sCSVfile and sCSVbase).
+    enum class Origin { CsvFile, OpenFoamFile };
+    Origin origin = Origin::CsvFile;
+
     // File identity and reading state.
     std::string sCSVfile;         // name without folder; empty when none was found
     std::string sCSVbase;         // sCSVfile without ".csv"

@@ -162,6 +162,34 @@ TickOutcome MonitoringSession::analyseFile(const std::string &path, const MonPar
     return o;
 }
 
+TickOutcome MonitoringSession::analyseReadFile(ReadFile file, const MonParmTexts &boxes,
+                                               const DateTextFn &dateText)
+{
+    const std::string name = file.sCSVfile;
+    if (file.nRows <= 0 || file.nCols < 2)
+        return outcome(Kind::Refused, name, kNoValuesMessage);
+    if (auto refusal = lengthRefusal(file.nRows, file.nRowsRead, file.nCols, boxes))
+        return outcome(Kind::Refused, name, *refusal);
+    const uint64_t need = analysisMemory(file.nCols, file.nRows);
+    if (need > analysisMemoryLimit())
+        return outcome(Kind::Refused, name,
+                       tooLargeMessage(name, "its " + std::to_string(file.nCols) + " columns by " +
+                                                 std::to_string(file.nRows) +
+                                                 " rows need more memory than Korvane allows itself"));
+    DataSet next;
+    static_cast<ReadFile &>(next) = std::move(file);
+    try {
+        analyse(next, boxes, dateText);
+    } catch (const std::bad_alloc &) {
+        return outcome(Kind::Refused, name,
+                       tooLargeMessage(name, "its analysis does not fit in memory"));
+    }
+    held_ = std::move(next);
+    TickOutcome o = outcome(Kind::Analysed, name);
+    o.newFile = true;
+    return o;
+}
+
 TickOutcome MonitoringSession::readFile(const std::string &path)
 {
     TickOutcome o = readAndAnalyse(path, path, {}, generalDateText, Source::CommandLine, false);

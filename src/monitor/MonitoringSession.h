@@ -59,6 +59,13 @@ public:
     TickOutcome analyseFile(const std::string &path, const MonParmTexts &boxes,
                             const DateTextFn &dateText = generalDateText);
 
+    // A data set read elsewhere (a data set of a followed OpenFOAM case): refused with the
+    // length message where a csv file of the same rows would be, with kNoValuesMessage when it
+    // holds no values, and otherwise analysed like a residual csv file and held. A refusal
+    // changes nothing of the held data set.
+    TickOutcome analyseReadFile(ReadFile file, const MonParmTexts &boxes,
+                                const DateTextFn &dateText = generalDateText);
+
     // Only the reading of analyseFile, for timing the reader: Analysed means read.
     TickOutcome readFile(const std::string &path);
 
@@ -73,6 +80,9 @@ private:
     DataSet held_;
     FolderWatch watch_;
 };
+
+// What is said of a data set that holds no value (every probe outside the mesh).
+inline constexpr const char *kNoValuesMessage = "no values";
 
 // The texts of the outcomes, written once for the window and the command line.
 std::string cannotReadMessage(const std::string &name, const std::string &reason);

@@ -84,7 +84,9 @@ ResultsHeaderOutcome DoResultsHeader(DataSet &data, const MonParmTexts &boxes,
     }
 
     const std::string date = dateText ? dateText(data.dCSVdate) : generalDateText(data.dCSVdate);
-    data.sResultsHeader = "Sim Run ID = unknown\r\nFrom CSV file: '" + data.sCSVbase +
+    const char *source =
+        data.origin == ReadFile::Origin::OpenFoamFile ? "From OpenFOAM file: '" : "From CSV file: '";
+    data.sResultsHeader = "Sim Run ID = unknown\r\n" + std::string(source) + data.sCSVbase +
                           "' dated: " + date + " containing " + std::to_string(nRows) +
                           " iterations.\r\n" + line3 + "\r\n";
     data.nHeaderLen = static_cast<int32_t>(utf8Length(data.sResultsHeader));

@@ -1,0 +1,327 @@
+#include "foam/DataFileReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "monitor/LocalDate.h"
+
+namespace korvane::foam {
+namespace {
+
+constexpr std::size_t kPrefixBytes = 256;
+constexpr std::size_t kLastBytes = 64;
+constexpr std::size_t kChunk = std::size_t{1} << 22;
+constexpr double kOutsideMesh = -1e300;  // a probe outside the mesh writes about -1.8e307
+
+// Closes the descriptor at the end of a read.
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool endsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Bytes [offset, offset + count) of the file; fewer when it ended sooner.
+std::size_t readAt(int fd, char *to, std::size_t count, uint64_t offset)
+{
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, to + got, count - got, static_cast<off_t>(offset + got));
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+std::vector<std::string> componentNames(int components)
+{
+    if (components == 3)
+        return {"x", "y", "z"};
+    if (components == 6)
+        return {"xx", "xy", "xz", "yy", "yz", "zz"};
+    if (components == 9)
+        return {"xx", "xy", "xz", "yx", "yy", "yz", "zx", "zy", "zz"};
+    std::vector<std::string> names;
+    for (int i = 0; i < components; ++i)
+        names.push_back(std::to_string(i));
+    return names;
+}
+
+// The names of the columns a token of this shape gives under `name`: N; N_x, N_y, N_z; and for
+// several vectors under G(a b ...) G_a_x .. G_b_z (with numbers in place of a, b, ... when the
+// parentheses do not name as many parts as there are vectors).
+std::vector<std::string> columnNamesOf(const std::string &name, const TokenShape &shape)
+{
+    if (shape.kind == TokenShape::Kind::Number)
+        return {name};
+    const std::vector<std::string> components = componentNames(shape.components);
+    std::vector<std::string> parts;
+    if (!shape.nested) {
+        parts.push_back(name);
+    } else {
+        std::vector<std::string_view> inner;
+        const std::size_t open = name.find('(');
+        std::string group = name;
+        if (open != std::string::npos && open > 0 && name.back() == ')') {
+            splitTokens(std::string_view(name).substr(open + 1, name.size() - open - 2), inner);
+            group = name.substr(0, open);
+        }
+        for (int v = 0; v < shape.vectors; ++v)
+            parts.push_back(static_cast<int>(inner.size()) == shape.vectors
+                                ? group + "_" + std::string(inner[static_cast<std::size_t>(v)])
+                                : name + "_" + std::to_string(v));
+    }
+    std::vector<std::string> names;
+    for (const std::string &part : parts)
+        for (const std::string &c : components)
+            names.push_back(part + "_" + c);
+    return names;
+}
+
+} // namespace
+
+ContinuationName continuationOf(std::string_view fileName)
+{
+    ContinuationName result{std::string(fileName), -1};
+    const std::size_t dot = fileName.rfind('.');
+    const std::string_view stem = dot == std::string_view::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+    const std::string_view extension = fileName.substr(stem.size());
+    const std::size_t underscore = stem.rfind('_');
+    if (underscore == std::string_view::npos || underscore == 0 || underscore + 1 == stem.size())
+        return result;
+    const std::string_view digits = stem.substr(underscore + 1);
+    if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return result;
+    result.base = std::string(stem.substr(0, underscore)) + std::string(extension);
+    result.index = std::stoi(std::string(digits));
+    return result;
+}
+
+DataFileReader::DataFileReader(std::filesystem::path path) : path_(std::move(path))
+{
+    probeField_ = continuationOf(path_.filename().string()).base;
+}
+
+void DataFileReader::reset()
+{
+    const uint64_t generation = generation_ + 1;
+    std::filesystem::path path = std::move(path_);
+    *this = DataFileReader(std::move(path));
+    generation_ = generation;
+}
+
+DataFileReader::Update DataFileReader::update()
+{
+    struct stat st {};
+    FileDescriptor file;
+    file.fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (!started_)
+            return Update::Unchanged;
+        reset();
+        return Update::Gone;
+    }
+    const auto size = static_cast<uint64_t>(st.st_size);
+    bool again = false;
+    if (started_ && (static_cast<uint64_t>(st.st_dev) != device_ ||
+                     static_cast<uint64_t>(st.st_ino) != inode_ || size < offset_))
+        again = true;
+    // A file written anew in place: its first bytes, or the end of the last line read, differ.
+    if (!again && started_ && size > offset_ && !notData_) {
+        std::string now(prefix_.size(), '\0');
+        if (readAt(file.fd, now.data(), now.size(), 0) != now.size() || now != prefix_)
+            again = true;
+        now.assign(lastBytes_.size(), '\0');
+        if (readAt(file.fd, now.data(), now.size(), offset_ - lastBytes_.size()) != now.size() ||
+            now != lastBytes_)
+            again = true;
+    }
+    if (again)
+        reset();
+    if (started_ && (size == offset_ || notData_))
+        return Update::Unchanged;
+
+    device_ = static_cast<uint64_t>(st.st_dev);
+    inode_ = static_cast<uint64_t>(st.st_ino);
+    started_ = true;
+    grew_ = false;
+    if (!readFrom(file.fd, size))
+        return again ? Update::ReadAgain : Update::Unchanged;
+    dateDays_ = monitor::fileDateDays(path_.string());
+    if (again)
+        return Update::ReadAgain;
+    return grew_ ? Update::Grew : Update::Unchanged;
+}
+
+// Reads whole lines from offset_ up to `size`; false when nothing could be read.
+bool DataFileReader::readFrom(int fd, uint64_t size)
+{
+    std::string buffer;
+    bool any = false;
+    while (offset_ < size && !notData_) {
+        const std::size_t kept = buffer.size();   // an incomplete line from the chunk before
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<uint64_t>(size - offset_ - kept, kChunk));
+        buffer.resize(kept + want);
+        const std::size_t got = readAt(fd, buffer.data() + kept, want, offset_ + kept);
+        buffer.resize(kept + got);
+        if (got == 0)
+            break;
+        any = true;
+        if (offset_ == 0 && prefix_.empty())
+            prefix_ = buffer.substr(0, std::min(buffer.size(), kPrefixBytes));
+        std::string_view text(buffer);
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1)
+            processLine(text.substr(start, end - start));
+        offset_ += start;
+        if (start > 0)
+            lastBytes_ = buffer.substr(start - std::min(start, kLastBytes), std::min(start, kLastBytes));
+        buffer.erase(0, start);
+        if (buffer.size() > kLongestLine)
+            notData_ = true;
+        if (offset_ + buffer.size() >= size)
+            break;
+    }
+    return any;
+}
+
+void DataFileReader::processLine(std::string_view line)
+{
+    if (notData_)
+        return;
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return;
+    if (line[0] == '#') {
+        if (dataFile_)
+            return;  // comments between data lines change nothing
+        splitTokens(line.substr(1), tokens_);
+        if (!tokens_.empty() && tokens_[0] == "Time")
+            header_.assign(tokens_.begin(), tokens_.end());
+        else if (!tokens_.empty() && tokens_[0] == "Probe")
+            probes_ = true;
+        return;
+    }
+    if (!dataFile_) {
+        if (header_.empty()) {
+            notData_ = true;
+            return;
+        }
+        startData();
+    }
+    readRow(line);
+}
+
+void DataFileReader::startData()
+{
+    dataFile_ = true;
+    grew_ = true;
+    const bool initialOnly = std::any_of(header_.begin() + 1, header_.end(),
+                                         [](const std::string &n) { return endsWith(n, "_initial"); });
+    bool patches = false;
+    for (std::size_t i = 1; i < header_.size(); ++i) {
+        Slot slot;
+        slot.name = probes_ ? probeField_ + header_[i] : header_[i];
+        if (!probes_ && header_[i] == "patch") {
+            slot.state = SlotState::Patch;
+            patches = true;
+        } else if (initialOnly && !endsWith(header_[i], "_initial")) {
+            slot.state = SlotState::Ignored;
+        }
+        slots_.push_back(std::move(slot));
+    }
+    if (!patches)
+        series_.emplace_back();  // the data set exists from its header on
+}
+
+Series &DataFileReader::seriesFor(std::string_view patch)
+{
+    if (lastSeries_ < series_.size() && series_[lastSeries_].patch == patch)
+        return series_[lastSeries_];
+    for (std::size_t i = 0; i < series_.size(); ++i)
+        if (series_[i].patch == patch) {
+            lastSeries_ = i;
+            return series_[i];
+        }
+    Series s;
+    s.patch = std::string(patch);
+    series_.push_back(std::move(s));
+    lastSeries_ = series_.size() - 1;
+    return series_.back();
+}
+
+void DataFileReader::readRow(std::string_view line)
+{
+    splitTokens(line, tokens_);
+    double time = 0;
+    if (tokens_.empty() || !readNumber(tokens_[0], time))
+        return;
+    row_.assign(columnNames_.size(), kMissing);
+    std::string_view patch;
+    bool any = false;
+    const std::size_t count = std::min(slots_.size(), tokens_.size() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        Slot &slot = slots_[i];
+        const std::string_view token = tokens_[i + 1];
+        if (slot.state == SlotState::Patch) {
+            patch = token;
+            continue;
+        }
+        if (slot.state == SlotState::Text || slot.state == SlotState::Ignored)
+            continue;
+        values_.clear();
+        const TokenShape shape = readToken(token, values_);
+        if (shape.kind == TokenShape::Kind::Missing)
+            continue;
+        if (shape.kind == TokenShape::Kind::Text) {
+            if (slot.state == SlotState::Unknown)
+                slot.state = SlotState::Text;
+            continue;
+        }
+        if (slot.state == SlotState::Unknown) {
+            slot.state = SlotState::Numbers;
+            slot.shape = shape;
+            slot.firstColumn = columnNames_.size();
+            for (std::string &name : columnNamesOf(slot.name, shape))
+                columnNames_.push_back(std::move(name));
+            row_.resize(columnNames_.size(), kMissing);
+        } else if (!(shape == slot.shape)) {
+            continue;  // a value of another shape than the column's: missing
+        }
+        for (std::size_t k = 0; k < values_.size(); ++k) {
+            const double v = values_[k];
+            if (probes_ && v <= kOutsideMesh)
+                continue;
+            row_[slot.firstColumn + k] = v;
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    Series &s = seriesFor(patch);
+    const std::size_t rows = s.times.size();
+    if (s.columns.size() < columnNames_.size())
+        s.columns.resize(columnNames_.size(), std::vector<double>(rows, kMissing));
+    s.times.push_back(time);
+    for (std::size_t c = 0; c < s.columns.size(); ++c)
+        s.columns[c].push_back(row_[c]);
+    ++s.version;
+    grew_ = true;
+}
+
+} // namespace korvane::foam

@@ -1,0 +1,107 @@
+#include "foam/FoamDataSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+
+#include "monitor/CsvKinds.h"
+
+namespace korvane::foam {
+namespace {
+
+struct RowRef {
+    uint32_t part;
+    uint32_t row;
+};
+
+const Series &seriesOf(const DataSetPart &p) { return p.file->series()[p.series]; }
+
+} // namespace
+
+monitor::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart> parts)
+{
+    monitor::ReadFile file;
+    file.origin = monitor::ReadFile::Origin::OpenFoamFile;
+    file.sCSVfile = name;
+    file.sCSVbase = name;
+    file.sCSVkind = std::string(monitor::kResidKind);
+    for (const DataSetPart &p : parts)
+        file.dCSVdate = std::max(file.dCSVdate, p.file->dateDays());
+
+    std::erase_if(parts, [](const DataSetPart &p) { return seriesOf(p).times.empty(); });
+    std::stable_sort(parts.begin(), parts.end(), [](const DataSetPart &a, const DataSetPart &b) {
+        const double ta = seriesOf(a).times.front(), tb = seriesOf(b).times.front();
+        if (ta != tb)
+            return ta < tb;
+        if (a.startTime != b.startTime)
+            return a.startTime < b.startTime;
+        return a.continuation < b.continuation;
+    });
+
+    // The rows in order, a restart replacing the rows from its first time on.
+    std::vector<RowRef> rows;
+    auto timeOf = [&](const RowRef &r) { return seriesOf(parts[r.part]).times[r.row]; };
+    for (uint32_t p = 0; p < parts.size(); ++p) {
+        const Series &s = seriesOf(parts[p]);
+        const double first = s.times.front();
+        while (!rows.empty() && timeOf(rows.back()) >= first)
+            rows.pop_back();
+        for (uint32_t r = 0; r < s.times.size(); ++r)
+            rows.push_back({p, r});
+    }
+
+    // Columns by name, in the order they first appear; for each part its column of that name.
+    std::vector<std::string> names;
+    std::map<std::string, std::size_t> index;
+    std::vector<std::vector<int>> partColumn;  // [column][part] -> column of the part's file, or -1
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const std::vector<std::string> &fileNames = parts[p].file->columnNames();
+        const std::size_t present = seriesOf(parts[p]).columns.size();
+        for (std::size_t c = 0; c < present; ++c) {
+            auto [it, added] = index.emplace(fileNames[c], names.size());
+            if (added) {
+                names.push_back(fileNames[c]);
+                partColumn.emplace_back(parts.size(), -1);
+            }
+            partColumn[it->second][p] = static_cast<int>(c);
+        }
+    }
+    auto valueAt = [&](std::size_t column, const RowRef &r) {
+        const int c = partColumn[column][r.part];
+        return c < 0 ? kMissing : seriesOf(parts[r.part]).columns[static_cast<std::size_t>(c)][r.row];
+    };
+
+    std::vector<std::size_t> kept;
+    for (std::size_t c = 0; c < names.size(); ++c)
+        if (std::any_of(rows.begin(), rows.end(), [&](const RowRef &r) { return !std::isnan(valueAt(c, r)); }))
+            kept.push_back(c);
+
+    const auto nRows = kept.empty() ? 0 : static_cast<int32_t>(rows.size());
+    file.nRows = file.nRowsRead = nRows;
+    file.nCols = static_cast<int32_t>(kept.size()) + 1;
+    file.ColTitle.resize(static_cast<std::size_t>(file.nCols) + 1);
+    for (int32_t c = 1; c <= file.nCols; ++c) {
+        auto &title = file.ColTitle[static_cast<std::size_t>(c)];
+        title[0] = c == 1 ? "Time" : names[kept[static_cast<std::size_t>(c - 2)]];
+        title[1] = std::to_string(c);
+    }
+    file.RawVal.recreate(file.nCols, nRows);
+    for (int32_t r = 1; r <= nRows; ++r)
+        file.RawVal.at(1, r) = timeOf(rows[static_cast<std::size_t>(r - 1)]);
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const auto c = static_cast<int32_t>(k) + 2;
+        double previous = 0;
+        for (int32_t r = 1; r <= nRows; ++r) {
+            const double v = valueAt(kept[k], rows[static_cast<std::size_t>(r - 1)]);
+            if (!std::isnan(v))
+                previous = v;
+            file.RawVal.at(c, r) = previous;
+        }
+    }
+    return file;
+}
+
+bool hasValues(const monitor::ReadFile &file) { return file.nRows > 0 && file.nCols > 1; }
+
+} // namespace korvane::foam

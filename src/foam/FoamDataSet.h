@@ -1,0 +1,32 @@
+#pragma once
+// A data set: one function-object file over all its restarts, postProcessing/<fo>/<start>/F and
+// its continuation files F_<n> in any start folder (or one patch of each of them). Its rows are
+// those of all its files ordered by their first time; a file whose first time is at or before the
+// last time of the rows before it (a restart) replaces those rows from its first time on.
+// A missing value takes the column's previous value (0 before the first); a column missing in
+// every row is left out.
+#include <string>
+#include <vector>
+
+#include "foam/DataFileReader.h"
+#include "monitor/DataSet.h"
+
+namespace korvane::foam {
+
+// One file's share of a data set.
+struct DataSetPart {
+    const DataFileReader *file = nullptr;
+    std::size_t series = 0;    // index into file->series()
+    double startTime = 0;      // the start folder's time
+    int continuation = -1;     // n of F_<n>; -1 for F itself
+};
+
+// The data set as a monitored file: rows 1..n are its rows, column 1 "Time", then its columns
+// as titled; sCSVfile and sCSVbase are its name, dCSVdate the date of its newest file, the kind
+// "resid" (every column analysed). A data set without any value has no row and one column.
+monitor::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart> parts);
+
+// True when the read file holds values to analyse; otherwise it is shown as "no values".
+bool hasValues(const monitor::ReadFile &file);
+
+} // namespace korvane::foam
