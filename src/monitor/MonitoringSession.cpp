@@ -1,8 +1,10 @@
 #include "monitor/MonitoringSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
+#include "foam/CaseFollower.h"
 #include "monitor/MonitoredFile.h"
 #include "monitor/NumberTexts.h"
 #include "monitor/ResultsHeader.h"
@@ -61,6 +63,8 @@ std::string notMonitoredKindMessage(const std::string &path)
 }
 
 MonitoringSession::MonitoringSession(std::filesystem::path folder) : watch_(std::move(folder)) {}
+
+MonitoringSession::~MonitoringSession() = default;
 
 TickOutcome MonitoringSession::archived(const std::string &name, std::string message)
 {
@@ -195,6 +199,107 @@ TickOutcome MonitoringSession::readFile(const std::string &path)
     TickOutcome o = readAndAnalyse(path, path, {}, generalDateText, Source::CommandLine, false);
     if (o.kind == Kind::Archived || o.kind == Kind::Stopped)
         o.kind = Kind::Refused;
+    return o;
+}
+
+// ---------------------------------------------------------------- a followed OpenFOAM case
+
+TickOutcome MonitoringSession::followCase(const std::string &path)
+{
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec))
+        return outcome(Kind::Refused, path,
+                       "The OpenFOAM case '" + path + "' cannot be followed: there is no such "
+                       "folder or file.");
+    follower_ = std::make_unique<foam::CaseFollower>(path);
+    followedPath_ = path;
+    chosen_.clear();
+    entries_.clear();
+    entryLengths_.clear();
+    return outcome(Kind::Nothing, path);
+}
+
+void MonitoringSession::stopFollowingCase()
+{
+    follower_.reset();
+    followedPath_.clear();
+    chosen_.clear();
+    entries_.clear();
+}
+
+bool MonitoringSession::updateEntries(const std::vector<std::string> &names,
+                                      const MonParmTexts &boxes, bool all)
+{
+    const std::vector<std::string> found = follower_->dataSetNames();
+    const std::string lengths = boxes.MAits + " " + boxes.PEits;
+    all = all || lengths != entryLengths_;
+    entryLengths_ = lengths;
+    std::map<std::string, CaseEntry> known;
+    for (CaseEntry &e : entries_)
+        known[e.name] = std::move(e);
+    std::vector<CaseEntry> next;
+    next.reserve(found.size());
+    bool changed = found.size() != entries_.size();
+    for (const std::string &name : found) {
+        auto it = known.find(name);
+        const bool judge = all || it == known.end() ||
+                           std::find(names.begin(), names.end(), name) != names.end();
+        if (!judge) {
+            next.push_back(std::move(it->second));
+            continue;
+        }
+        const ReadFile file = follower_->readFile(name);
+        CaseEntry e{name, name, false};
+        if (file.nRows <= 0 || file.nCols < 2)
+            e.text = name + ": " + kNoValuesMessage;
+        else if (lengthRefusal(file.nRows, file.nRowsRead, file.nCols, boxes))
+            e.text = name + ": " + std::to_string(file.nRows) +
+                     (file.nRows == 1 ? " iteration so far" : " iterations so far");
+        else
+            e.analysable = true;
+        changed = changed || it == known.end() || it->second.text != e.text;
+        next.push_back(std::move(e));
+    }
+    entries_ = std::move(next);
+    return changed;
+}
+
+TickOutcome MonitoringSession::caseTick(const MonParmTexts &boxes, const DateTextFn &dateText,
+                                        bool *entriesChanged)
+{
+    if (entriesChanged)
+        *entriesChanged = false;
+    if (!follower_)
+        return outcome(Kind::Nothing, {});
+    const std::vector<std::string> grown = follower_->tick();
+    const bool changed = updateEntries(grown, boxes, false);
+    if (entriesChanged)
+        *entriesChanged = changed;
+    if (chosen_.empty()) {
+        for (const CaseEntry &e : entries_)
+            if (e.analysable)
+                return chooseDataSet(e.name, boxes, dateText);
+        return outcome(Kind::Nothing, {});
+    }
+    if (std::find(grown.begin(), grown.end(), chosen_) == grown.end())
+        return outcome(Kind::Nothing, chosen_);
+    TickOutcome o = analyseReadFile(follower_->readFile(chosen_), boxes, dateText);
+    if (o.kind == Kind::Refused)
+        o.message.clear();   // its entry says why; the shown data stay as they were
+    o.newFile = false;
+    return o;
+}
+
+TickOutcome MonitoringSession::chooseDataSet(const std::string &name, const MonParmTexts &boxes,
+                                             const DateTextFn &dateText)
+{
+    if (!follower_ || !follower_->contains(name))
+        return outcome(Kind::Refused, name, name + ": no such data set in the followed case");
+    TickOutcome o = analyseReadFile(follower_->readFile(name), boxes, dateText);
+    if (o.kind == Kind::Analysed)
+        chosen_ = name;
+    else if (!o.message.empty())
+        o.message = name + ": " + o.message;
     return o;
 }
 

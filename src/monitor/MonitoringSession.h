@@ -9,12 +9,19 @@
 //   switch (o.kind) { ... }                         // show o.message, the results, ...
 //   o = session.apply(boxes, dateText);             // new parameters on the held data
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "monitor/FolderWatch.h"
 #include "monitor/LocalDate.h"
 #include "monitor/MonParms.h"
 #include "monitor/DataSet.h"
+
+namespace korvane::foam {
+class CaseFollower;
+}
 
 namespace korvane::monitor {
 
@@ -35,6 +42,7 @@ struct TickOutcome {
 class MonitoringSession {
 public:
     explicit MonitoringSession(std::filesystem::path folder);
+    ~MonitoringSession();
 
     // The held data set. The results window reads it and keeps its view state (plotted column,
     // highlight) in it; nothing but the session replaces or analyses it.
@@ -69,6 +77,35 @@ public:
     // Only the reading of analyseFile, for timing the reader: Analysed means read.
     TickOutcome readFile(const std::string &path);
 
+    // ---- Following an OpenFOAM case, beside the folder watch (both replace the held data set).
+    // One entry per data set found: its name, and what the chooser says of it (the name, or
+    // "<name>: 3 iterations so far" while it is too short for the parameters, or "<name>: no
+    // values").
+    struct CaseEntry {
+        std::string name;
+        std::string text;
+        bool analysable = false;
+    };
+    // Starts following `path` (a case folder, its postProcessing folder, a function-object
+    // folder or one data file) in place of any case followed before; Refused with the message
+    // when there is no such folder or file. Nothing of the case is ever changed.
+    TickOutcome followCase(const std::string &path);
+    void stopFollowingCase();
+    bool followingCase() const { return follower_ != nullptr; }
+    const std::string &followedCase() const { return followedPath_; }
+    // Reads what the case's files gained. The chosen data set, when it changed, is analysed
+    // again (Analysed, newFile false); before one is chosen, the first that can be analysed is
+    // (Analysed, newFile true). A data set that cannot be analysed never gives a message: its
+    // entry says why. entriesChanged tells the chooser to show caseEntries() again.
+    TickOutcome caseTick(const MonParmTexts &boxes, const DateTextFn &dateText = generalDateText,
+                         bool *entriesChanged = nullptr);
+    // Shows the data set `name` (Analysed, newFile true), or Refused with its entry's reason.
+    TickOutcome chooseDataSet(const std::string &name, const MonParmTexts &boxes,
+                              const DateTextFn &dateText = generalDateText);
+    const std::vector<CaseEntry> &caseEntries() const { return entries_; }
+    // The data set of the case shown in the held data set; empty when none is.
+    const std::string &chosenDataSet() const { return chosen_; }
+
 private:
     enum class Source { Folder, CommandLine };
     // Reads and analyses `path` into a new data set; Analysed when it replaced the held one.
@@ -77,8 +114,17 @@ private:
                                Source source, bool analyse = true);
     TickOutcome archived(const std::string &name, std::string message);
 
+    // Rebuilds the entries of the data sets named (all when `all`) from what was read.
+    bool updateEntries(const std::vector<std::string> &names, const MonParmTexts &boxes, bool all);
+
     DataSet held_;
     FolderWatch watch_;
+
+    std::unique_ptr<foam::CaseFollower> follower_;
+    std::string followedPath_;
+    std::string chosen_;
+    std::vector<CaseEntry> entries_;
+    std::string entryLengths_;   // the MA and window lengths the entries were judged with
 };
 
 // What is said of a data set that holds no value (every probe outside the mesh).

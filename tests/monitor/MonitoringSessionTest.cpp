@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "common/Locale.h"
 #include "monitor/MonitoringSession.h"
@@ -122,4 +123,74 @@ TEST(MonitoringSession, OneFileOfTheCommandLineIsNeverMoved)
     const TickOutcome missing = f.session.analyseFile("/no/such.csv", boxes("2", "2"));
     EXPECT_EQ(missing.kind, Kind::Refused);
     EXPECT_EQ(missing.message.rfind("cannot read /no/such.csv: ", 0), 0u);
+}
+
+// A followed case: a coefficient file grows row by row, a probes file stays too short.
+TEST(MonitoringSessionCase, FollowsACaseChoosesRefreshesAndNamesShortDataSets)
+{
+    ScopedSeparators us(".", ",");
+    test::TempDir dir;
+    const fs::path fo = dir.path() / "postProcessing" / "forceCoeffs" / "0";
+    const fs::path probes = dir.path() / "postProcessing" / "probes" / "0";
+    fs::create_directories(fo);
+    fs::create_directories(probes);
+    const auto append = [](const fs::path &file, const std::string &text) {
+        std::ofstream(file, std::ios::app | std::ios::binary) << text;
+    };
+    const fs::path coeffs = fo / "coefficient.dat";
+    append(coeffs, "# Force coefficients\n# Time\tCd\tCl\n");
+    const auto rows = [](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += std::to_string(i) + "\t" + std::to_string(1.0 + 1.0 / i) + "\t0.5\n";
+        return text;
+    };
+    append(coeffs, rows(1, 30));
+    append(probes / "p", "# Probe 0 (0 0 0)\n#  Probe 0\n# Time 0\n1 5\n2 6\n3 7\n");
+
+    MonitoringSession session(dir.path());
+    EXPECT_EQ(session.followCase((dir.path() / "nothing").string()).kind, Kind::Refused);
+    ASSERT_EQ(session.followCase(dir.str()).kind, Kind::Nothing);
+    const MonParmTexts parms = boxes("5", "10");
+    bool entriesChanged = false;
+    TickOutcome o = session.caseTick(parms, generalDateText, &entriesChanged);
+    EXPECT_TRUE(entriesChanged);
+    ASSERT_EQ(o.kind, Kind::Analysed) << o.message;
+    EXPECT_TRUE(o.newFile);
+    EXPECT_EQ(session.chosenDataSet(), "forceCoeffs/coefficient.dat");
+    EXPECT_EQ(session.data().nRows, 30);
+    ASSERT_EQ(session.caseEntries().size(), 2u);
+    EXPECT_EQ(session.caseEntries()[0].text, "forceCoeffs/coefficient.dat");
+    EXPECT_EQ(session.caseEntries()[1].text, "probes/p: 3 iterations so far");
+
+    // Nothing new: nothing to show.
+    EXPECT_EQ(session.caseTick(parms, generalDateText, &entriesChanged).kind, Kind::Nothing);
+    EXPECT_FALSE(entriesChanged);
+
+    // The file grows, with a half-written last line that waits for its line end.
+    append(coeffs, rows(31, 40) + "41\t1.0");
+    o = session.caseTick(parms);
+    ASSERT_EQ(o.kind, Kind::Analysed);
+    EXPECT_FALSE(o.newFile);
+    EXPECT_EQ(session.data().nRows, 40);
+    append(coeffs, "2\t0.5\n");
+    EXPECT_EQ(session.caseTick(parms).kind, Kind::Analysed);
+    EXPECT_EQ(session.data().nRows, 41);
+
+    // A data set too short to analyse is refused without touching the shown one.
+    o = session.chooseDataSet("probes/p", parms);
+    EXPECT_EQ(o.kind, Kind::Refused);
+    EXPECT_EQ(session.chosenDataSet(), "forceCoeffs/coefficient.dat");
+    EXPECT_EQ(session.data().nRows, 41);
+    // Longer, it becomes analysable and its entry says only its name.
+    for (int i = 4; i <= 20; ++i)
+        append(probes / "p", std::to_string(i) + " " + std::to_string(i) + "\n");
+    session.caseTick(parms, generalDateText, &entriesChanged);
+    EXPECT_TRUE(entriesChanged);
+    EXPECT_EQ(session.caseEntries()[1].text, "probes/p");
+    o = session.chooseDataSet("probes/p", parms);
+    ASSERT_EQ(o.kind, Kind::Analysed) << o.message;
+    EXPECT_EQ(session.data().sCSVfile, "probes/p");
+    EXPECT_EQ(session.data().nRows, 20);
+    EXPECT_TRUE(fs::exists(coeffs)); // the case is never changed
 }
