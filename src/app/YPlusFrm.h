@@ -33,6 +33,7 @@ class TextBox;
 namespace korvane::monitor {
 class MonitoringSession;
 struct MonParmTexts;
+struct TickOutcome;
 } // namespace korvane::monitor
 
 namespace korvane::results {
@@ -95,6 +96,10 @@ public:
     // in its folder and its y+ histogram is made.
     void openPath(const std::string &path);
     void CSVlookTimer_Timer();
+    // Follows an OpenFOAM case (its data sets go into the results window's chooser); false
+    // with a message when the path cannot be followed.
+    bool followCase(const std::string &path);
+    void WatchCase_Click();
 
     // The results window; created on first use and kept for the whole run.
     results::RForm &results();
@@ -125,6 +130,8 @@ public:
     QPushButton *Larger10x = nullptr, *Smaller10x = nullptr;
     QPushButton *DropFolder = nullptr;
     QLabel *DropFolderLab = nullptr;
+    QPushButton *WatchCase = nullptr;
+    QLabel *CaseLab = nullptr;
     QCheckBox *minWhileMon = nullptr, *ShowHelpimage = nullptr;
     QLabel *MonitorLabel1 = nullptr, *Label9 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
     ui::TextBox *MAitsTB = nullptr, *PEitsTB = nullptr, *BeginItTB = nullptr;
@@ -160,6 +167,11 @@ private:
     void setMonitoring(bool on);
     // Re-runs the analysis of the data in memory with the parameters just applied.
     void rerunWithAppliedParameters();
+    // What came of a tick or a choice: the results window, messages, monitoring switched off.
+    void showOutcome(const monitor::TickOutcome &o, const monitor::MonParmTexts &boxes);
+    void followCaseTick(const monitor::MonParmTexts &boxes);
+    void showCaseEntries();
+    void chooseDataSet(const std::string &name);
     results::BandBoxes bandBoxes() const;
     // Opens a help document with the desktop's viewer; without one, a picture or text is shown
     // in a window of the program (when showItself).

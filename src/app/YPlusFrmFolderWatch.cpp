@@ -2,6 +2,7 @@
 // settled csv file of the program folder; the window shows what came of it. APPLY asks the
 // session to analyse the held data again.
 #include <QCheckBox>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QTimer>
 #include <cmath>
@@ -43,7 +44,7 @@ monitor::DataSet &YPlusFrm::monitorData() { return session_->data(); }
 
 void YPlusFrm::CSVlookTimer_Timer()
 {
-    if (!monitoring_ && !applyingParms_)
+    if (!monitoring_ && !applyingParms_ && !session_->followingCase())
         return;
     if (bBusy_)
         return;  // a message box of the running tick is open
@@ -54,8 +55,19 @@ void YPlusFrm::CSVlookTimer_Timer()
     } clearBusy{bBusy_};
 
     const monitor::MonParmTexts boxes = parameterBoxes();
-    const monitor::TickOutcome o = applyingParms_ ? session_->apply(boxes, ui::localDateText)
-                                            : session_->tick(boxes, ui::localDateText);
+    if (monitoring_ || applyingParms_) {
+        const monitor::TickOutcome o = applyingParms_ ? session_->apply(boxes, ui::localDateText)
+                                                      : session_->tick(boxes, ui::localDateText);
+        showOutcome(o, boxes);
+        if (o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile)
+            return;   // a csv file of the drop folder is shown; the case waits for the next tick
+    }
+    if (session_->followingCase() && !applyingParms_)
+        followCaseTick(boxes);
+}
+
+void YPlusFrm::showOutcome(const monitor::TickOutcome &o, const monitor::MonParmTexts &boxes)
+{
     using Kind = monitor::TickOutcome::Kind;
     const bool shown = o.kind == Kind::Analysed || (o.kind == Kind::Stopped && o.newFile);
     if (shown) {
@@ -74,6 +86,68 @@ void YPlusFrm::CSVlookTimer_Timer()
         dialogs_.message(o.message);
     if (shown && o.newFile)
         results().showNewResults();
+}
+
+// ---------------------------------------------------------------- a followed OpenFOAM case
+
+bool YPlusFrm::followCase(const std::string &path)
+{
+    const monitor::TickOutcome o = session_->followCase(path);
+    if (o.kind == monitor::TickOutcome::Kind::Refused) {
+        dialogs_.message(o.message);
+        return false;
+    }
+    CaseLab->setText(ui::qs(path));
+    CaseLab->setToolTip(ui::qs(path));
+    if (rForm_)
+        rForm_->setDataSets({}, {}, {});
+    CSVlookTimer_Timer();   // the data sets already written show at once
+    return true;
+}
+
+void YPlusFrm::WatchCase_Click()
+{
+    const std::string start =
+        session_->followingCase() ? session_->followedCase() : browserFolder();
+    const std::string chosen = dialogs_.chooseFolder(
+        "OpenFOAM case to follow (the case folder or its postProcessing folder)", start);
+    if (!chosen.empty())
+        followCase(chosen);
+}
+
+void YPlusFrm::showCaseEntries()
+{
+    std::vector<std::string> names, texts;
+    for (const auto &e : session_->caseEntries()) {
+        names.push_back(e.name);
+        texts.push_back(e.text);
+    }
+    results::RForm &r = results();
+    r.setDataSets(names, texts, session_->chosenDataSet());
+    r.onDataSetChosen = [this](const std::string &name) { chooseDataSet(name); };
+}
+
+void YPlusFrm::followCaseTick(const monitor::MonParmTexts &boxes)
+{
+    const int32_t previousRows = session_->chosenDataSet().empty() ? 0 : session_->data().nRows;
+    bool entriesChanged = false;
+    const monitor::TickOutcome o = session_->caseTick(boxes, ui::localDateText, &entriesChanged);
+    if (entriesChanged || (o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile))
+        showCaseEntries();
+    if (o.kind != monitor::TickOutcome::Kind::Analysed)
+        return;
+    if (o.newFile)
+        showOutcome(o, boxes);
+    else
+        results().showGrownResults(previousRows);
+}
+
+void YPlusFrm::chooseDataSet(const std::string &name)
+{
+    const monitor::TickOutcome o = session_->chooseDataSet(name, parameterBoxes(), ui::localDateText);
+    if (o.kind == monitor::TickOutcome::Kind::Analysed)
+        showOutcome(o, parameterBoxes());
+    showCaseEntries();   // a refused choice goes back to the shown data set
 }
 
 void YPlusFrm::rerunWithAppliedParameters()

@@ -275,8 +275,15 @@ void YPlusFrm::createMonitoringPanel()
     DropFolderLab->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ui::markValueLabel(DropFolderLab);
     DropFolderLab->setAccessibleName("Drop folder");
-    Larger10x = button(f, "Larger10x", "10x Larger", {446, 142, 120, 28});
-    Smaller10x = button(f, "Smaller10x", "10x Smaller", {446, 174, 120, 28});
+    // An OpenFOAM case followed through its postProcessing files.
+    WatchCase = button(f, "WatchCase", "Watch an OpenFOAM case...", {446, 112, 190, 28});
+    CaseLab = label(f, "CaseLab", QString(), {644, 114, kClientWidth - 654, 24});
+    CaseLab->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    CaseLab->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ui::markValueLabel(CaseLab);
+    CaseLab->setAccessibleName("Followed OpenFOAM case");
+    Larger10x = button(f, "Larger10x", "10x Larger", {446, 146, 120, 28});
+    Smaller10x = button(f, "Smaller10x", "10x Smaller", {446, 178, 120, 28});
     ShowHelpimage = new QCheckBox("Show HELP image", f);
     ShowHelpimage->setObjectName("ShowHelpimage");
     ShowHelpimage->setGeometry(446, 214, 200, 24);

@@ -86,6 +86,7 @@ void YPlusFrm::connectMonitoringHandlers()
     connect(Smaller10x, &QPushButton::clicked, this, &YPlusFrm::Smaller10x_Click);
     connect(BeginMonitoring, &QPushButton::clicked, this, &YPlusFrm::BeginMonitoring_Click);
     connect(DropFolder, &QPushButton::clicked, this, &YPlusFrm::DropFolder_Click);
+    connect(WatchCase, &QPushButton::clicked, this, &YPlusFrm::WatchCase_Click);
 }
 
 void YPlusFrm::CheckMonParmsChanged()

@@ -14,9 +14,10 @@ namespace {
 
 void printUsage(std::ostream &to)
 {
-    to << "usage: korvane [FILE.csv | FOLDER]\n"
+    to << "usage: korvane [FILE.csv | FOLDER] [--case DIR]\n"
           "  FILE.csv    shows the y+ histogram of the file\n"
           "  FOLDER      opens the file browser in the folder\n"
+          "  --case DIR  follows the OpenFOAM case DIR (or its postProcessing folder) at once\n"
           "  --version   prints the version\n"
           "  --help      prints this text\n"
           "Without an argument the file browser shows the folder of the last run; an installed\n"
@@ -42,7 +43,20 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);  // takes Qt's own options out of the arguments
     app.setApplicationName("Korvane");
     app.setApplicationVersion(KORVANE_VERSION);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    QString caseFolder;
+    for (qsizetype k = 0; k < args.size(); ++k) {
+        if (args[k] != QLatin1String("--case"))
+            continue;
+        if (k + 1 == args.size()) {
+            std::cerr << "korvane: --case needs a folder\n";
+            printUsage(std::cerr);
+            return 1;
+        }
+        caseFolder = QFileInfo(args[k + 1]).absoluteFilePath();  // before the folder may change
+        args.remove(k, 2);
+        break;
+    }
     if (args.size() > 1 || (args.size() == 1 && args[0].startsWith('-'))) {
         std::cerr << "korvane: unexpected argument '" << korvane::ui::ss(args.last()) << "'\n";
         printUsage(std::cerr);
@@ -66,5 +80,7 @@ int main(int argc, char **argv)
     window.show();
     if (!given.isEmpty())
         window.openPath(korvane::ui::ss(given));
+    if (!caseFolder.isEmpty())
+        window.followCase(korvane::ui::ss(caseFolder));
     return app.exec();
 }

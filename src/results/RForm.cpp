@@ -2,11 +2,13 @@
 #include "monitor/Palette.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 #include "results/PlotView.h"
 #include "results/ResultsText.h"
@@ -48,6 +50,11 @@ RForm::RForm(monitor::DataSet &data, BandBoxesSource bands, QWidget *parent)
     place(Plot, {0, 2650, 19350, 4815});
     text_ = std::make_unique<ResultsText>(*rTB, data_, view_, source, &v.driver());
 
+    connect(DataSetBox, &QComboBox::activated, this, [this](int index) {
+        const QString name = DataSetBox->itemData(index).toString();
+        if (onDataSetChosen && !name.isEmpty())
+            onDataSetChosen(ui::ss(name));
+    });
     connect(Timer1000, &QTimer::timeout, this, &RForm::Timer1000_Timer);
     connect(openCSVtimer, &QTimer::timeout, this, &RForm::openCSVtimer_Timer);
     connect(ZoomAll, &QPushButton::clicked, this, &RForm::ZoomAll_Click);
@@ -115,6 +122,53 @@ void RForm::showNewResults()
 void RForm::PlotClickedCell(int32_t &colOut, int32_t &iterOut)
 {
     text_->PlotClickedCell(colOut, iterOut);
+}
+
+// ---------------------------------------------------------------- a followed case
+
+void RForm::setDataSets(const std::vector<std::string> &names,
+                        const std::vector<std::string> &texts, const std::string &chosen)
+{
+    const bool wasShown = !DataSetBox->isHidden();
+    DataSetBox->clear();
+    for (std::size_t i = 0; i < names.size() && i < texts.size(); ++i) {
+        DataSetBox->addItem(ui::qs(texts[i]), ui::qs(names[i]));
+        if (names[i] == chosen)
+            DataSetBox->setCurrentIndex(static_cast<int>(i));
+    }
+    DataSetBox->setVisible(!names.empty());
+    if (wasShown != !names.empty() && loaded_)
+        resizeResults();
+}
+
+void RForm::showGrownResults(int32_t previousRows)
+{
+    load();
+    text_->writeHeader();
+    text_->appendResultsTable();
+    if (view_.nPlotCol == 0)
+        return;
+    const auto shown = [](const QLabel *lab) -> std::optional<int32_t> {
+        bool ok = false;
+        const int v = lab->text().trimmed().toInt(&ok);
+        return ok ? std::optional<int32_t>(v) : std::nullopt;
+    };
+    const std::optional<int32_t> left = shown(LeftLab), right = shown(RightLab);
+    int32_t col = view_.nPlotCol, iter = view_.nPlotIter;
+    int32_t l = left.value_or(0), r = right.value_or(0);
+    const bool toTheEnd = !right || *right >= previousRows;
+    if (toTheEnd)
+        r = data_.nRows;
+    if (!left || !right) {
+        l = 0;
+        r = 0;
+    }
+    plotView_->driver().PlotColumn(col, iter, l, r);
+    if (toTheEnd && lPBscroll && rPBscroll) {
+        const int32_t leftPos = lPBscroll->HPos();
+        SetToAllData();
+        lPBscroll->setHPos(leftPos);
+    }
 }
 
 // ---------------------------------------------------------------- load and unload

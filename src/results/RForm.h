@@ -13,13 +13,17 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "results/ResultsView.h"
 #include "stability/PlotGestures.h"
 #include "monitor/DataSet.h"
 #include "results/PlotElements.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -75,6 +79,16 @@ public:
     // After a file was read: the first table line's title is selected, the window takes the
     // focus, and PlotClickedCell(0, 0) highlights that title and plots its column.
     void showNewResults();
+
+    // ---- A followed OpenFOAM case. The chooser above the results text lists its data sets
+    // (hidden while no case is followed); picking one calls onDataSetChosen with its name.
+    void setDataSets(const std::vector<std::string> &names, const std::vector<std::string> &texts,
+                     const std::string &chosen);
+    std::function<void(const std::string &)> onDataSetChosen;
+    // The shown data set grew (it had `previousRows` rows): the text and table are written
+    // again and the plot keeps its column and marked iteration; a view that reached the old
+    // last row reaches the new one, any other view stays where it is.
+    void showGrownResults(int32_t previousRows);
 
     // ---- Events and methods of the window (the Qt events and timers call them; tests call
     // them directly).
@@ -144,6 +158,7 @@ public:
     // ---- Controls, named as the program's documentation names them (the plot's are the plot
     // view's own, named here for the window's events).
     ui::RichTextBox *rTB = nullptr;
+    QComboBox *DataSetBox = nullptr;
     QLabel *LeftLab = nullptr, *RightLab = nullptr;
     ui::PictureArea *lPB = nullptr, *rPB = nullptr;
     QPushButton *ZoomAll = nullptr;

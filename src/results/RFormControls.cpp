@@ -1,5 +1,6 @@
 // Builds the results window's controls at their designed places (twips) with their designed
 // fonts, colours and hidden states.
+#include <QComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -63,6 +64,14 @@ void RForm::createControls()
     rTB->setFont(designedFont(this, "Fixedsys", 9, false));
     rTB->setLineWrapMode(QTextEdit::NoWrap);
     place(rTB, {0, 0, 19350, 2325});
+
+    // The data sets of a followed case, over the results text while there are any.
+    DataSetBox = new QComboBox(this);
+    DataSetBox->setObjectName("DataSetBox");
+    DataSetBox->setAccessibleName("Data set of the followed case");
+    DataSetBox->setFont(designedFont(this, "Arial", 8.25, true));
+    place(DataSetBox, {0, 0, 19350, 330});
+    DataSetBox->hide();
 
     createRangeRow();
 

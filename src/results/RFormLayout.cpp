@@ -1,4 +1,5 @@
 // The results window's geometry in twips and its layout for the window's width.
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -131,7 +132,14 @@ void RForm::resizeResults()
             nResFrameW = static_cast<int16_t>(frame);
     }
     {
-        twipsOf(rTB).Width = Width() - 2 * nResFrameW;
+        // A followed case's chooser takes the top of the results text's place.
+        const double chooser = DataSetBox->isHidden() ? 0 : twips(DataSetBox).Height;
+        twipsOf(DataSetBox).Width = Width() - 2 * nResFrameW;
+        applyTwips(DataSetBox);
+        TwipsRect &text = twipsOf(rTB);
+        text.Top = chooser;
+        text.Height = 2325 - chooser;
+        text.Width = Width() - 2 * nResFrameW;
         applyTwips(rTB);
     }
     {

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QTimer>
+#include <QComboBox>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -330,4 +332,80 @@ TEST(FolderWatchCycle, AFileThatCannotBeArchivedStopsMonitoringWithOneMessage)
     EXPECT_NE(m.dialogs.messages[0].find("wall.csv"), std::string::npos);
     EXPECT_EQ(m.w->monitoring(), false);
     EXPECT_TRUE(fs::exists(m.folder.path() / "wall.csv"));
+}
+
+// An OpenFOAM case followed beside the drop folder: its data sets in the chooser, the chosen one
+// shown as a csv file is, refreshed as its file grows with the column and the view kept.
+TEST(FollowedCase, AGrowingCoefficientFileRefreshesTheTableAndExtendsTheWholeView)
+{
+    ScopedSeparators us(".", ",");
+    test::ScriptedDialogs dialogs;
+    test::TempDir home, caseDir;
+    fs::create_directory(home.path() / "OldCSVs");
+    test::ScriptedPlatform platform(home.str());
+    app::YPlusFrm w(dialogs, platform);
+    w.CSVlookTimer->stop();
+    w.show();
+    w.minWhileMon->setChecked(false);
+    w.MAitsTB->setText("5");
+    w.PEitsTB->setText("10");
+
+    const fs::path coeffs = caseDir.path() / "postProcessing" / "forceCoeffs" / "0" / "coefficient.dat";
+    const fs::path probe = caseDir.path() / "postProcessing" / "probes" / "0" / "p";
+    fs::create_directories(coeffs.parent_path());
+    fs::create_directories(probe.parent_path());
+    const auto append = [](const fs::path &file, const std::string &text) {
+        std::ofstream(file, std::ios::app | std::ios::binary) << text;
+    };
+    const auto rows = [](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += std::to_string(i) + "\t" + std::to_string(0.5 + 1.0 / i) + "\t" +
+                    std::to_string(0.1 * (i % 3)) + "\n";
+        return text;
+    };
+    append(coeffs, "# Force coefficients\n# Time          \tCd\tCl\n" + rows(1, 40));
+    append(probe, "# Probe 0 (0 0 0)\n# Time 0\n1 5\n2 6\n");
+
+    dialogs.folderAnswers.push_back(caseDir.str());
+    w.WatchCase_Click();
+    ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+    EXPECT_EQ(w.CaseLab->text().toStdString(), caseDir.str());
+    results::RForm &r = w.results();
+    ASSERT_TRUE(r.isVisible());
+    ASSERT_EQ(r.DataSetBox->count(), 2);
+    EXPECT_FALSE(r.DataSetBox->isHidden());
+    EXPECT_EQ(r.DataSetBox->itemText(0).toStdString(), "forceCoeffs/coefficient.dat");
+    EXPECT_EQ(r.DataSetBox->itemText(1).toStdString(), "probes/p: 2 iterations so far");
+    const std::string first = r.rTB->text().toStdString();
+    EXPECT_NE(first.find("From OpenFOAM file: 'forceCoeffs/coefficient.dat' dated: "), std::string::npos);
+    EXPECT_NE(first.find("containing 40 iterations."), std::string::npos);
+    EXPECT_NE(first.find("  Cd "), std::string::npos);
+
+    // Plot Cl, marked at iteration 20, over the whole data; the file grows by 20 rows.
+    r.plotDriver().plot(3, 20);
+    ASSERT_EQ(r.RightLab->text(), "40");
+    append(coeffs, rows(41, 60));
+    w.CSVlookTimer_Timer();
+    ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages.front();
+    const std::string grown = r.rTB->text().toStdString();
+    EXPECT_NE(grown.find("containing 60 iterations."), std::string::npos);
+    EXPECT_EQ(r.view().nPlotCol, 3);
+    EXPECT_EQ(r.view().nPlotIter, 20);
+    EXPECT_EQ(r.RightLab->text(), "60");
+
+    // Zoomed to 15..30 the view stays where it is while the file grows.
+    r.plotDriver().plot(0, 0, 15, 30);
+    append(coeffs, rows(61, 70));
+    w.CSVlookTimer_Timer();
+    EXPECT_NE(r.rTB->text().toStdString().find("containing 70 iterations."), std::string::npos);
+    EXPECT_EQ(r.LeftLab->text(), "15");
+    EXPECT_EQ(r.RightLab->text(), "30");
+
+    // A data set too short to analyse says so in its entry, never in a message box.
+    r.DataSetBox->activated(1);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(r.DataSetBox->currentIndex(), 0);
+    QDir().mkpath(KORVANE_SHOTS);
+    r.grab().save(QString(KORVANE_SHOTS) + "/followed-case.png");
 }
