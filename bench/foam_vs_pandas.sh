@@ -6,7 +6,8 @@
 #   bench/foam_vs_pandas.sh          # release build in build/release, file in /tmp/korvane-bench
 #   BUILD=/path/to/release ROWS=100000 RUNS=5 OUT=/tmp/x bench/foam_vs_pandas.sh
 #
-# Without pandas (python3-pandas) the comparison is skipped with a message; nothing is installed.
+# Without pandas (python3-pandas) the comparison is skipped with a message, unless INSTALL=1 asks
+# to install it with apt (as root), as yplus_vs_pandas.sh does.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,6 +34,11 @@ done
 echo "korvane reader: best of $RUNS $best s"
 
 PY=/usr/bin/python3
+if [ "${INSTALL:-0}" = 1 ] && ! $PY -c 'import pandas' 2>/dev/null; then
+    if [ "$(id -u)" -ne 0 ]; then echo "run as root or install python3-pandas yourself" >&2; exit 1; fi
+    echo "installing python3-pandas ..."
+    apt-get update -qq && apt-get install -y -qq python3-pandas >/dev/null
+fi
 if $PY -c 'import pandas' 2>/dev/null; then
     pandas_best=$($PY - "$FILE" "$RUNS" <<'PY'
 import sys, time
