@@ -147,6 +147,9 @@ std::vector<std::string> CaseFollower::tick()
         const DataFileReader &reader = *entry.reader;
         if (!reader.isDataFile())
             continue;
+        // A header without rows yet: the data set is there, without values.
+        if (reader.series().empty() && !reader.hasPatchColumn())
+            sets[entry.base].signature += path + ':' + std::to_string(reader.generation()) + ";";
         for (std::size_t s = 0; s < reader.series().size(); ++s) {
             const Series &series = reader.series()[s];
             const std::string name =

@@ -249,6 +249,21 @@ void DataFileReader::startData()
         series_.emplace_back();  // the data set exists from its header on
 }
 
+bool DataFileReader::hasPatchColumn() const
+{
+    return !probes_ && std::find(header_.begin() + (header_.empty() ? 0 : 1), header_.end(), "patch") != header_.end();
+}
+
+std::vector<std::size_t> DataFileReader::columnsInHeaderOrder() const
+{
+    std::vector<std::size_t> order(columnNames_.size());
+    for (std::size_t c = 0; c < order.size(); ++c)
+        order[c] = c;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return columnSlot_[a] < columnSlot_[b]; });
+    return order;
+}
+
 Series &DataFileReader::seriesFor(std::string_view patch)
 {
     if (lastSeries_ < series_.size() && series_[lastSeries_].patch == patch)
@@ -297,8 +312,10 @@ void DataFileReader::readRow(std::string_view line)
             slot.state = SlotState::Numbers;
             slot.shape = shape;
             slot.firstColumn = columnNames_.size();
-            for (std::string &name : columnNamesOf(slot.name, shape))
+            for (std::string &name : columnNamesOf(slot.name, shape)) {
                 columnNames_.push_back(std::move(name));
+                columnSlot_.push_back(i);
+            }
             row_.resize(columnNames_.size(), kMissing);
         } else if (!(shape == slot.shape)) {
             continue;  // a value of another shape than the column's: missing

@@ -52,10 +52,15 @@ public:
     Update update();
 
     const std::filesystem::path &path() const { return path_; }
-    // A header line came before the first data line (false until then, and for other files).
-    bool isDataFile() const { return dataFile_; }
+    // A header line came before the first data line, or so far no data line but a header line.
+    bool isDataFile() const { return dataFile_ || (!notData_ && !header_.empty()); }
+    // Its rows go to one series per patch (none exists before the first row).
+    bool hasPatchColumn() const;
     bool isProbes() const { return probes_; }
     const std::vector<std::string> &columnNames() const { return columnNames_; }
+    // The columns in the order of the header (columnNames() has them in the order their first
+    // value came).
+    std::vector<std::size_t> columnsInHeaderOrder() const;
     const std::vector<Series> &series() const { return series_; }
     double dateDays() const { return dateDays_; }   // modification time at the last read (local)
     uint64_t generation() const { return generation_; }  // grows whenever the file is read anew
@@ -98,6 +103,7 @@ private:
     std::vector<std::string> header_;     // tokens after "#", "Time" first
     std::vector<Slot> slots_;             // header_[1..]
     std::vector<std::string> columnNames_;
+    std::vector<std::size_t> columnSlot_;  // the header position of each column
     std::vector<Series> series_;
     std::size_t lastSeries_ = 0;
 

@@ -58,7 +58,9 @@ monitor::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPa
     for (std::size_t p = 0; p < parts.size(); ++p) {
         const std::vector<std::string> &fileNames = parts[p].file->columnNames();
         const std::size_t present = seriesOf(parts[p]).columns.size();
-        for (std::size_t c = 0; c < present; ++c) {
+        for (const std::size_t c : parts[p].file->columnsInHeaderOrder()) {
+            if (c >= present)
+                continue;
             auto [it, added] = index.emplace(fileNames[c], names.size());
             if (added) {
                 names.push_back(fileNames[c]);

@@ -1,0 +1,109 @@
+// korvane-cli stability on OpenFOAM cases, folders and data files.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "foam/FoamFixtures.h"
+#include "support/CliRunner.h"
+
+namespace fs = std::filesystem;
+using korvane::test::CliResult;
+using korvane::test::TempDir;
+using korvane::test::quoted;
+using korvane::test::runCli;
+using korvane::test::writeText;
+
+namespace {
+
+std::string withoutDate(const std::string &text)
+{
+    return std::regex_replace(text, std::regex("dated: [^\n]* containing"), "dated: D containing");
+}
+
+std::string rows(int n, double first)
+{
+    std::string text;
+    for (int i = 1; i <= n; ++i)
+        text += std::to_string(i) + " " + std::to_string(first + 1.0 / i) + " 2\n";
+    return text;
+}
+
+// A case with data sets in every state: analysable ones, one too short and one without values.
+fs::path writeCase(const TempDir &dir)
+{
+    const fs::path pp = dir.path() / "case" / "postProcessing";
+    writeText(pp / "residuals" / "0" / "residuals.dat", "# Residuals\n# Time p Ux\n" + rows(6, 1));
+    writeText(pp / "Forces" / "0" / "coefficient.dat", "# Time Cd Cl\n" + rows(8, 0.5));
+    writeText(pp / "probes" / "0" / "p", "# Probe 0 (0 0 0)\n# Time 0\n1 1\n2 2\n");
+    writeText(pp / "probes" / "0" / "U", "# Probe 0 (9 9 9)\n# Time 0\n1 (-1e300 -1e300 -1e300)\n");
+    return dir.path() / "case";
+}
+
+const char *const kCoeffText =
+    "Sim Run ID = unknown\n"
+    "From OpenFOAM file: 'Forces/coefficient.dat' dated: D containing 8 iterations.\n"
+    "Showing % stable values over 2 iterations using a moving average over 2 iterations.\n";
+
+} // namespace
+
+TEST(FoamCli, EachDataSetInByteOrderWithRefusalsOnStandardError)
+{
+    TempDir dir;
+    const fs::path caseDir = writeCase(dir);
+    const CliResult r = runCli("stability " + quoted(caseDir.string()) + " --ma 2 --window 2");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string out = withoutDate(r.out);
+    ASSERT_EQ(out.rfind(kCoeffText, 0), 0u) << out;
+    const std::size_t residuals = out.find("From OpenFOAM file: 'residuals/residuals.dat' dated: D containing 6 iterations.\n");
+    ASSERT_NE(residuals, std::string::npos) << out;
+    EXPECT_NE(out.find("  Cl "), std::string::npos);
+    EXPECT_EQ(out.substr(residuals - 22, 22), "\nSim Run ID = unknown\n");  // nothing added between
+    EXPECT_EQ(out.substr(out.size() - 2), "\n\n");
+    EXPECT_EQ(r.err, "probes/U: no values\n"
+                     "probes/p: There are only 2 iterations of data in the file and we are looking "
+                     "for 2 iteration stable results so I skipped this file\n");
+
+    // A function-object folder and one data file of it.
+    const CliResult folder = runCli("stability " + quoted((caseDir / "postProcessing" / "Forces").string()) +
+                                    " --ma 2 --window 2");
+    EXPECT_EQ(withoutDate(folder.out).rfind(kCoeffText, 0), 0u);
+    const CliResult file = runCli("stability " +
+                                  quoted((caseDir / "postProcessing" / "Forces" / "0" / "coefficient.dat").string()) +
+                                  " --ma 2 --window 2");
+    EXPECT_EQ(withoutDate(file.out), withoutDate(folder.out));
+    EXPECT_EQ(file.exitCode, 0);
+}
+
+TEST(FoamCli, ExitStatusTwoOnlyWhenNoDataSetCouldBeAnalysed)
+{
+    TempDir dir;
+    const fs::path caseDir = writeCase(dir);
+    const CliResult probes = runCli("stability " + quoted((caseDir / "postProcessing" / "probes").string()));
+    EXPECT_EQ(probes.exitCode, 2);
+    EXPECT_EQ(probes.out, "");
+    EXPECT_NE(probes.err.find("probes/p: There are only 2 iterations"), std::string::npos);
+
+    const CliResult empty = runCli("stability " + quoted(dir.str()));
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_NE(empty.err.find("no OpenFOAM data file found"), std::string::npos) << empty.err;
+
+    // The case folder is never changed.
+    EXPECT_EQ(korvane::test::readFile(caseDir / "postProcessing" / "probes" / "0" / "p"),
+              "# Probe 0 (0 0 0)\n# Time 0\n1 1\n2 2\n");
+}
+
+TEST(FoamCli, FollowPrintsAgainOnlyWhatGrew)
+{
+    TempDir dir;
+    const fs::path caseDir = writeCase(dir);
+    // Nothing grows in this one round: every data set is printed once, each refusal said once.
+    const CliResult r = runCli("stability " + quoted(caseDir.string()) + " --ma 2 --window 2 --follow --rounds 1");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const CliResult once = runCli("stability " + quoted(caseDir.string()) + " --ma 2 --window 2");
+    EXPECT_EQ(withoutDate(r.out), withoutDate(once.out));
+    EXPECT_EQ(r.err, once.err);
+
+    const CliResult csv = runCli("stability " + quoted(dir.str() + "/x.csv") + " --follow");
+    EXPECT_EQ(csv.exitCode, 1);
+}
