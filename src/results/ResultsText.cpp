@@ -117,8 +117,14 @@ void ResultsText::PlotClickedCell(int32_t &colOut, int32_t &iterOut)
             box_.setSelStart(selStart);
             box_.setSelLength(selLength);
         }
-        if (const auto name = monitor::firstColumnNameIn(ui::ss(line)))
+        if (data_.origin == monitor::ReadFile::Origin::OpenFoamFile) {
+            // Columns of any name: the line's title field names its column.
+            const QString title = line.mid(2, view_.nTitleWidth).trimmed();
+            if (!title.isEmpty())
+                view_.sPlotColName = ui::ss(title);
+        } else if (const auto name = monitor::firstColumnNameIn(ui::ss(line))) {
             view_.sPlotColName = std::string(*name);
+        }
     }
 
     const int32_t lastCol =

@@ -381,8 +381,11 @@ TEST(FollowedCase, AGrowingCoefficientFileRefreshesTheTableAndExtendsTheWholeVie
     EXPECT_NE(first.find("From OpenFOAM file: 'forceCoeffs/coefficient.dat' dated: "), std::string::npos);
     EXPECT_NE(first.find("containing 40 iterations."), std::string::npos);
     EXPECT_NE(first.find("  Cd "), std::string::npos);
+    EXPECT_EQ(r.view().nPlotCol, 2);   // the first analysed column is plotted at once
+    EXPECT_EQ(r.RightLab->text(), "40");
 
     // Plot Cl, marked at iteration 20, over the whole data; the file grows by 20 rows.
+    r.view().sPlotColName = "Cl";
     r.plotDriver().plot(3, 20);
     ASSERT_EQ(r.RightLab->text(), "40");
     append(coeffs, rows(41, 60));
