@@ -44,8 +44,8 @@ public:
     explicit MonitoringSession(std::filesystem::path folder);
     ~MonitoringSession();
 
-    // The held data set. The results window reads it and keeps its view state (plotted column,
-    // highlight) in it; nothing but the session replaces or analyses it.
+    // The held data set. The results window reads it (its view state, the plotted column and the
+    // highlight, is its own); nothing but the session replaces or analyses it.
     DataSet &data() { return held_; }
     const DataSet &data() const { return held_; }
     FolderWatch &watch() { return watch_; }
