@@ -24,8 +24,10 @@ namespace korvane::app {
 
 results::RForm &YPlusFrm::results()
 {
-    if (!rForm_)
+    if (!rForm_) {
         rForm_ = std::make_unique<results::RForm>(session_->data(), [this] { return bandBoxes(); });
+        rForm_->onDataSetChosen = [this](const std::string &name) { chooseDataSet(name); };
+    }
     rForm_->setStartGeometry({shell_.dStartWidth, shell_.dStartHeight, shell_.dStartTop});
     return *rForm_;
 }
@@ -122,9 +124,7 @@ void YPlusFrm::showCaseEntries()
         names.push_back(e.name);
         texts.push_back(e.text);
     }
-    results::RForm &r = results();
-    r.setDataSets(names, texts, session_->chosenDataSet());
-    r.onDataSetChosen = [this](const std::string &name) { chooseDataSet(name); };
+    results().setDataSets(names, texts, session_->chosenDataSet());
 }
 
 void YPlusFrm::followCaseTick(const monitor::MonParmTexts &boxes)

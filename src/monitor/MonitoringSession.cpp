@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foam/CaseFollower.h"
+#include "foam/FoamDataSet.h"
 #include "monitor/MonitoredFile.h"
 #include "monitor/NumberTexts.h"
 #include "monitor/ResultsHeader.h"
@@ -106,13 +107,19 @@ TickOutcome MonitoringSession::readAndAnalyse(const std::string &path, const std
         held_ = std::move(next);
         return outcome(Kind::Analysed, name);
     }
+    return analyseAndHold(std::move(next), name, boxes, dateText, Kind::Archived);
+}
+
+TickOutcome MonitoringSession::analyseAndHold(DataSet next, const std::string &name,
+                                              const MonParmTexts &boxes,
+                                              const DateTextFn &dateText, Kind refused)
+{
     if (auto refusal = lengthRefusal(next.nRows, next.nRowsRead, next.nCols, boxes))
-        return outcome(Kind::Archived, name, *refusal);
+        return outcome(refused, name, *refusal);
     try {
         analyse(next, boxes, dateText);
     } catch (const std::bad_alloc &) {
-        return outcome(Kind::Archived, name,
-                       tooLargeMessage(name, "its analysis does not fit in memory"));
+        return outcome(refused, name, tooLargeMessage(name, "its analysis does not fit in memory"));
     }
     held_ = std::move(next);
     TickOutcome o = outcome(Kind::Analysed, name);
@@ -170,7 +177,7 @@ TickOutcome MonitoringSession::analyseReadFile(ReadFile file, const MonParmTexts
                                                const DateTextFn &dateText)
 {
     const std::string name = file.sCSVfile;
-    if (file.nRows <= 0 || file.nCols < 2)
+    if (!foam::hasValues(file))
         return outcome(Kind::Refused, name, kNoValuesMessage);
     if (auto refusal = lengthRefusal(file.nRows, file.nRowsRead, file.nCols, boxes))
         return outcome(Kind::Refused, name, *refusal);
@@ -182,16 +189,7 @@ TickOutcome MonitoringSession::analyseReadFile(ReadFile file, const MonParmTexts
                                                  " rows need more memory than Korvane allows itself"));
     DataSet next;
     static_cast<ReadFile &>(next) = std::move(file);
-    try {
-        analyse(next, boxes, dateText);
-    } catch (const std::bad_alloc &) {
-        return outcome(Kind::Refused, name,
-                       tooLargeMessage(name, "its analysis does not fit in memory"));
-    }
-    held_ = std::move(next);
-    TickOutcome o = outcome(Kind::Analysed, name);
-    o.newFile = true;
-    return o;
+    return analyseAndHold(std::move(next), name, boxes, dateText, Kind::Refused);
 }
 
 TickOutcome MonitoringSession::readFile(const std::string &path)
@@ -228,7 +226,8 @@ void MonitoringSession::stopFollowingCase()
 }
 
 bool MonitoringSession::updateEntries(const std::vector<std::string> &names,
-                                      const MonParmTexts &boxes, bool all)
+                                      const MonParmTexts &boxes, bool all,
+                                      std::optional<ReadFile> &chosenRead)
 {
     const std::vector<std::string> found = follower_->dataSetNames();
     const std::string lengths = boxes.MAits + " " + boxes.PEits;
@@ -248,9 +247,9 @@ bool MonitoringSession::updateEntries(const std::vector<std::string> &names,
             next.push_back(std::move(it->second));
             continue;
         }
-        const ReadFile file = follower_->readFile(name);
+        ReadFile file = follower_->readFile(name);
         CaseEntry e{name, name, false};
-        if (file.nRows <= 0 || file.nCols < 2)
+        if (!foam::hasValues(file))
             e.text = name + ": " + kNoValuesMessage;
         else if (lengthRefusal(file.nRows, file.nRowsRead, file.nCols, boxes))
             e.text = name + ": " + std::to_string(file.nRows) +
@@ -259,6 +258,8 @@ bool MonitoringSession::updateEntries(const std::vector<std::string> &names,
             e.analysable = true;
         changed = changed || it == known.end() || it->second.text != e.text;
         next.push_back(std::move(e));
+        if (name == chosen_)
+            chosenRead = std::move(file);
     }
     entries_ = std::move(next);
     return changed;
@@ -272,7 +273,8 @@ TickOutcome MonitoringSession::caseTick(const MonParmTexts &boxes, const DateTex
     if (!follower_)
         return outcome(Kind::Nothing, {});
     const std::vector<std::string> grown = follower_->tick();
-    const bool changed = updateEntries(grown, boxes, false);
+    std::optional<ReadFile> chosenRead;
+    const bool changed = updateEntries(grown, boxes, false, chosenRead);
     if (entriesChanged)
         *entriesChanged = changed;
     if (chosen_.empty()) {
@@ -283,7 +285,8 @@ TickOutcome MonitoringSession::caseTick(const MonParmTexts &boxes, const DateTex
     }
     if (std::find(grown.begin(), grown.end(), chosen_) == grown.end())
         return outcome(Kind::Nothing, chosen_);
-    TickOutcome o = analyseReadFile(follower_->readFile(chosen_), boxes, dateText);
+    TickOutcome o = analyseReadFile(chosenRead ? std::move(*chosenRead) : follower_->readFile(chosen_),
+                                    boxes, dateText);
     if (o.kind == Kind::Refused)
         o.message.clear();   // its entry says why; the shown data stay as they were
     o.newFile = false;

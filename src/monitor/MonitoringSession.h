@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,9 +114,16 @@ private:
                                const MonParmTexts &boxes, const DateTextFn &dateText,
                                Source source, bool analyse = true);
     TickOutcome archived(const std::string &name, std::string message);
+    // A read data set checked for its length and analysed; only then it becomes the held one.
+    // A refusal has the kind `refused` (Archived for a file of the folder, else Refused).
+    TickOutcome analyseAndHold(DataSet next, const std::string &name, const MonParmTexts &boxes,
+                               const DateTextFn &dateText, TickOutcome::Kind refused);
 
-    // Rebuilds the entries of the data sets named (all when `all`) from what was read.
-    bool updateEntries(const std::vector<std::string> &names, const MonParmTexts &boxes, bool all);
+    // Rebuilds the entries of the data sets named (all when `all`) from what was read; true when
+    // any entry changed. The chosen data set, when it was among them, is handed back as read in
+    // `chosenRead`, so that a tick reads it once.
+    bool updateEntries(const std::vector<std::string> &names, const MonParmTexts &boxes, bool all,
+                       std::optional<ReadFile> &chosenRead);
 
     DataSet held_;
     FolderWatch watch_;

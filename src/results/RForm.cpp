@@ -8,8 +8,8 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
-#include <optional>
 
+#include "common/VbConvert.h"
 #include "results/PlotView.h"
 #include "results/ResultsText.h"
 #include "scrollbar/CStdScrollBar.h"
@@ -148,14 +148,9 @@ void RForm::showGrownResults(int32_t previousRows)
     text_->appendResultsTable();
     if (view_.nPlotCol == 0)
         return;
-    const auto shown = [](const QLabel *lab) -> std::optional<int32_t> {
-        bool ok = false;
-        const int v = lab->text().trimmed().toInt(&ok);
-        return ok ? std::optional<int32_t>(v) : std::nullopt;
-    };
-    const std::optional<int32_t> left = shown(LeftLab), right = shown(RightLab);
+    const std::optional<double> left = labNumber(LeftLab), right = labNumber(RightLab);
     int32_t col = view_.nPlotCol, iter = view_.nPlotIter;
-    int32_t l = left.value_or(0), r = right.value_or(0);
+    int32_t l = roundToInt32(left.value_or(0)), r = roundToInt32(right.value_or(0));
     const bool toTheEnd = !right || *right >= previousRows;
     if (toTheEnd)
         r = data_.nRows;

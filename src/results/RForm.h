@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,9 @@ private:
     void applyTwips(QWidget *control);
     TwipsRect &twipsOf(QWidget *control) { return twips_[control]; }
 
+
+    // The number a range label shows; none while it shows none.
+    static std::optional<double> labNumber(const QLabel *lab);
 
     // Border width as the platform shows it now, in twips (0 while it does not know it).
     int frameWidthTwips() const;

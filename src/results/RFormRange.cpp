@@ -23,16 +23,17 @@ namespace {
 
 using scrollbar::cStdScrollBar;
 
-// The number a range label shows; none while it shows none (seven spaces before the first plot).
-std::optional<double> labNumber(const QLabel *lab)
-{
-    return readLocaleNumber(lab->text().toStdString());
-}
 
 
 void setCaption(QLabel *lab, float x) { lab->setText(ui::qs(numberText(x))); }
 
 } // namespace
+
+// The number a range label shows; none while it shows none (seven spaces before the first plot).
+std::optional<double> RForm::labNumber(const QLabel *lab)
+{
+    return readLocaleNumber(lab->text().toStdString());
+}
 
 // ---------------------------------------------------------------- bars of a loaded window
 
