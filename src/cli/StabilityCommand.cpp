@@ -118,13 +118,12 @@ public:
     void print(const std::vector<std::string> &names)
     {
         for (const std::string &name : names) {
-            MonitoringSession session(".");
             const TickOutcome o =
-                session.analyseReadFile(follower_.readFile(name), o_.boxes, ui::localDateText);
+                session_.analyseReadFile(follower_.readFile(name), o_.boxes, ui::localDateText);
             if (o.kind == TickOutcome::Kind::Analysed) {
                 int32_t titleWidth = 0;
-                const ResultsTable table = makeResultsTable(session.data(), titleWidth);
-                out_ << withLfLineEnds(session.data().sResultsHeader + table.text);
+                const ResultsTable table = makeResultsTable(session_.data(), titleWidth);
+                out_ << withLfLineEnds(session_.data().sResultsHeader + table.text);
                 anyAnalysed_ = true;
                 refused_[name] = false;
             } else if (!refused_[name]) {
@@ -140,6 +139,7 @@ private:
     const Options &o_;
     std::ostream &out_, &err_;
     foam::CaseFollower follower_;
+    MonitoringSession session_{"."};   // holds the data set analysed last
     std::map<std::string, bool> refused_;
     bool anyAnalysed_ = false;
 };
