@@ -1,0 +1,98 @@
+#include "cli/PictureOutput.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QSaveFile>
+#include <charconv>
+
+namespace korvane::cli {
+
+bool startPictureApplication()
+{
+    if (QCoreApplication::instance())
+        return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+    // The pictures never need a display: the same pixels with or without one.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "korvane-cli";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return true;
+}
+
+std::optional<QSize> parsePictureSize(const std::string &text)
+{
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return std::nullopt;
+    int w = 0, h = 0;
+    const char *begin = text.data(), *end = text.data() + text.size();
+    const auto a = std::from_chars(begin, begin + x, w);
+    const auto b = std::from_chars(begin + x + 1, end, h);
+    if (a.ec != std::errc() || a.ptr != begin + x || b.ec != std::errc() || b.ptr != end || x == 0)
+        return std::nullopt;
+    if (w < 16 || h < 16 || w > 20000 || h > 20000)
+        return std::nullopt;
+    return QSize(w, h);
+}
+
+std::string fileSafeName(const std::string &name)
+{
+    std::string out = name;
+    for (char &c : out) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        if (!plain)
+            c = '_';
+    }
+    if (!out.empty() && out[0] == '.')
+        out[0] = '_';
+    return out.empty() ? std::string("_") : out;
+}
+
+std::string picturePathFor(const std::string &out, const std::string &piece)
+{
+    const std::size_t slash = out.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (out.size() >= nameStart + 4 + 1 && out.compare(out.size() - 4, 4, ".png") == 0)
+        return out.substr(0, out.size() - 4) + "-" + piece + ".png";
+    return out + "-" + piece + ".png";
+}
+
+namespace {
+
+std::optional<std::string> saveBytes(const QByteArray &bytes, const std::string &path)
+{
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString().toStdString();
+    if (file.write(bytes) != bytes.size()) {
+        const std::string reason = file.errorString().toStdString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString().toStdString();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> savePng(const QImage &image, const std::string &path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG"))
+        return std::string("the picture could not be made");
+    return saveBytes(bytes, path);
+}
+
+std::optional<std::string> saveText(const std::string &text, const std::string &path)
+{
+    return saveBytes(QByteArray::fromStdString(text), path);
+}
+
+} // namespace korvane::cli
