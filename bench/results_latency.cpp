@@ -32,6 +32,10 @@ struct QuietDialogs : korvane::ui::Dialogs {
     Answer askYesNo(const std::string &) override { return Answer::No; }
     std::string input(const std::string &, const std::string &d) override { return d; }
     std::string chooseFolder(const std::string &, const std::string &) override { return {}; }
+    std::string saveFileName(const std::string &, const std::string &, const std::string &) override
+    {
+        return {};
+    }
     void beep() override {}
 };
 
@@ -39,6 +43,7 @@ struct FolderPlatform : korvane::ui::Platform {
     explicit FolderPlatform(std::string f) : folder(std::move(f)) {}
     std::string clipboardText() override { return {}; }
     void setClipboardText(const std::string &) override {}
+    void setClipboardImage(const QImage &) override {}
     OpenResult openDocument(const std::string &) override { return OpenResult::Failed; }
     std::string programFolder() override { return folder; }
     // A portable program folder (see main): the user's folders are never used.

@@ -17,6 +17,11 @@ public:
     virtual std::string input(const std::string &prompt, const std::string &defaultText) = 0;
     // Folder chooser opened on `start`; the empty text when cancelled.
     virtual std::string chooseFolder(const std::string &caption, const std::string &start) = 0;
+    // Save-file chooser opened on `start` (a folder or a suggested file), showing the files of
+    // `filter` ("PNG pictures (*.png)"); asks itself before an existing file is replaced. The
+    // empty text when cancelled.
+    virtual std::string saveFileName(const std::string &caption, const std::string &start,
+                                     const std::string &filter) = 0;
     virtual void beep() = 0;
 };
 

@@ -3,6 +3,8 @@
 // program folder, the user's folders for Korvane and the installed data folder.
 #include <string>
 
+class QImage;
+
 namespace korvane::ui {
 
 class Platform {
@@ -11,6 +13,7 @@ public:
     virtual ~Platform() = default;
     virtual std::string clipboardText() = 0;
     virtual void setClipboardText(const std::string &text) = 0;
+    virtual void setClipboardImage(const QImage &image) = 0;
     // Opens a document with the user's viewer through a file URL, never a shell command line.
     virtual OpenResult openDocument(const std::string &path) = 0;
     // The program's folder, without a trailing separator.

@@ -71,6 +71,12 @@ std::string QtDialogs::chooseFolder(const std::string &caption, const std::strin
     return ss(QFileDialog::getExistingDirectory(owner_, qs(caption), qs(start)));
 }
 
+std::string QtDialogs::saveFileName(const std::string &caption, const std::string &start,
+                                    const std::string &filter)
+{
+    return ss(QFileDialog::getSaveFileName(owner_, qs(caption), qs(start), qs(filter)));
+}
+
 void QtDialogs::beep() { QApplication::beep(); }
 
 } // namespace korvane::ui

@@ -18,6 +18,8 @@ public:
     Answer askYesNo(const std::string &text) override;
     std::string input(const std::string &prompt, const std::string &defaultText) override;
     std::string chooseFolder(const std::string &caption, const std::string &start) override;
+    std::string saveFileName(const std::string &caption, const std::string &start,
+                             const std::string &filter) override;
     void beep() override;
 
     static QString title() { return QStringLiteral("Korvane"); }

@@ -25,6 +25,12 @@ void QtPlatform::setClipboardText(const std::string &text)
         clipboard->setText(qs(text));
 }
 
+void QtPlatform::setClipboardImage(const QImage &image)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(image);
+}
+
 Platform::OpenResult QtPlatform::openDocument(const std::string &path)
 {
     const QFileInfo info(qs(path));

@@ -8,6 +8,7 @@ class QtPlatform : public Platform {
 public:
     std::string clipboardText() override;
     void setClipboardText(const std::string &text) override;
+    void setClipboardImage(const QImage &image) override;
     // NotFound when no such file exists; else the desktop's viewer is asked to open it.
     OpenResult openDocument(const std::string &path) override;
     std::string programFolder() override;

@@ -23,6 +23,18 @@ public:
         folderAnswers.pop_front();
         return a;
     }
+    std::string saveFileName(const std::string &caption, const std::string &start,
+                             const std::string &filter) override
+    {
+        saveCaptions.push_back(caption);
+        saveStarts.push_back(start);
+        saveFilters.push_back(filter);
+        if (saveAnswers.empty())
+            return {};
+        std::string a = saveAnswers.front();
+        saveAnswers.pop_front();
+        return a;
+    }
     void beep() override { ++beeps; }
 
     std::deque<Answer> yesNoAnswers;      // an empty queue answers No
@@ -33,6 +45,8 @@ public:
     std::vector<std::string> inputDefaults;
     std::deque<std::string> folderAnswers; // an empty queue answers as cancelled (empty text)
     std::vector<std::string> folderCaptions, folderStarts;
+    std::deque<std::string> saveAnswers; // an empty queue answers as cancelled (empty text)
+    std::vector<std::string> saveCaptions, saveStarts, saveFilters;
     int beeps = 0;
 };
 

@@ -2,6 +2,7 @@
 // Test double of the platform seam: a chosen program folder, an in-memory clipboard, and a record
 // of the documents asked to be opened (nothing is started). A portable program folder gets its
 // marker file; an installed one reads and writes only the user and data folders given here.
+#include <QImage>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +22,7 @@ public:
     }
     std::string clipboardText() override { return clipboard; }
     void setClipboardText(const std::string &text) override { clipboard = text; }
+    void setClipboardImage(const QImage &image) override { clipboardImage = image; }
     OpenResult openDocument(const std::string &path) override
     {
         opened.push_back(path);
@@ -35,6 +37,7 @@ public:
     std::string currentFolder() override { return current.empty() ? folder_ : current; }
 
     std::string clipboard;
+    QImage clipboardImage;
     bool hasViewer = true;   // false: the desktop has no viewer for any document
     std::vector<std::string> opened;
     // The folders of an installed program; empty unless a test sets them.
