@@ -1,13 +1,11 @@
 #pragma once
 // What the commands that write pictures share: a windowless Qt application (the offscreen
 // platform, whatever the environment says, so that no X server or Wayland is needed and the
-// pixels do not depend on the machine's display), the --size argument, names of files made
-// from data-set names, and writing a PNG or text file without ever leaving half of one behind.
+// pixels do not depend on the machine's display), the --size argument and names of files made
+// from data-set names. Files are written with ui/SaveFile.h.
 #include <QSize>
 #include <optional>
 #include <string>
-
-class QImage;
 
 namespace korvane::cli {
 
@@ -26,10 +24,5 @@ std::string fileSafeName(const std::string &name);
 
 // OUT.png with "-<piece>" put before its ".png" (added when OUT has another ending).
 std::string picturePathFor(const std::string &out, const std::string &piece);
-
-// Writes the file through a temporary file beside it that is renamed over it at the end: a
-// failure leaves any earlier file of that name as it was. nullopt on success, else the reason.
-std::optional<std::string> savePng(const QImage &image, const std::string &path);
-std::optional<std::string> saveText(const std::string &text, const std::string &path);
 
 } // namespace korvane::cli
