@@ -71,17 +71,7 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
     if (e.RightLab)
         e.RightLab->setText(QString::number(view.rightLab));
 
-    // The value range of both curves over the drawn iterations.
-    const PlotValueRange range =
-        plotValueRange(d.RawVal.column(nCol), d.MAval.column(nCol), view.nPlotFrom, nRight);
-    state_.nMAminShown = range.maMin;
-    state_.nMAmaxShown = range.maMax;
-
-    // Larger values higher up; a flat column keeps the previous height.
-    const PlotVerticalScale vertical = plotVerticalScale(range);
-    e.Plot->setScaleTop(vertical.top);
-    e.Plot->setScaleHeight(vertical.height);
-    state_.dFlipY = vertical.flipY;
+    placeValues(nCol, view.nPlotFrom, nRight);
 
     e.Plot->setBackColor(plotBackColor(view.leftLab, view.rightLab, d.nPEits, d.nRows));
     view_.nPlotCol = nCol;
@@ -128,11 +118,46 @@ void PlotDriver::showTooLargeNote(int32_t nCol, int32_t nIter)
     state_.nPrevIter = nIter;
 }
 
+void PlotDriver::placeValues(int32_t nCol, int32_t from, int32_t to)
+{
+    const std::span<const double> raw = data_.RawVal.column(nCol), trend = data_.MAval.column(nCol);
+    // The trend's range in view is what the edge readout spans, in values whatever the scale.
+    const PlotValueRange range = plotValueRange(raw, trend, from, to);
+    state_.nMAminShown = range.maMin;
+    state_.nMAmaxShown = range.maMax;
+
+    state_.axis = {};
+    state_.linearFallback = false;
+    rawPlaced_ = raw;
+    trendPlaced_ = trend;
+    PlotValueRange placed = range;
+    if (view_.logScale) {
+        if (allPositive(raw, trend, from, to)) {
+            log10Of(raw, from, to, logRaw_);
+            log10Of(trend, from, to, logTrend_);
+            rawPlaced_ = logRaw_;
+            trendPlaced_ = logTrend_;
+            placed = plotValueRange(rawPlaced_, trendPlaced_, from, to);
+            state_.axis.log = true;
+            // The picture's bottom edge (see plotVerticalScale).
+            state_.axis.floor = placed.dmin - 0.07 * (placed.dmax - placed.dmin);
+        } else {
+            state_.linearFallback = true;
+        }
+    }
+
+    // Larger values higher up; a flat column keeps the previous height.
+    const PlotVerticalScale vertical = plotVerticalScale(placed);
+    elements_.Plot->setScaleTop(vertical.top);
+    elements_.Plot->setScaleHeight(vertical.height);
+    state_.dFlipY = vertical.flipY;
+}
+
 void PlotDriver::drawCurves(int32_t nCol, int32_t lastRow, const BandBoxes &boxes)
 {
     PlotCurveData curves;
-    curves.raw = data_.RawVal.column(nCol);
-    curves.trend = data_.MAval.column(nCol);
+    curves.raw = rawPlaced_;
+    curves.trend = trendPlaced_;
     curves.bands = data_.BandAt.column(nCol);
     curves.from = state_.nPlotFrom;
     curves.to = lastRow;
@@ -163,7 +188,7 @@ void PlotDriver::placeBandMarks(int32_t nCol, const BandBoxes &boxes)
         if (f < 0 || f > d.nRows)
             continue;
         dot->setLeft(f - dot->width() / 2);
-        dot->setTop((state_.dFlipY - d.MAval.at(nCol, f)) - dot->height() / 2);
+        dot->setTop((state_.dFlipY - state_.axis.y(d.MAval.at(nCol, f))) - dot->height() / 2);
         dot->setVisible(true);
     }
 }

@@ -3,11 +3,14 @@
 // readout over it. Every view change redraws through PlotColumn; a mouse move only moves the
 // readout (ShowWhiteDot).
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "monitor/DataSet.h"
 #include "results/PlotCurves.h"
 #include "results/PlotElements.h"
 #include "results/ResultsView.h"
+#include "stability/PlotGeometry.h"
 
 namespace korvane::results {
 
@@ -15,7 +18,9 @@ namespace korvane::results {
 struct PlotState {
     int32_t nPlotFrom = 0;     // first iteration drawn
     int32_t nShownFrom = 0;    // nPlotFrom as the readout saw it
-    double dFlipY = 0;         // a value v is drawn at y = dFlipY - v
+    double dFlipY = 0;         // a value v is drawn at y = dFlipY - axis.y(v)
+    stability::ValueAxis axis; // linear, or log10 when asked for and every drawn value is > 0
+    bool linearFallback = false; // a log scale was asked for but a drawn value is <= 0
     float nMAminShown = 0, nMAmaxShown = 0;
     int32_t nPrevCol = 0, nPrevIter = 0;
     float nHoverX = 0;         // plot x of the last mouse move (0: none)
@@ -49,6 +54,8 @@ public:
 private:
     bool columnDrawable(int32_t nCol, int32_t lastRow) const;
     void drawCurves(int32_t nCol, int32_t lastRow, const BandBoxes &boxes);
+    // The scale of the drawn values (log10 when asked for and possible) and the picture's height.
+    void placeValues(int32_t nCol, int32_t from, int32_t to);
     void placeBandMarks(int32_t nCol, const BandBoxes &boxes);
     void showReadout(int32_t nCol, int32_t &nIter);
     void showTooLargeNote(int32_t nCol, int32_t nIter);
@@ -61,6 +68,9 @@ private:
     PlotState state_;
     PlotCurves curves_;
     CurveDrawing curveDrawing_ = CurveDrawing::Batched;
+    // The drawn column as placed on the vertical axis (the values, or their log10).
+    std::span<const double> rawPlaced_, trendPlaced_;
+    std::vector<double> logRaw_, logTrend_;
 };
 
 } // namespace korvane::results

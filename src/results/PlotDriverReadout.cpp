@@ -85,6 +85,9 @@ void PlotDriver::showReadout(int32_t nCol, int32_t &nIter)
     stability::ReadoutInput in;
     in.scale = {m.scaleLeft, m.scaleTop, m.scaleWidth, m.scaleHeight};
     in.flipY = state_.dFlipY;
+    in.axis = state_.axis;
+    if (state_.linearFallback)
+        in.note = std::string(stability::kLinearScaleNote);
     in.nRows = d.nRows;
     in.L = d.nPEits;
     in.N = d.nMAits;

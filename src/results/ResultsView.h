@@ -15,6 +15,7 @@ struct ResultsView {
     int32_t nHiliteStart = 0, nHiliteLen = 0;  // the highlighted title in the results text
     int32_t nTitleWidth = 0;       // longest title ever written into a results table
     bool newDataSet = false;       // a header was written: the range bars take the whole data
+    bool logScale = false;         // values placed by their log10 where every drawn value is > 0
 };
 
 } // namespace korvane::results

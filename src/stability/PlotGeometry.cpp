@@ -88,6 +88,26 @@ PlotVerticalScale plotVerticalScale(const PlotValueRange &g)
     return s;
 }
 
+bool allPositive(std::span<const double> raw, std::span<const double> trend, int32_t from,
+                 int32_t to)
+{
+    for (int32_t i = from; i <= to; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (!(raw[at] > 0) || !(trend[at] > 0))
+            return false;
+    }
+    return true;
+}
+
+void log10Of(std::span<const double> values, int32_t from, int32_t to, std::vector<double> &out)
+{
+    out.resize(values.size());
+    for (int32_t i = from; i <= to; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        out[at] = std::log10(values[at]);
+    }
+}
+
 int32_t plotBackColor(int32_t leftLab, int32_t rightLab, int32_t L, int32_t nRows)
 {
     return leftLab <= L && rightLab >= nRows ? kPlotWholeRangeBack : kPlotPartRangeBack;

@@ -2,9 +2,11 @@
 // Where the results plot puts things: the iterations in view, the horizontal and vertical scale,
 // the background, the band captions and the band dots. Plain numbers in and out, so that the
 // plot's arithmetic is tested without a window (the drawing itself is results/PlotDriver).
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "monitor/Palette.h"
 
@@ -71,6 +73,24 @@ struct PlotVerticalScale {
     double flipY = 0;
 };
 PlotVerticalScale plotVerticalScale(const PlotValueRange &range);
+
+// Where values go on the plot's vertical axis: as they are, or by log10 of the value. The
+// picture's y of a value v is flipY - y(v). A value <= 0 has no place on a log axis; it goes to
+// `floor` (the bottom of the picture), which only happens for a readout box whose window reaches
+// out of view: the curves fall back to a linear axis whenever a value <= 0 is drawn.
+struct ValueAxis {
+    bool log = false;
+    double floor = 0;
+    double y(double v) const { return !log ? v : v > 0 ? std::log10(v) : floor; }
+    double value(double at) const { return log ? std::pow(10.0, at) : at; }
+};
+
+// Whether every raw and trend value of the drawn iterations is above 0 (a log axis can show them).
+bool allPositive(std::span<const double> raw, std::span<const double> trend, int32_t from,
+                 int32_t to);
+
+// log10 of values[from..to] into out (sized like values; the other rows are left as they are).
+void log10Of(std::span<const double> values, int32_t from, int32_t to, std::vector<double> &out);
 
 // Pale green when the whole analysed range is in view, grey otherwise.
 int32_t plotBackColor(int32_t leftLab, int32_t rightLab, int32_t L, int32_t nRows);

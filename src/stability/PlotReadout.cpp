@@ -123,14 +123,14 @@ struct Planner {
     void maxLabels(ReadoutState &s, float lo, float hi)
     {
         set(ReadoutLabel::MaxV, s.maxV[0], maxV, maxValueCaption(lo, hi));
-        s.maxV[0].top = (in.flipY - hi) - maxV.height / 2;
+        s.maxV[0].top = (in.flipY - in.axis.y(hi)) - maxV.height / 2;
         s.maxV[1] = {s.maxV[0].caption, in.scale.right() - maxV.width, s.maxV[0].top};
     }
 
     void minLabels(ReadoutState &s, double value, std::string caption)
     {
         set(ReadoutLabel::MinV, s.minV[0], minV, std::move(caption));
-        s.minV[0].top = (in.flipY - value) - minV.height / 2;
+        s.minV[0].top = (in.flipY - in.axis.y(value)) - minV.height / 2;
         s.minV[1] = {s.minV[0].caption, in.scale.right() - minV.width, s.minV[0].top};
     }
 
@@ -146,7 +146,8 @@ struct Planner {
         const int32_t it = plan.it, L = in.L;
 
         sentence(s.boxVals,
-                 readoutSentence(in.colName, trend, plan.percent, winMin, winMax, it, L, in.N));
+                 readoutSentence(in.colName, trend, plan.percent, winMin, winMax, it, L, in.N) +
+                     in.note);
         s.boxVals.top = sc.top + in.maxI0HeightBefore;
 
         s.lline = vertical(static_cast<double>(it) - L);
@@ -154,17 +155,17 @@ struct Planner {
         iterationLabels(s, static_cast<double>(it) - L, "-" + std::to_string(L) + "i", it,
                         std::to_string(it));
 
-        s.tline = horizontal(in.flipY - winMax);
+        s.tline = horizontal(in.flipY - in.axis.y(winMax));
         const float lo = static_cast<float>(winMin), hi = static_cast<float>(winMax);
         maxLabels(s, lo, hi);
         s.maxV[0].left = sc.left;
 
-        s.bline = horizontal(in.flipY - winMin);
+        s.bline = horizontal(in.flipY - in.axis.y(winMin));
         minLabels(s, winMin, RoundSig4(winMin));
         s.minV[0].left = sc.left;
 
         s.dotLeft = it - in.dot.width / 2;
-        s.dotTop = (in.flipY - trend) - in.dot.height / 2;
+        s.dotTop = (in.flipY - in.axis.y(trend)) - in.dot.height / 2;
 
         // Iteration labels of a narrow window pushed apart, each by half the overlap and a
         // fortieth of the left label's width.
@@ -207,8 +208,8 @@ struct Planner {
         ReadoutState s = normalState;
         // The box spans the trend's range in view, but never reaches into the sentence at the
         // top or the legend strip at the bottom.
-        const double vTop = in.flipY - (s.boxVals.top + boxVals.height);
-        const double vBot = in.flipY - (sc.bottom() - in.dotBarHeight);
+        const double vTop = in.axis.value(in.flipY - (s.boxVals.top + boxVals.height));
+        const double vBot = in.axis.value(in.flipY - (sc.bottom() - in.dotBarHeight));
         float hi = static_cast<float>(vTop);
         if (in.nMAmaxShown < hi)
             hi = in.nMAmaxShown;
@@ -216,12 +217,12 @@ struct Planner {
         if (in.nMAminShown > lo)
             lo = in.nMAminShown;
 
-        s.tline = horizontal(in.flipY - hi);
+        s.tline = horizontal(in.flipY - in.axis.y(hi));
         maxLabels(s, lo, hi);
-        s.bline = horizontal(in.flipY - lo);
+        s.bline = horizontal(in.flipY - in.axis.y(lo));
         minLabels(s, lo, RoundSig4(lo));
 
-        sentence(s.boxVals, edgeSentence(in.colName, in.L, in.N));
+        sentence(s.boxVals, edgeSentence(in.colName, in.L, in.N) + in.note);
 
         const double xL = sc.left != in.nShownFrom ? static_cast<double>(in.nShownFrom)
                                                    : std::nearbyint(s.minV[0].left + minV.width);

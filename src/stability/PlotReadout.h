@@ -9,8 +9,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "monitor/NumberTexts.h"
+#include "stability/PlotGeometry.h"
 
 namespace korvane::stability {
 
@@ -31,7 +33,9 @@ struct PlotScaleBox {
 
 struct ReadoutInput {
     PlotScaleBox scale;           // the plot's scale as the last drawing left it
-    double flipY = 0;             // a value v is at y = flipY - v
+    double flipY = 0;             // a value v is at y = flipY - axis.y(v)
+    ValueAxis axis;
+    std::string note;             // said after the sentence (a log axis that fell back)
     int32_t nRows = 0;
     int32_t L = 0;                // stability window
     int32_t N = 0;                // moving-average length
@@ -82,6 +86,9 @@ ReadoutPlan planReadout(int32_t nIter, const ReadoutInput &in, const MeasureLabe
 // <L>i's using a <N>i Moving Average Filter "
 std::string readoutSentence(const std::string &colName, double trend, const std::string &percent,
                             double winMin, double winMax, int32_t it, int32_t L, int32_t N);
+// Said after the readout sentence when a log scale was asked for but a value <= 0 is in view.
+inline constexpr std::string_view kLinearScaleNote = "(linear scale: a value <= 0 is in view) ";
+
 // " <name> % stable over <L>i's using a <N>i Moving Average Filter "
 std::string edgeSentence(const std::string &colName, int32_t L, int32_t N);
 // The window maximum, followed by how far it lies above the minimum in percent of the minimum
