@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "results/PlotTestWindow.h"
+#include "stability/PlotReadout.h"
 
 using namespace korvane;
 using namespace korvane::results;
@@ -59,4 +60,92 @@ TEST(PlotView, PictureWithoutWindowEqualsTheWindowsPlot)
     EXPECT_EQ(alone.picture(QSize(640, 200), 2).size(), QSize(640, 200));
     // A column the data set does not have gives no picture.
     EXPECT_TRUE(alone.picture(QSize(640, 200), 3).isNull());
+}
+
+namespace {
+
+// A residual falling over five decades, with noise around its trend.
+std::vector<double> residual(int n)
+{
+    std::vector<double> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<std::size_t>(i)] = std::pow(10.0, -5.0 * i / n) * (1 + 0.3 * std::sin(i / 3.0));
+    return v;
+}
+
+// Rows between the highest and the lowest raw-curve (yellow) pixel right of x0.
+int yellowExtent(const QImage &image, int x0)
+{
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = x0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 255, 0)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return bottom < 0 ? 0 : bottom - top + 1;
+}
+
+} // namespace
+
+TEST(PlotView, LogScaleSpreadsADecayingResidualOverTheHeight)
+{
+    PlotTestWindow w(900, 300);
+    w.analyse("resid", {"Time", "Ux"}, {counting(3000), residual(3000)}, 50, 500);
+    ResultsView linearView, logView;
+    linearView.sPlotColName = logView.sPlotColName = "Ux";
+    logView.logScale = true;
+    PlotView linear(w.data, linearView, [&w] { return w.boxes; });
+    PlotView log(w.data, logView, [&w] { return w.boxes; });
+    const QImage flat = linear.picture(QSize(900, 300), 2);
+    const QImage spread = log.picture(QSize(900, 300), 2);
+
+    // The last half of the iterations spans under a hundredth of the range on a linear scale,
+    // and over a third of the height by its logarithm.
+    EXPECT_LT(yellowExtent(flat, 450), 12);
+    EXPECT_GT(yellowExtent(spread, 450), 100);
+    EXPECT_TRUE(log.driver().state().axis.log);
+    EXPECT_FALSE(log.driver().state().linearFallback);
+
+    // The white dot sits on the trend's logarithm; the readout says the value itself.
+    const PlotState &s = log.driver().state();
+    const double trend = w.data.MAval.at(2, 3000);
+    EXPECT_NEAR(log.wDot->top() + log.wDot->height() / 2, s.dFlipY - std::log10(trend), 1e-9);
+    EXPECT_EQ(log.rBoxVals->caption(), linear.rBoxVals->caption());
+    // The band colours and first iterations are the analysis's, whatever the scale.
+    EXPECT_EQ(log.dotDesc[0]->caption(), linear.dotDesc[0]->caption());
+}
+
+TEST(PlotView, LogScaleFallsBackToLinearWhenADrawnValueIsNotAboveZero)
+{
+    PlotTestWindow w(900, 300);
+    std::vector<double> values = residual(3000);
+    values[2500] = 0;
+    w.analyse("resid", {"Time", "Ux"}, {counting(3000), values}, 50, 500);
+    ResultsView linearView, logView;
+    linearView.sPlotColName = logView.sPlotColName = "Ux";
+    logView.logScale = true;
+    PlotView linear(w.data, linearView, [&w] { return w.boxes; });
+    PlotView log(w.data, logView, [&w] { return w.boxes; });
+    const QImage flat = linear.picture(QSize(900, 300), 2);
+    const QImage fellBack = log.picture(QSize(900, 300), 2);
+
+    EXPECT_FALSE(log.driver().state().axis.log);
+    EXPECT_TRUE(log.driver().state().linearFallback);
+    const QString note = QString::fromUtf8(stability::kLinearScaleNote.data(),
+                                           static_cast<qsizetype>(stability::kLinearScaleNote.size()));
+    // (A sentence wider than the plot is broken into lines.)
+    EXPECT_EQ(log.rBoxVals->caption().simplified(),
+              (linear.rBoxVals->caption() + note).simplified());
+    // The curves are the linear ones: the pictures differ only where the sentence is.
+    const int sentenceBottom = static_cast<int>(std::ceil(
+        log.Plot->mapping().toPixelY(log.rBoxVals->top() + log.rBoxVals->height())));
+    EXPECT_EQ(fellBack.copy(0, sentenceBottom + 1, 900, 300 - sentenceBottom - 1),
+              flat.copy(0, sentenceBottom + 1, 900, 300 - sentenceBottom - 1));
+
+    // A zoom onto iterations after the 0 is drawn on the log scale again.
+    log.driver().plot(2, 3000, 2600, 3000);
+    EXPECT_TRUE(log.driver().state().axis.log);
+    EXPECT_FALSE(log.driver().state().linearFallback);
+    EXPECT_FALSE(log.rBoxVals->caption().simplified().endsWith(note.simplified()));
 }
