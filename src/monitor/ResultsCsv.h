@@ -1,0 +1,16 @@
+#pragma once
+// The results table as csv, for a spreadsheet or a report: a header row naming the fields, then
+// one row per column that has a line in the results table, with its title and, for each of the
+// table's seven cells, the iteration, the trend value and the "% stable" there. Numbers are
+// written with "." whatever the locale and with every digit a double needs to be read back
+// exactly; the fields of a cell the table leaves empty (a range never reached, a column whose
+// values are too large to analyse) are empty.
+#include <string>
+
+#include "monitor/DataSet.h"
+
+namespace korvane::monitor {
+
+std::string resultsTableCsv(const DataSet &data);
+
+} // namespace korvane::monitor
