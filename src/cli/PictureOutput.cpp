@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <charconv>
+#include <cstdio>
 
 namespace korvane::cli {
 
@@ -11,6 +12,12 @@ bool startPictureApplication()
         return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
     // The pictures never need a display: the same pixels with or without one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The platform's notes (no runtime folder, no fonts folder of its own) are not the user's
+    // business; real faults still come through.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "korvane-cli: %s\n", qPrintable(text));
+    });
     static int argc = 1;
     static char name[] = "korvane-cli";
     static char *argv[] = {name, nullptr};

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "cli/PictureOutput.h"
+#include "cli/StabilityExport.h"
 #include "foam/CaseFollower.h"
 #include "monitor/CsvKinds.h"
 #include "monitor/MonParms.h"
@@ -44,6 +46,7 @@ struct Options {
     bool parseOnly = false;   // for the benchmark: read the file and stop
     bool follow = false;
     long rounds = -1;         // --follow: rounds after the first (for tests); -1 until interrupted
+    ExportOptions exported;   // --png, --csv and what the picture shows
 };
 
 // nullopt when the arguments are fine, otherwise what is wrong with them.
@@ -66,6 +69,26 @@ std::optional<std::string> parseOptions(const std::vector<std::string> &args, Op
                            std::to_string(words.size());
                 std::copy(words.begin(), words.end(), o.boxes.pct.begin());
             }
+        } else if (arg == "--png" || arg == "--csv" || arg == "--column" || arg == "--size") {
+            if (i + 1 == args.size() || args[i + 1].empty())
+                return arg + (arg == "--size" ? " needs WxH in pixels, for example 1600x900"
+                              : arg == "--column" ? " needs a column's title"
+                                                  : " needs a file name");
+            const std::string &value = args[++i];
+            if (arg == "--png") {
+                o.exported.png = value;
+            } else if (arg == "--csv") {
+                o.exported.csv = value;
+            } else if (arg == "--column") {
+                o.exported.column = value;
+            } else {
+                o.exported.size = parsePictureSize(value);
+                if (!o.exported.size)
+                    return "--size needs WxH in pixels from 16 to 20000, for example 1600x900; got '" +
+                           value + "'";
+            }
+        } else if (arg == "--log") {
+            o.exported.log = true;
         } else if (arg == "--parse-only") {
             o.parseOnly = true;
         } else if (arg == "--follow") {
@@ -86,7 +109,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string> &args, Op
     }
     if (o.file.empty())
         return std::string("a monitored csv file or an OpenFOAM case, folder or data file is needed");
-    return std::nullopt;
+    return checkExportOptions(o.exported);
 }
 
 // An OpenFOAM path: a folder, or a file that is not named .csv and begins with a comment line.
@@ -110,10 +133,20 @@ bool isOpenFoamPath(const std::string &path)
 class FoamPrinter {
 public:
     FoamPrinter(const Options &o, std::ostream &out, std::ostream &err)
-        : o_(o), out_(out), err_(err), follower_(o.file) {}
+        : o_(o), out_(out), err_(err), follower_(o.file)
+    {
+        std::error_code ec;
+        folder_ = std::filesystem::is_directory(o.file, ec);
+    }
 
     foam::CaseFollower &follower() { return follower_; }
     bool anyAnalysed() const { return anyAnalysed_; }
+    // Something asked for was not written: a file that failed, or a picture of a column that no
+    // data set has.
+    bool exportFailed() const
+    {
+        return failed_ || (!o_.exported.png.empty() && anyAnalysed_ && !anyColumn_);
+    }
 
     void print(const std::vector<std::string> &names)
     {
@@ -126,6 +159,14 @@ public:
                 out_ << withLfLineEnds(session_.data().sResultsHeader + table.text);
                 anyAnalysed_ = true;
                 refused_[name] = false;
+                if (o_.exported.any()) {
+                    // A folder has a picture and a table per data set, named after it.
+                    const ExportResult r = exportDataSet(o_.exported, session_.data(), o_.boxes,
+                                                         folder_ ? fileSafeName(name) : std::string(),
+                                                         out_, err_);
+                    failed_ = failed_ || r == ExportResult::Failed;
+                    anyColumn_ = anyColumn_ || r != ExportResult::NoSuchColumn;
+                }
             } else if (!refused_[name]) {
                 err_ << name << ": " << withLfLineEnds(o.message) << '\n';
                 if (o_.follow)
@@ -142,6 +183,8 @@ private:
     MonitoringSession session_{"."};   // holds the data set analysed last
     std::map<std::string, bool> refused_;
     bool anyAnalysed_ = false;
+    bool folder_ = false;
+    bool failed_ = false, anyColumn_ = false;
 };
 
 int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
@@ -164,7 +207,7 @@ int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
                 break;
         }
     }
-    return printer.anyAnalysed() ? Success : InputRefused;
+    return printer.anyAnalysed() && !printer.exportFailed() ? Success : InputRefused;
 }
 int runStability(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
@@ -196,13 +239,17 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
     int32_t titleWidth = 0;
     const ResultsTable table = makeResultsTable(session.data(), titleWidth);
     out << withLfLineEnds(session.data().sResultsHeader + table.text);
+    if (o.exported.any() &&
+        exportDataSet(o.exported, session.data(), o.boxes, {}, out, err) != ExportResult::Written)
+        return InputRefused;
     return Success;
 }
 
 } // namespace
 
 const Command kStabilityCommand{"stability",
-                                "PATH [--ma N] [--window L] [--ranges \"r0 r1 r2 r3 r4\"] [--follow]",
+                                "PATH [--ma N] [--window L] [--ranges \"r0 r1 r2 r3 r4\"] [--follow]\n"
+                                "      [--png OUT.png [--column NAME] [--size WxH] [--log]] [--csv OUT.csv]",
                                 runStability};
 
 } // namespace korvane::cli

@@ -193,6 +193,11 @@ void PlotView::createReadout()
     }
 }
 
+QSize PlotView::designedSize()
+{
+    return {ui::twipsToPixels(kPlotWidth), ui::twipsToPixelsY(kPlotHeight)};
+}
+
 // ---------------------------------------------------------------- scale and legend
 
 void PlotView::setPlotTwipsScale()

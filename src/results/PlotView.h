@@ -35,6 +35,9 @@ public:
 
     PlotDriver &driver() { return *driver_; }
 
+    // The plot's size in the results window as designed, in pixels.
+    static QSize designedSize();
+
     // The plot measures in twips over its size until the driver sets its own scale; while
     // nothing has been plotted the twips scale follows the plot's new size.
     void setPlotTwipsScale();

@@ -1,0 +1,119 @@
+#include "cli/StabilityExport.h"
+
+#include <QImage>
+
+#include "cli/PictureOutput.h"
+#include "monitor/CsvKinds.h"
+#include "monitor/Palette.h"
+#include "monitor/ResultsCsv.h"
+#include "results/PlotView.h"
+#include "results/ResultsView.h"
+#include "ui/SaveFile.h"
+
+namespace korvane::cli {
+namespace {
+
+// The plotted column: the one titled `name`, or the first line of the results table.
+std::optional<int32_t> columnOf(const monitor::DataSet &data, const std::string &name)
+{
+    const monitor::ColumnRange cols = monitor::analysedColumns(data.sCSVkind, data.nCols);
+    const int32_t last = std::min<int32_t>(cols.last, static_cast<int32_t>(data.ColTitle.size()) - 1);
+    for (int32_t c = cols.first; c <= last; ++c) {
+        if (monitor::leftOutOfTable(data.sCSVkind, c))
+            continue;
+        if (name.empty() || data.ColTitle[static_cast<std::size_t>(c)][0] == name)
+            return c;
+    }
+    return std::nullopt;
+}
+
+std::string columnList(const monitor::DataSet &data)
+{
+    std::string list;
+    const monitor::ColumnRange cols = monitor::analysedColumns(data.sCSVkind, data.nCols);
+    const int32_t last = std::min<int32_t>(cols.last, static_cast<int32_t>(data.ColTitle.size()) - 1);
+    for (int32_t c = cols.first; c <= last; ++c)
+        if (!monitor::leftOutOfTable(data.sCSVkind, c))
+            list += (list.empty() ? "'" : ", '") + data.ColTitle[static_cast<std::size_t>(c)][0] + "'";
+    return list;
+}
+
+std::string tablePathFor(const std::string &out, const std::string &piece)
+{
+    if (piece.empty())
+        return out;
+    const std::size_t slash = out.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (out.size() >= nameStart + 5 && out.compare(out.size() - 4, 4, ".csv") == 0)
+        return out.substr(0, out.size() - 4) + "-" + piece + ".csv";
+    return out + "-" + piece + ".csv";
+}
+
+QImage plotPicture(const ExportOptions &o, const monitor::DataSet &data,
+                   const monitor::MonParmTexts &boxes, int32_t column)
+{
+    results::BandBoxes bands;
+    bands.color = monitor::kBandPalette;
+    bands.text = boxes.pct;
+    results::ResultsView view;
+    view.logScale = o.log;
+    view.sPlotColName = data.ColTitle[static_cast<std::size_t>(column)][0];
+    results::PlotView plot(data, view, [bands] { return bands; });
+    plot.showBands(bands);
+    return plot.picture(o.size.value_or(results::PlotView::designedSize()), column);
+}
+
+} // namespace
+
+std::optional<std::string> checkExportOptions(const ExportOptions &o)
+{
+    if (o.png.empty() && (o.size || o.log || !o.column.empty()))
+        return std::string("--size, --column and --log draw a picture: they need --png OUT.png");
+    return std::nullopt;
+}
+
+ExportResult exportDataSet(const ExportOptions &o, const monitor::DataSet &data,
+                           const monitor::MonParmTexts &boxes, const std::string &piece,
+                           std::ostream &out, std::ostream &err)
+{
+    const std::string who = piece.empty() ? std::string() : piece + ": ";
+    ExportResult result = ExportResult::Written;
+    if (!o.csv.empty()) {
+        const std::string path = tablePathFor(o.csv, piece);
+        if (auto reason = ui::saveText(monitor::resultsTableCsv(data), path)) {
+            err << who << "the table could not be written to '" << path << "': " << *reason << '\n';
+            result = ExportResult::Failed;
+        } else {
+            out << "table: " << path << '\n';
+        }
+    }
+    if (o.png.empty())
+        return result;
+
+    const std::optional<int32_t> column = columnOf(data, o.column);
+    if (!column) {
+        err << who << "no column '" << o.column << "' to plot; the columns are " << columnList(data)
+            << '\n';
+        return result == ExportResult::Failed ? result : ExportResult::NoSuchColumn;
+    }
+    const std::string path = piece.empty() ? o.png : picturePathFor(o.png, piece);
+    std::optional<std::string> reason;
+    if (!startPictureApplication()) {
+        reason = "no picture can be drawn in this process";
+    } else {
+        const QImage image = plotPicture(o, data, boxes, *column);
+        reason = image.isNull()
+                     ? std::optional<std::string>(
+                           "the column '" + data.ColTitle[static_cast<std::size_t>(*column)][0] +
+                           "' cannot be drawn")
+                     : ui::savePng(image, path);
+    }
+    if (reason) {
+        err << who << "the picture could not be written to '" << path << "': " << *reason << '\n';
+        return ExportResult::Failed;
+    }
+    out << "picture: " << path << '\n';
+    return result;
+}
+
+} // namespace korvane::cli
