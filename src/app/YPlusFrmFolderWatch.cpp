@@ -27,6 +27,8 @@ results::RForm &YPlusFrm::results()
     if (!rForm_) {
         rForm_ = std::make_unique<results::RForm>(session_->data(), [this] { return bandBoxes(); });
         rForm_->onDataSetChosen = [this](const std::string &name) { chooseDataSet(name); };
+        // Pictures and tables are saved where the file browser is.
+        rForm_->setDesktop(&dialogs_, &platform_, [this] { return browserFolder(); });
     }
     rForm_->setStartGeometry({shell_.dStartWidth, shell_.dStartHeight, shell_.dStartTop});
     return *rForm_;

@@ -1,7 +1,6 @@
 #include "cli/PictureOutput.h"
 
 #include <QApplication>
-#include <charconv>
 #include <cstdio>
 
 namespace korvane::cli {
@@ -23,36 +22,6 @@ bool startPictureApplication()
     static char *argv[] = {name, nullptr};
     static QApplication app(argc, argv);
     return true;
-}
-
-std::optional<QSize> parsePictureSize(const std::string &text)
-{
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos)
-        return std::nullopt;
-    int w = 0, h = 0;
-    const char *begin = text.data(), *end = text.data() + text.size();
-    const auto a = std::from_chars(begin, begin + x, w);
-    const auto b = std::from_chars(begin + x + 1, end, h);
-    if (a.ec != std::errc() || a.ptr != begin + x || b.ec != std::errc() || b.ptr != end || x == 0)
-        return std::nullopt;
-    if (w < 16 || h < 16 || w > 20000 || h > 20000)
-        return std::nullopt;
-    return QSize(w, h);
-}
-
-std::string fileSafeName(const std::string &name)
-{
-    std::string out = name;
-    for (char &c : out) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
-        if (!plain)
-            c = '_';
-    }
-    if (!out.empty() && out[0] == '.')
-        out[0] = '_';
-    return out.empty() ? std::string("_") : out;
 }
 
 std::string picturePathFor(const std::string &out, const std::string &piece)

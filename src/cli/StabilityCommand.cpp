@@ -11,6 +11,7 @@
 
 #include "cli/PictureOutput.h"
 #include "cli/StabilityExport.h"
+#include "common/TextRoutines.h"
 #include "foam/CaseFollower.h"
 #include "monitor/CsvKinds.h"
 #include "monitor/MonParms.h"

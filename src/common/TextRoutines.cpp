@@ -101,4 +101,18 @@ std::string shownText(std::string_view text, std::size_t maxChars, bool *cut)
     return out;
 }
 
+std::string fileSafeName(const std::string &name)
+{
+    std::string out = name;
+    for (char &c : out) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        if (!plain)
+            c = '_';
+    }
+    if (!out.empty() && out[0] == '.')
+        out[0] = '_';
+    return out.empty() ? std::string("_") : out;
+}
+
 } // namespace korvane

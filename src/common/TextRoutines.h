@@ -28,4 +28,9 @@ std::string shownText(std::string_view text, std::size_t maxChars, bool *cut = n
 // Count of CR LF pairs.
 int32_t CrLfsInThis(std::string_view text);
 
+// A name (a data set's, a column's) as a piece of a file name: every character other than ASCII
+// letters, digits, '.', '-' and '_' becomes '_', and a leading '.' too
+// ("forceCoeffs/coefficient.dat" -> "forceCoeffs_coefficient.dat"); "_" for the empty name.
+std::string fileSafeName(const std::string &name);
+
 } // namespace korvane

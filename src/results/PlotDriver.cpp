@@ -47,6 +47,7 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
     }
     if (e.sLine)
         e.sLine->setVisible(false);
+    const bool whole = nLeft == 0 && nRight == 0;
     const PlotView view = plotView({nCol, nIter, nLeft, nRight},
                                    {d.nRows, d.nPEits, d.nMAits, state_.nPrevCol, state_.nPrevIter});
     // A zoom from right to left (or past the data) leaves nothing to draw: the picture, the
@@ -62,6 +63,8 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
         return;
     }
     state_.nPlotFrom = view.nPlotFrom;
+    state_.nViewLeft = whole ? 0 : nLeft;
+    state_.nViewRight = whole ? 0 : nRight;
     if (view.clearHover)
         state_.nHoverX = 0;
     e.Plot->setScaleLeft(view.scaleLeft);

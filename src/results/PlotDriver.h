@@ -24,6 +24,9 @@ struct PlotState {
     float nMAminShown = 0, nMAmaxShown = 0;
     int32_t nPrevCol = 0, nPrevIter = 0;
     float nHoverX = 0;         // plot x of the last mouse move (0: none)
+    // The drawn view as a request draws it again: 0, 0 for the whole data from the marked
+    // iteration, else the zoomed range.
+    int32_t nViewLeft = 0, nViewRight = 0;
 };
 
 class PlotDriver {

@@ -284,7 +284,7 @@ void PlotView::render(QPainter &painter, QPoint at) const
         painter.drawImage(at + cDotBar->pos(), cDotBar->grabComposite());
 }
 
-QImage PlotView::picture(QSize size, int32_t nCol, int32_t nIter)
+QImage PlotView::picture(QSize size, int32_t nCol, int32_t nIter, int32_t nLeft, int32_t nRight)
 {
     if (nCol < 1 || nCol > data_.nCols || size.isEmpty())
         return {};
@@ -292,7 +292,7 @@ QImage PlotView::picture(QSize size, int32_t nCol, int32_t nIter)
     followPlotSize();
     layoutLegend();
     cDotBar->show();
-    driver_->plot(nCol, nIter > 0 ? nIter : data_.nRows);
+    driver_->plot(nCol, nIter > 0 ? nIter : data_.nRows, nLeft, nRight);
     if (view_.nPlotCol != nCol)
         return {};
     QImage image(size, QImage::Format_RGB32);

@@ -59,10 +59,12 @@ public:
     // with its top-left corner at `at`.
     void render(QPainter &painter, QPoint at = {}) const;
 
-    // The picture of column nCol at `size` pixels: the whole data from the marked iteration,
-    // with the readout on iteration nIter (L..n; 0: the last iteration). The plot keeps that
-    // size afterwards. An empty image when the column cannot be drawn.
-    QImage picture(QSize size, int32_t nCol, int32_t nIter = 0);
+    // The picture of column nCol at `size` pixels: the whole data from the marked iteration, or
+    // the iterations nLeft..nRight, with the readout on iteration nIter (L..n; 0: the last
+    // iteration). The plot keeps that size afterwards. An empty image when the column cannot be
+    // drawn.
+    QImage picture(QSize size, int32_t nCol, int32_t nIter = 0, int32_t nLeft = 0,
+                   int32_t nRight = 0);
 
     // ---- The elements, under their designed names.
     ui::PictureArea *Plot = nullptr;

@@ -60,6 +60,7 @@ RForm::RForm(monitor::DataSet &data, BandBoxesSource bands, QWidget *parent)
     connect(ZoomAll, &QPushButton::clicked, this, &RForm::ZoomAll_Click);
     connectMouse();
     connectText();
+    createExportActions();
 }
 
 RForm::~RForm() = default;

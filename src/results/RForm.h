@@ -24,12 +24,17 @@
 #include "monitor/DataSet.h"
 #include "results/PlotElements.h"
 
+class QAction;
 class QComboBox;
+class QImage;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTimer;
 
 namespace korvane::ui {
+class Dialogs;
+class Platform;
 class PictureArea;
 class PictureLabel;
 class PictureLine;
@@ -90,6 +95,27 @@ public:
     // again and the plot keeps its column and marked iteration; a view that reached the old
     // last row reaches the new one, any other view stays where it is.
     void showGrownResults(int32_t previousRows);
+
+    // ---- Pictures and tables out (RFormExport.cpp), from a menu on the plot (a right click
+    // that does not drag) and on the results text, and from the window's shortcuts. Messages and
+    // the save chooser go through the main window's dialogs; `folder` gives the folder a save
+    // chooser opens in.
+    void setDesktop(ui::Dialogs *dialogs, ui::Platform *platform,
+                    std::function<std::string()> folder);
+    // The plot as shown (curves, dots, legend, readout) at its size in the window; another size
+    // draws the same column, view and marked iteration at that size. Null while nothing is
+    // plotted.
+    QImage plotPicture(QSize size = {});
+    void SavePicture_Click();        // Ctrl+S
+    void SavePictureAtSize_Click();  // asks for the size first
+    void CopyPicture_Click();        // Ctrl+Shift+C
+    void CopyTable_Click();          // Ctrl+C (the selected text instead, when there is one)
+    void SaveTable_Click();          // Ctrl+Shift+S
+    void LogScale_Click();           // Ctrl+L: the log scale on or off, drawn again at once
+    // The menu of the plot and of the results text (which puts "Copy" of its selection first).
+    std::unique_ptr<QMenu> exportMenu(bool forText);
+    QAction *SavePictureAct = nullptr, *SavePictureAtSizeAct = nullptr, *CopyPictureAct = nullptr,
+            *CopyTableAct = nullptr, *SaveTableAct = nullptr, *LogScaleAct = nullptr;
 
     // ---- Events and methods of the window (the Qt events and timers call them; tests call
     // them directly).
@@ -201,8 +227,10 @@ public:
     void SelectClickedWord();
     void connectMouse();   // called once by the constructor
     void connectText();
+    void createExportActions();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -241,6 +269,13 @@ private:
     bool keepOuterGeometry();
 
     QHash<const QWidget *, TwipsRect> twips_;
+    ui::Dialogs *dialogs_ = nullptr;
+    ui::Platform *platform_ = nullptr;
+    std::function<std::string()> saveFolder_;
+    bool exportRefused(const char *what);
+    std::string suggestedPath(const std::string &ending) const;
+    QPoint rightPressAt_{-100, -100};   // where a right press on the plot was, in its pixels
+    QPoint plotPixel(double x, double y) const;
     std::unique_ptr<PlotView> plotView_;
     std::unique_ptr<ResultsText> text_;
 };

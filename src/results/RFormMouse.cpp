@@ -2,7 +2,9 @@
 // range between press and release, a right drag pans with an arrow, the middle button shows the
 // whole data. Moves never redraw the curves, only the readout.
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +37,12 @@ std::optional<float> labelNumber(const QLabel *label)
 }
 
 } // namespace
+
+QPoint RForm::plotPixel(double x, double y) const
+{
+    const ui::ScaleMapping m = Plot->mapping();
+    return {static_cast<int>(std::nearbyint(m.toPixelX(x))), static_cast<int>(std::nearbyint(m.toPixelY(y)))};
+}
 
 void RForm::connectMouse()
 {
@@ -69,6 +77,8 @@ stability::GestureView RForm::gestureView() const
 
 void RForm::Plot_MouseDown(int button, int /*shift*/, double x, double y)
 {
+    if (button == kRight)
+        rightPressAt_ = plotPixel(x, y);
     // Level with the legend strip (or below it) the press only brings the windows forward.
     if (y > cDotBarTop()) {
         BringWindowsToTop();
@@ -140,7 +150,7 @@ void RForm::Plot_MouseMove(int /*button*/, int /*shift*/, double x, double y)
 
 // ---------------------------------------------------------------- release
 
-void RForm::Plot_MouseUp(int button, int /*shift*/, double x, double /*y*/)
+void RForm::Plot_MouseUp(int button, int /*shift*/, double x, double y)
 {
     if (button == kLeft) {
         for (ui::PictureShape *shade : sLineB) {
@@ -152,6 +162,14 @@ void RForm::Plot_MouseUp(int button, int /*shift*/, double x, double /*y*/)
     } else if (button == kRight) {
         for (ui::PictureLine *part : Arrow)
             part->setVisible(false);
+        // A right click that did not drag brings up the menu of pictures and tables.
+        if ((plotPixel(x, y) - rightPressAt_).manhattanLength() <= 2) {
+            (void)gestures.rightUp(x, gestureView());
+            QMenu *menu = exportMenu(false).release();
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(QCursor::pos());
+            return;
+        }
         if (auto pan = gestures.rightUp(x, gestureView()))
             plotView_->driver().PlotColumn(pan->nCol, pan->nIter, pan->nLeft, pan->nRight);
     }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSaveFile>
+#include <charconv>
 
 namespace korvane::ui {
 namespace {
@@ -38,6 +39,22 @@ std::optional<std::string> savePng(const QImage &image, const std::string &path)
 std::optional<std::string> saveText(const std::string &text, const std::string &path)
 {
     return saveBytes(QByteArray::fromStdString(text), path);
+}
+
+std::optional<QSize> parsePictureSize(const std::string &text)
+{
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0)
+        return std::nullopt;
+    int w = 0, h = 0;
+    const char *begin = text.data(), *end = text.data() + text.size();
+    const auto a = std::from_chars(begin, begin + x, w);
+    const auto b = std::from_chars(begin + x + 1, end, h);
+    if (a.ec != std::errc() || a.ptr != begin + x || b.ec != std::errc() || b.ptr != end)
+        return std::nullopt;
+    if (w < 16 || h < 16 || w > 20000 || h > 20000)
+        return std::nullopt;
+    return QSize(w, h);
 }
 
 } // namespace korvane::ui
