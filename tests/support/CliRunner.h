@@ -24,7 +24,9 @@ inline CliResult runCliIn(const std::string &cwd, const std::string &args,
     TempDir scratch;
     const std::string errFile = (scratch.path() / "stderr").string();
     const std::string command = (cwd.empty() ? std::string() : "cd " + quoted(cwd) + " && ") +
-                                "LC_ALL=" + locale + " LANG=" + locale + " '" KORVANE_CLI "' " +
+                                // No display: the command line never needs one, pictures included.
+                                "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=" +
+                                locale + " LANG=" + locale + " '" KORVANE_CLI "' " +
                                 args + " 2>" + quoted(errFile);
     CliResult result;
     FILE *pipe = popen(command.c_str(), "r");

@@ -1,0 +1,228 @@
+// Pictures and tables out of the results window: the saved plot is the plot as shown and the
+// command line's picture of the same file, pixel for pixel; the table goes out as csv; the log
+// scale is kept while the window is closed.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QImage>
+#include <QMenu>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/YPlusFrm.h"
+#include "common/Locale.h"
+#include "monitor/ResultsCsv.h"
+#include "results/PlotDriver.h"
+#include "results/PlotView.h"
+#include "results/RForm.h"
+#include "support/CliRunner.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TempDir.h"
+#include "ui/PictureArea.h"
+#include "ui/TextBox.h"
+
+using namespace korvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A residual file of 600 iterations: Ux settles, p falls over four decades.
+void writeResiduals(const fs::path &path)
+{
+    std::ofstream out(path);
+    out << "Time (s),Ux,p\n";
+    for (int i = 1; i <= 600; ++i)
+        out << i << "," << 1 + 0.2 * std::exp(-i / 90.0) * std::sin(i / 9.0) << ","
+            << std::pow(10.0, -4.0 * i / 600) * (1 + 0.2 * std::sin(i / 5.0)) << "\n";
+}
+
+// The program folder with monitoring on; one residual file analysed and shown.
+struct Shown {
+    ScopedSeparators us{".", ","};
+    test::TempDir folder;
+    test::ScriptedDialogs dialogs;
+    std::unique_ptr<test::ScriptedPlatform> platform;
+    std::unique_ptr<app::YPlusFrm> w;
+    fs::path source;   // a copy of the file for the command line
+
+    Shown()
+    {
+        fs::create_directory(folder.path() / "OldCSVs");
+        platform = std::make_unique<test::ScriptedPlatform>(folder.str());
+        w = std::make_unique<app::YPlusFrm>(dialogs, *platform);
+        w->CSVlookTimer->stop();
+        w->show();
+        w->minWhileMon->setChecked(false);
+        w->MAitsTB->setText("20");
+        w->PEitsTB->setText("100");
+        w->BeginMonitoring_Click();
+        source = folder.path() / "source" / "resid.csv";
+        fs::create_directory(source.parent_path());
+        writeResiduals(source);
+        fs::copy_file(source, folder.path() / "resid.csv");
+        for (int i = 0; i < 3 && fs::exists(folder.path() / "resid.csv"); ++i)
+            w->CSVlookTimer_Timer();
+    }
+    results::RForm &r() { return w->results(); }
+};
+
+QImage plotAsShown(results::RForm &r)
+{
+    QImage image(r.Plot->size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    r.plotView().render(painter);
+    return image;
+}
+
+} // namespace
+
+TEST(ResultsExport, SavedPictureIsThePlotAsShownAndTheCommandLinesPicture)
+{
+    Shown s;
+    ASSERT_TRUE(s.dialogs.messages.empty()) << s.dialogs.messages.front();
+    results::RForm &r = s.r();
+    ASSERT_EQ(r.view().nPlotCol, 2);
+    // The white dot on the last iteration (a click on the last cell), as the command line has it.
+    r.plotDriver().plot(2, 600);
+
+    // The chooser opens in the browser's folder on "<file>-<column>.png"; the ending is added.
+    const fs::path saved = s.folder.path() / "plot";
+    s.dialogs.saveAnswers.push_back(saved.string());
+    r.SavePictureAct->trigger();
+    ASSERT_EQ(s.dialogs.saveStarts.size(), 1u);
+    EXPECT_EQ(fs::path(s.dialogs.saveStarts[0]).filename(), "resid-Ux.png");
+    EXPECT_EQ(s.dialogs.saveFilters[0], "PNG pictures (*.png)");
+    const QImage window(QString::fromStdString(saved.string() + ".png"));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window.convertToFormat(QImage::Format_RGB32), plotAsShown(r));
+
+    // The command line draws the same pixels without a display.
+    const fs::path cli = s.folder.path() / "cli.png";
+    const test::CliResult run = test::runCli(
+        "stability " + test::quoted(s.source.string()) + " --ma 20 --window 100 --png " +
+        test::quoted(cli.string()) + " --size " + std::to_string(window.width()) + "x" +
+        std::to_string(window.height()));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("picture: " + cli.string() + "\n"), std::string::npos);
+    const QImage fromCli(QString::fromStdString(cli.string()));
+    ASSERT_EQ(fromCli.size(), window.size());
+    EXPECT_EQ(fromCli.convertToFormat(QImage::Format_RGB32), window.convertToFormat(QImage::Format_RGB32));
+
+    // On a log scale too, for another column.
+    r.LogScale_Click();
+    r.view().sPlotColName = "p";   // as a click on p's last cell leaves it
+    r.plotDriver().plot(3, 600);
+    s.dialogs.saveAnswers.push_back((s.folder.path() / "log.PNG").string());
+    r.SavePicture_Click();
+    const QImage logWindow(QString::fromStdString((s.folder.path() / "log.PNG").string()));
+    ASSERT_FALSE(logWindow.isNull());
+    const fs::path cliLog = s.folder.path() / "cli-log.png";
+    const test::CliResult logRun = test::runCli(
+        "stability " + test::quoted(s.source.string()) + " --ma 20 --window 100 --column p --log --png " +
+        test::quoted(cliLog.string()) + " --size " + std::to_string(logWindow.width()) + "x" +
+        std::to_string(logWindow.height()));
+    ASSERT_EQ(logRun.exitCode, 0) << logRun.err;
+    EXPECT_EQ(QImage(QString::fromStdString(cliLog.string())).convertToFormat(QImage::Format_RGB32),
+              logWindow.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(ResultsExport, PictureAtASizeDrawsTheSameViewAndBadSizesAreRefused)
+{
+    Shown s;
+    results::RForm &r = s.r();
+    r.plotDriver().plot(2, 400, 200, 500);   // a zoomed view
+    s.dialogs.inputAnswers = {"2000 by 900", "640x240"};
+    s.dialogs.saveAnswers.push_back((s.folder.path() / "small.png").string());
+    r.SavePictureAtSizeAct->trigger();   // the typo is refused before any chooser
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    EXPECT_NE(s.dialogs.messages[0].find("is not a picture size"), std::string::npos);
+    EXPECT_TRUE(s.dialogs.saveStarts.empty());
+    r.SavePictureAtSizeAct->trigger();
+    const QImage small(QString::fromStdString((s.folder.path() / "small.png").string()));
+    ASSERT_EQ(small.size(), QSize(640, 240));
+    // The view stays the zoomed one, in the window and in the picture.
+    EXPECT_EQ(r.LeftLab->text(), "200");
+    results::ResultsView view = r.view();
+    results::PlotView alone(s.w->monitorData(), view,
+                            [&r] { return r.bandBoxes(); });
+    alone.showBands(r.bandBoxes());
+    EXPECT_EQ(small.convertToFormat(QImage::Format_RGB32), alone.picture(QSize(640, 240), 2, 400, 200, 500));
+}
+
+TEST(ResultsExport, TableGoesToTheClipboardAndToAFileAsCsv)
+{
+    Shown s;
+    results::RForm &r = s.r();
+    const std::string csv = monitor::resultsTableCsv(s.w->monitorData());
+    r.CopyTableAct->trigger();
+    EXPECT_EQ(s.platform->clipboard, csv);
+    EXPECT_EQ(csv.substr(0, csv.find(',')), "title");
+
+    s.dialogs.saveAnswers.push_back((s.folder.path() / "table").string());
+    r.SaveTable_Click();
+    EXPECT_EQ(fs::path(s.dialogs.saveStarts.back()).filename(), "resid-results.csv");
+    std::ifstream in(s.folder.path() / "table.csv", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), csv);
+
+    r.CopyPictureAct->trigger();
+    EXPECT_EQ(s.platform->clipboardImage, plotAsShown(r));
+
+    // A folder that is not there: a message, and the file saved before stays as it was.
+    s.dialogs.saveAnswers.push_back((s.folder.path() / "no such folder" / "t.csv").string());
+    r.SaveTable_Click();
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    EXPECT_EQ(s.dialogs.messages[0].rfind("The table could not be saved to '", 0), 0u);
+    EXPECT_TRUE(fs::exists(s.folder.path() / "table.csv"));
+}
+
+TEST(ResultsExport, MenusShortcutsAndTheLogScaleKeptWhileTheWindowIsClosed)
+{
+    Shown s;
+    results::RForm &r = s.r();
+    EXPECT_EQ(r.SavePictureAct->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(r.CopyTableAct->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_EQ(r.CopyPictureAct->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    QStringList plotMenu;
+    const std::unique_ptr<QMenu> menu = r.exportMenu(false);
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            plotMenu << a->text();
+    EXPECT_EQ(plotMenu, QStringList({"Save picture...", "Save picture at a size...", "Copy picture",
+                                     "Log scale", "Copy table", "Save table..."}));
+
+    r.plotDriver().plot(3, 600);
+    r.LogScaleAct->trigger();
+    EXPECT_TRUE(r.view().logScale);
+    EXPECT_TRUE(r.plotDriver().state().axis.log);
+    r.close();
+    s.w->results().showResults();
+    EXPECT_TRUE(s.r().LogScaleAct->isChecked());
+    EXPECT_TRUE(s.r().view().logScale);
+    r.LogScale_Click();
+    EXPECT_FALSE(r.plotDriver().state().axis.log);
+}
+
+TEST(ResultsExport, NothingPlottedYetIsSaidAndNothingIsWritten)
+{
+    ScopedSeparators us{".", ","};
+    test::TempDir folder;
+    test::ScriptedDialogs dialogs;
+    test::ScriptedPlatform platform(folder.str());
+    app::YPlusFrm w(dialogs, platform);
+    results::RForm &r = w.results();
+    dialogs.saveAnswers.push_back((folder.path() / "x.png").string());
+    r.SavePicture_Click();
+    r.CopyTable_Click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0], "Nothing is plotted yet, so there is no picture to save or copy.");
+    EXPECT_EQ(dialogs.messages[1], "There is no results table yet.");
+    EXPECT_TRUE(dialogs.saveStarts.empty());
+    EXPECT_TRUE(platform.clipboard.empty());
+}
