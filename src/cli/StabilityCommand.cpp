@@ -11,7 +11,6 @@
 
 #include "cli/PictureOutput.h"
 #include "cli/StabilityExport.h"
-#include "common/TextRoutines.h"
 #include "foam/CaseFollower.h"
 #include "monitor/CsvKinds.h"
 #include "monitor/MonParms.h"
@@ -163,8 +162,7 @@ public:
                 if (o_.exported.any()) {
                     // A folder has a picture and a table per data set, named after it.
                     const ExportResult r = exportDataSet(o_.exported, session_.data(), o_.boxes,
-                                                         folder_ ? fileSafeName(name) : std::string(),
-                                                         out_, err_);
+                                                         name, folder_, out_, err_);
                     failed_ = failed_ || r == ExportResult::Failed;
                     anyColumn_ = anyColumn_ || r != ExportResult::NoSuchColumn;
                 }
@@ -241,7 +239,7 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
     const ResultsTable table = makeResultsTable(session.data(), titleWidth);
     out << withLfLineEnds(session.data().sResultsHeader + table.text);
     if (o.exported.any() &&
-        exportDataSet(o.exported, session.data(), o.boxes, {}, out, err) != ExportResult::Written)
+        exportDataSet(o.exported, session.data(), o.boxes, {}, false, out, err) != ExportResult::Written)
         return InputRefused;
     return Success;
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "cli/PictureOutput.h"
+#include "common/TextRoutines.h"
 #include "monitor/CsvKinds.h"
 #include "monitor/Palette.h"
 #include "monitor/ResultsCsv.h"
@@ -73,10 +74,11 @@ std::optional<std::string> checkExportOptions(const ExportOptions &o)
 }
 
 ExportResult exportDataSet(const ExportOptions &o, const monitor::DataSet &data,
-                           const monitor::MonParmTexts &boxes, const std::string &piece,
-                           std::ostream &out, std::ostream &err)
+                           const monitor::MonParmTexts &boxes, const std::string &name,
+                           bool ownFiles, std::ostream &out, std::ostream &err)
 {
-    const std::string who = piece.empty() ? std::string() : piece + ": ";
+    const std::string who = name.empty() ? std::string() : name + ": ";
+    const std::string piece = ownFiles ? fileSafeName(name) : std::string();
     ExportResult result = ExportResult::Written;
     if (!o.csv.empty()) {
         const std::string path = tablePathFor(o.csv, piece);

@@ -27,11 +27,11 @@ std::optional<std::string> checkExportOptions(const ExportOptions &o);
 
 enum class ExportResult { Written, NoSuchColumn, Failed };
 
-// Writes what `o` asks for of the analysed data set `data`. A non-empty `piece` (a data set of a
-// folder) goes into the file names: OUT-<piece>.png. Says what it wrote on `out` and what it
-// could not on `err`.
+// Writes what `o` asks for of the analysed data set `data`, named `name` in messages (empty for
+// a csv file). With `ownFiles` (a data set of a folder) its name goes into the file names:
+// OUT-<name made safe>.png. Says what it wrote on `out` and what it could not on `err`.
 ExportResult exportDataSet(const ExportOptions &o, const monitor::DataSet &data,
-                           const monitor::MonParmTexts &boxes, const std::string &piece,
-                           std::ostream &out, std::ostream &err);
+                           const monitor::MonParmTexts &boxes, const std::string &name,
+                           bool ownFiles, std::ostream &out, std::ostream &err);
 
 } // namespace korvane::cli

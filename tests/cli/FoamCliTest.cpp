@@ -107,3 +107,36 @@ TEST(FoamCli, FollowPrintsAgainOnlyWhatGrew)
     const CliResult csv = runCli("stability " + quoted(dir.str() + "/x.csv") + " --follow");
     EXPECT_EQ(csv.exitCode, 1);
 }
+
+TEST(FoamCli, AFolderGivesAPictureAndATablePerDataSetNamedSafely)
+{
+    TempDir dir;
+    const fs::path caseDir = writeCase(dir);
+    const fs::path out = dir.path() / "out";
+    fs::create_directory(out);
+    const CliResult r = runCli("stability " + quoted(caseDir.string()) + " --ma 2 --window 2 --png " +
+                               quoted((out / "plot.png").string()) + " --csv " +
+                               quoted((out / "table.csv").string()));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    for (const char *name : {"plot-Forces_coefficient.dat.png", "plot-residuals_residuals.dat.png",
+                             "table-Forces_coefficient.dat.csv", "table-residuals_residuals.dat.csv"}) {
+        EXPECT_TRUE(fs::is_regular_file(out / name)) << name;
+        EXPECT_NE(r.out.find((out / name).string() + "\n"), std::string::npos) << name;
+    }
+    // Only the analysed data sets have files.
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 4);
+
+    // A column of one data set: the others say they lack it, and the run still succeeds.
+    fs::remove_all(out);
+    fs::create_directory(out);
+    const CliResult cl = runCli("stability " + quoted(caseDir.string()) +
+                                " --ma 2 --window 2 --column Cl --png " + quoted((out / "p.png").string()));
+    EXPECT_EQ(cl.exitCode, 0) << cl.err;
+    EXPECT_TRUE(fs::exists(out / "p-Forces_coefficient.dat.png"));
+    EXPECT_NE(cl.err.find("residuals/residuals.dat: no column 'Cl' to plot; the columns are 'p', 'Ux'"),
+              std::string::npos) << cl.err;
+    // No data set has it: nothing is drawn, and the run says so by its status.
+    const CliResult none = runCli("stability " + quoted(caseDir.string()) +
+                                  " --ma 2 --window 2 --column Cx --png " + quoted((out / "q.png").string()));
+    EXPECT_EQ(none.exitCode, 2);
+}

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -14,6 +15,7 @@ using korvane::test::CliResult;
 using korvane::test::quoted;
 using korvane::test::runCli;
 using korvane::test::runCliIn;
+using korvane::test::readFile;
 
 namespace {
 
@@ -162,4 +164,55 @@ TEST(StabilityCli, AFileTooWideToAnalyseIsRefusedWithItsSize)
               0u)
         << r.err;
     EXPECT_NE(r.err.find(" MB of memory (more than the "), std::string::npos) << r.err;
+}
+
+TEST(StabilityCli, PictureAndTableArgumentsAndFailures)
+{
+    TempDir dir;
+    const std::string csv = (fs::path(KORVANE_TEST_DATA) / "monitor" / "resid.csv").string();
+    const std::string base = "stability " + quoted(csv) + " --ma 2 --window 2 ";
+    const struct {
+        const char *args;
+        const char *message;
+    } usage[] = {
+        {"--png", "--png needs a file name"},
+        {"--png x.png --size 100", "--size needs WxH in pixels from 16 to 20000, for example 1600x900; got '100'"},
+        {"--png x.png --size 10x900", "--size needs WxH in pixels from 16 to 20000, for example 1600x900; got '10x900'"},
+        {"--log", "--size, --column and --log draw a picture: they need --png OUT.png"},
+        {"--csv t.csv --column p", "--size, --column and --log draw a picture: they need --png OUT.png"},
+    };
+    for (const auto &c : usage) {
+        const CliResult r = runCli(base + c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message) << c.args;
+    }
+
+    // A picture and a table that cannot be written: status 2, a message naming the file, and
+    // a file already there stays as it was.
+    const fs::path kept = dir.path() / "kept.png";
+    { std::ofstream(kept) << "an earlier picture"; }
+    const std::string missing = (dir.path() / "no such folder" / "t.csv").string();
+    const CliResult r = runCli(base + "--csv " + quoted(missing) + " --column nope --png " + quoted(kept.string()));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("the table could not be written to '" + missing + "': "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no column 'nope' to plot; the columns are 'Ux', 'p', 'k'"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(kept), "an earlier picture");
+    // The results still go to standard output.
+    EXPECT_NE(r.out.find("  Ux "), std::string::npos);
+
+    // Written: the picture at the asked size, and the table.
+    const CliResult ok = runCli(base + "--png " + quoted((dir.path() / "p.png").string()) +
+                                " --size 320x200 --csv " + quoted((dir.path() / "t.csv").string()));
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_EQ(readFile(dir.path() / "t.csv").substr(0, 20), "title,L iteration,L ");
+    const std::string png = readFile(dir.path() / "p.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // The size in the header: width and height big-endian at bytes 16 and 20.
+    const auto be = [&png](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be(16), 320);
+    EXPECT_EQ(be(20), 200);
 }
