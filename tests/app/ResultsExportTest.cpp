@@ -17,6 +17,9 @@
 
 #include "app/YPlusFrm.h"
 #include "common/Locale.h"
+#include "monitor/MonParms.h"
+#include "monitor/MonitoringSession.h"
+#include "monitor/Palette.h"
 #include "monitor/ResultsCsv.h"
 #include "results/PlotDriver.h"
 #include "results/PlotView.h"
@@ -26,7 +29,10 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TempDir.h"
 #include "ui/PictureArea.h"
+#include "ui/QtLocale.h"
+#include "ui/ScaleMapping.h"
 #include "ui/TextBox.h"
+#include "ui/VbColor.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -225,4 +231,68 @@ TEST(ResultsExport, NothingPlottedYetIsSaidAndNothingIsWritten)
     EXPECT_EQ(dialogs.messages[1], "There is no results table yet.");
     EXPECT_TRUE(dialogs.saveStarts.empty());
     EXPECT_TRUE(platform.clipboard.empty());
+}
+
+TEST(ResultsExport, CommandLinePictureDrawsTheRawCurveAndTheTrendInItsBandColours)
+{
+    ScopedSeparators us{".", ","};
+    test::TempDir dir;
+    // k wanders outside every range for 300 iterations, then settles through the bands.
+    const fs::path csv = dir.path() / "k.csv";
+    {
+        std::ofstream out(csv);
+        out << "Time (s),Ux,k\n";
+        for (int i = 1; i <= 700; ++i) {
+            const double swing = i < 300 ? 0.3 : 0.3 * std::exp(-(i - 300) / 50.0);
+            out << i << ",1," << 1 + swing * std::sin(i / 9.0) << "\n";
+        }
+    }
+    const fs::path png = dir.path() / "k.png";
+    const test::CliResult run = test::runCli("stability " + test::quoted(csv.string()) +
+                                             " --ma 20 --window 100 --column k --png " +
+                                             test::quoted(png.string()));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage image = QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), results::PlotView::designedSize());
+
+    // The analysis of the same file, and where the picture puts its iterations and values.
+    monitor::MonitoringSession session(dir.str());
+    monitor::MonParmTexts boxes = monitor::defaultMonParmTexts();
+    boxes.MAits = "20";
+    boxes.PEits = "100";
+    ASSERT_EQ(session.analyseFile(csv.string(), boxes, ui::localDateText).kind,
+              monitor::TickOutcome::Kind::Analysed);
+    const monitor::DataSet &d = session.data();
+    results::ResultsView view;
+    view.sPlotColName = "k";
+    results::BandBoxes bands{monitor::kBandPalette, boxes.pct};
+    results::PlotView plot(d, view, [bands] { return bands; });
+    plot.showBands(bands);
+    ASSERT_EQ(plot.picture(image.size(), 3), image);
+    const ui::ScaleMapping m = plot.Plot->mapping();
+    const double flipY = plot.driver().state().dFlipY;
+
+    int yellow = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            yellow += image.pixel(x, y) == qRgb(255, 255, 0);
+    EXPECT_GT(yellow, 300);
+
+    // The trend's pixel at an iteration has the colour of its band (black outside every range).
+    int checked = 0, matched = 0, black = 0;
+    for (int32_t i = 130; i < 680; i += 11) {
+        const int x = static_cast<int>(std::nearbyint(m.toPixelX(i)));
+        const int y = static_cast<int>(std::nearbyint(m.toPixelY(flipY - d.MAval.at(3, i))));
+        const auto colour = [&](int32_t at) {
+            const int band = d.BandAt.at(3, at);
+            return ui::fromVbColor(monitor::kBandPalette[static_cast<std::size_t>(band)]).rgb();
+        };
+        ++checked;
+        const QRgb shown = image.pixel(x, y);
+        if (shown == colour(i) || shown == colour(i + 1))
+            ++matched;
+        black += d.BandAt.at(3, i) == monitor::kOutsideBands && shown == qRgb(0, 0, 0);
+    }
+    EXPECT_GE(matched, checked - 2);   // a band dot may lie on the point
+    EXPECT_GT(black, 10);
 }
