@@ -1,8 +1,12 @@
 #include "stability/StabilityAnalysis.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "monitor/AnalysisTables.h"
@@ -115,6 +119,45 @@ void analyseColumn(const monitor::ReadFile &f, const monitor::AnalysisParameters
         markTooLarge(d, c);
 }
 
+// Runs work(c, scratch) for the columns 1..nCols. A large data set is shared out among the
+// cores, a column at a time, each thread with a scratch vector of its own; the columns write
+// only their own parts of the tables.
+template <typename Work>
+void forEachColumn(int32_t nCols, int32_t nRows, Work work)
+{
+    const int64_t values = static_cast<int64_t>(nCols) * std::max<int32_t>(nRows, 0);
+    const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    const unsigned threads = values < 400000 ? 1u : std::min<unsigned>(cores, static_cast<unsigned>(nCols));
+    if (threads <= 1) {
+        std::vector<double> scratch;
+        for (int32_t c = 1; c <= nCols; ++c)
+            work(c, scratch);
+        return;
+    }
+    std::atomic<int32_t> next{1};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto run = [&] {
+        std::vector<double> scratch;
+        try {
+            for (int32_t c = next++; c <= nCols; c = next++)
+                work(c, scratch);
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(failureLock);
+            failure = std::current_exception();
+            next = nCols + 1;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t)
+        helpers.emplace_back(run);
+    run();
+    for (std::thread &h : helpers)
+        h.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 } // namespace
 
 bool columnFinite(const monitor::StabilityResult &d, int32_t c)
@@ -159,18 +202,17 @@ void analyseInto(const monitor::ReadFile &f, const monitor::AnalysisParameters &
     if (f.nRows < 0 || f.nCols < 1)
         return;
 
-    std::vector<double> padded;
-    for (int32_t c = 1; c <= f.nCols; ++c)
-        movingAverage(rawColumn(f, c, padded), p.nMAits, d.MAval.column(c),
-                      d.MAsum[static_cast<std::size_t>(c)]);
-
-    if (p.nPEits < 0 || p.nPEits > f.nRows)
-        return;
+    const bool evaluated = p.nPEits >= 0 && p.nPEits <= f.nRows;
     // A zero trend is classified by its marked range; with any sane limits that is band 5.
     const int16_t zeroTrendBand = limits.band(monitor::kZeroTrendRange);
     const monitor::ColumnRange columns = monitor::analysedColumns(f.sCSVkind, f.nCols);
-    for (int32_t c = columns.first; c <= columns.last; ++c)
-        analyseColumn(f, p, d, c, limits, extremes, zeroTrendBand);
+    // Every column on its own: its trend, then (when analysed) its window, bands and cells.
+    forEachColumn(f.nCols, f.nRows, [&](int32_t c, std::vector<double> &padded) {
+        movingAverage(rawColumn(f, c, padded), p.nMAits, d.MAval.column(c),
+                      d.MAsum[static_cast<std::size_t>(c)]);
+        if (evaluated && c >= columns.first && c <= columns.last)
+            analyseColumn(f, p, d, c, limits, extremes, zeroTrendBand);
+    });
 }
 
 } // namespace korvane::stability

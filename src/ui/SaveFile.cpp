@@ -31,7 +31,9 @@ std::optional<std::string> savePng(const QImage &image, const std::string &path)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "PNG"))
+    // Quality 80 is zlib's fastest compression: plots are large flat areas, so the file stays
+    // small and writing it takes a fraction of the time of the default level.
+    if (image.isNull() || !image.save(&buffer, "PNG", 80))
         return std::string("the picture could not be made");
     return saveBytes(bytes, path);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -238,4 +241,34 @@ TEST(CsvKinds, ColumnNameFoundFirstInTableOrder)
     EXPECT_EQ(firstColumnNameIn("  p_rgh  1"), "p");
     EXPECT_EQ(firstColumnNameIn("  Temperature 1"), "p");   // "p" occurs inside the word
     EXPECT_EQ(firstColumnNameIn("  ALPHA 1_2%at3i"), std::nullopt);
+}
+
+// The data reader's quick path for short decimals gives the very double from_chars gives, for
+// the numbers solvers and spreadsheets write and for the odd forms around them.
+TEST(CsvKinds, DataFieldsReadExactlyAsFromChars)
+{
+    const auto fromChars = [](const std::string &text) {
+        double v = 0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+        return r.ec == std::errc() && r.ptr == text.data() + text.size() ? v : 0.0;
+    };
+    std::vector<std::string> texts = {"0",          "-0",         "1.",        ".5",       "-.5",
+                                      "0.1",        "0.3",        "1e22",      "1e23",     "9007199254740993",
+                                      "9007199254740992", "123456789012345678", "1234567890123456789012",
+                                      "4.35e-05",   "1E+3",       "2.5e-22",   "2.5e-23",  "0.000000000000000000000000012",
+                                      "1.7976931348623157e308", "4.9e-324", "1e",       "1e+",      "-",
+                                      ".",          "1.5.2",      "0x10",      "1,5",      "1e99999",
+                                      "00012.5000", "1.50000000000000000000001"};
+    std::mt19937_64 random(5);
+    char buf[64];
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 80) - 100);
+        const char *format[] = {"%.9g", "%.17g", "%g", "%.6f", "%.12e"};
+        std::snprintf(buf, sizeof buf, format[i % 5], (i % 2 ? -v : v));
+        texts.emplace_back(buf);
+    }
+    for (const std::string &t : texts) {
+        const double got = dataFieldValue(t), want = fromChars(t);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t << ": " << got << " vs " << want;
+    }
 }
