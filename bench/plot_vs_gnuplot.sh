@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Draws one column of a 100000-row monitored csv file as the results window does (raw values in
-# yellow, the trend coloured by its band) with `plot_render`, batched and one segment at a time,
-# and the same data at the same size with gnuplot (pngcairo), timed side by side.
+# The results plot of one column of a 30-column, 100000-row monitored csv file as a PNG, timed
+# side by side:
+#   korvane-cli    `korvane-cli stability FILE --png OUT --size WxH`: the whole command (reads all
+#                  30 columns, analyses them, prints the results, draws column 2, writes the PNG)
+#   plot_render    the drawing alone of that column, batched and one segment at a time
+#   gnuplot        the same two curves of that column (raw values in yellow, the trend coloured by
+#                  its band) with gnuplot's pngcairo terminal, from a file of that column alone
 #
 #   bench/plot_vs_gnuplot.sh            # release build in build/release, files in /tmp/korvane-plot-bench
-#   BUILD=/path/to/release RUNS=10 ROWS=100000 WIDTH=1290 HEIGHT=321 OUT=/tmp/x bench/plot_vs_gnuplot.sh
+#   BUILD=/path/to/release RUNS=10 ROWS=100000 COLS=30 WIDTH=1600 HEIGHT=900 OUT=/tmp/x bench/plot_vs_gnuplot.sh
 #
 # The generated files stay in OUT (never inside the repository); the three pictures are left
 # there to compare by eye.
@@ -14,10 +18,11 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$ROOT/build/release}
 OUT=${OUT:-/tmp/korvane-plot-bench}
 ROWS=${ROWS:-100000}
+COLS=${COLS:-30}
 RUNS=${RUNS:-10}
-WIDTH=${WIDTH:-1290}
-HEIGHT=${HEIGHT:-321}
-CSV=$OUT/coeff_$ROWS.csv
+WIDTH=${WIDTH:-1600}
+HEIGHT=${HEIGHT:-900}
+CSV=$OUT/resid_${COLS}x$ROWS.csv
 
 need_apt() {   # package, test command
     if ! eval "$2" >/dev/null 2>&1; then
@@ -29,21 +34,24 @@ need_apt() {   # package, test command
 need_apt gnuplot-nox "command -v gnuplot"
 need_apt hyperfine "command -v hyperfine"
 
-if [ ! -x "$BUILD/bench/plot_render" ]; then
+if [ ! -x "$BUILD/bench/plot_render" ] || [ ! -x "$BUILD/src/korvane-cli" ]; then
     [ -f "$BUILD/CMakeCache.txt" ] ||
         cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
-    cmake --build "$BUILD" --target plot_render
+    cmake --build "$BUILD" --target plot_render korvane-cli
 fi
+CLI="$BUILD/src/korvane-cli"
 
 mkdir -p "$OUT"
 if [ ! -s "$CSV" ]; then
-    echo "writing $ROWS rows to $CSV ..."
-    # A drag and a lift coefficient settling with noise, as a force-coefficient file has them.
-    awk -v n="$ROWS" 'BEGIN { srand(11); print "Time (s),FORCE_COEFFICIENT_CD,FORCE_COEFFICIENT_CL";
+    echo "writing $ROWS rows of $COLS columns to $CSV ..."
+    # Values settling with noise, each column at its own pace, as solver output has them.
+    awk -v n="$ROWS" -v cols="$COLS" 'BEGIN { srand(11); printf "Time (s)";
+        for (c = 2; c <= cols; c++) printf ",c%d", c; printf "\n";
         for (i = 1; i <= n; i++) {
-            s = exp(-i / 20000.0);
-            printf "%d,%.9g,%.9g\n", i, 0.42 + 0.25 * s * sin(i / 850.0) + 0.01 * (0.2 + s) * (rand() - 0.5),
-                                        0.1 + 0.2 * s + 0.004 * (rand() - 0.5) } }' >"$CSV.part"
+            s = exp(-i / 20000.0); printf "%d", i;
+            for (c = 2; c <= cols; c++)
+                printf ",%.9g", c * (0.42 + 0.25 * s * sin(i / (700.0 + 10 * c))) + 0.01 * (0.2 + s) * (rand() - 0.5);
+            printf "\n" } }' >"$CSV.part"
     mv "$CSV.part" "$CSV"
 fi
 echo "file: $CSV ($(du -m "$CSV" | cut -f1) MB), picture ${WIDTH}x${HEIGHT}, $(nproc) cores"
@@ -66,6 +74,7 @@ GP
 
 JSON=$OUT/times.json
 hyperfine --warmup 1 --runs "$RUNS" --export-json "$JSON" \
+    -n korvane-cli "$CLI stability $CSV --png $OUT/korvane-cli.png --size ${WIDTH}x$HEIGHT" \
     -n korvane "$BUILD/bench/plot_render $CSV 2 $WIDTH $HEIGHT $OUT/korvane.png" \
     -n "korvane every segment" "$BUILD/bench/plot_render $CSV 2 $WIDTH $HEIGHT $OUT/korvane_every_segment.png --every-segment" \
     -n gnuplot "gnuplot $OUT/plot.gp"
@@ -75,9 +84,10 @@ import json, sys
 runs = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
 print()
 for name, t in runs.items():
-    print(f"{name:22s} median {t * 1000:8.1f} ms (whole process: read, analyse, draw, PNG)")
+    print(f"{name:22s} median {t * 1000:8.1f} ms (whole process)")
 k = runs["korvane"]
 print()
 print(f"every segment / korvane : {runs['korvane every segment'] / k:5.2f}x")
-print(f"gnuplot / korvane       : {runs['gnuplot'] / k:5.2f}x  (gnuplot reads the analysed column only)")
+print(f"gnuplot / korvane-cli   : {runs['gnuplot'] / runs['korvane-cli']:5.2f}x  "
+      "(korvane-cli reads and analyses every column; gnuplot reads the drawn column only)")
 PY
