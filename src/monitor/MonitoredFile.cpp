@@ -3,14 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <limits>
-#include <mutex>
 #include <new>
-#include <thread>
-#include <vector>
 
 #include "monitor/CsvKinds.h"
 #include "monitor/LineReader.h"
@@ -37,93 +32,6 @@ std::string megabytes(uint64_t bytes)
 {
     return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
 }
-
-// Reads the numbers of the data lines into RawVal on a second thread while the caller reads the
-// next lines from the file: the lines are copied in batches of about 4 MB, at most two batches
-// wait, and each row is written by the parsing thread alone.
-class BatchParser {
-public:
-    explicit BatchParser(DataSet &data) : data_(data), worker_([this] { run(); }) {}
-    ~BatchParser() { finish(); }
-    BatchParser(const BatchParser &) = delete;
-    BatchParser &operator=(const BatchParser &) = delete;
-
-    void add(std::string_view line, int32_t row)
-    {
-        if (filling_.ends.empty())
-            filling_.firstRow = row;
-        filling_.text.append(line);
-        filling_.ends.push_back(filling_.text.size());
-        if (filling_.text.size() >= kBatchBytes)
-            hand();
-    }
-    // Waits until every line handed over is in the table.
-    void finish()
-    {
-        if (!worker_.joinable())
-            return;
-        hand();
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            closing_ = true;
-        }
-        changed_.notify_all();
-        worker_.join();
-    }
-
-private:
-    static constexpr std::size_t kBatchBytes = std::size_t{4} << 20;
-    struct Batch {
-        std::string text;
-        std::vector<std::size_t> ends;
-        int32_t firstRow = 0;
-    };
-
-    void hand()
-    {
-        if (filling_.ends.empty())
-            return;
-        std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold, [this] { return waiting_.size() < 2; });
-        waiting_.push_back(std::move(filling_));
-        filling_ = Batch{};
-        hold.unlock();
-        changed_.notify_all();
-    }
-
-    void run()
-    {
-        for (;;) {
-            Batch batch;
-            {
-                std::unique_lock<std::mutex> hold(lock_);
-                changed_.wait(hold, [this] { return !waiting_.empty() || closing_; });
-                if (waiting_.empty())
-                    return;
-                batch = std::move(waiting_.front());
-                waiting_.pop_front();
-            }
-            changed_.notify_all();
-            std::size_t start = 0;
-            for (std::size_t k = 0; k < batch.ends.size(); ++k) {
-                readDataLine(std::string_view(batch.text).substr(start, batch.ends[k] - start),
-                             batch.firstRow + static_cast<int32_t>(k), data_);
-                start = batch.ends[k];
-            }
-        }
-    }
-
-    DataSet &data_;
-    Batch filling_;
-    std::deque<Batch> waiting_;
-    bool closing_ = false;
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::thread worker_;
-};
-
-// Files of fewer lines are read on one thread.
-constexpr int64_t kBatchedLines = 50000;
 
 MonitoredFileRead readInto(DataSet &data, const std::string &path, uint64_t memoryLimit)
 {
@@ -169,15 +77,8 @@ MonitoredFileRead readInto(DataSet &data, const std::string &path, uint64_t memo
     }
     scratch.RawVal.recreate(scratch.nCols, nRows);
     int32_t rowsRead = 0;
-    if (lines < kBatchedLines || std::thread::hardware_concurrency() < 2) {
-        while (rowsRead < nRows && reader.next(line))
-            readDataLine(line, ++rowsRead, scratch);
-    } else {
-        BatchParser parser(scratch);
-        while (rowsRead < nRows && reader.next(line))
-            parser.add(line, ++rowsRead);
-        parser.finish();
-    }
+    while (rowsRead < nRows && reader.next(line))
+        readDataLine(line, ++rowsRead, scratch);
     if (reader.failed()) {
         result.reason = reader.error();
         return result;

@@ -61,32 +61,6 @@ TEST(MonitoredFile, ReadsTheSameWhateverTheLineEnds)
     }
 }
 
-// A long file is parsed in batches on a second thread: every row lands where it belongs, short
-// rows and odd fields included, whatever the line ends.
-TEST(MonitoredFile, ALongFileReadsAsManyShortOnes)
-{
-    TempDir dir;
-    for (const char *end : {"\n", "\r\n"}) {
-        std::string text = std::string("Time (s),Ux,p") + end;
-        for (int i = 1; i <= 120000; ++i) {
-            text += std::to_string(i) + "," + std::to_string(i * 0.25);
-            if (i % 7 != 0)
-                text += "," + (i % 11 == 0 ? std::string("x") : std::to_string(-i));
-            text += end;
-        }
-        DataSet d;
-        const MonitoredFileRead r = readMonitoredFile(d, dir.write("long.csv", text));
-        ASSERT_EQ(r.status, Status::Read);
-        ASSERT_EQ(d.nRows, 120000);
-        EXPECT_EQ(d.nRowsRead, 120000);
-        int wrong = 0;
-        for (int i = 1; i <= 120000; ++i)
-            wrong += d.RawVal.at(1, i) != i || d.RawVal.at(2, i) != i * 0.25 ||
-                     d.RawVal.at(3, i) != (i % 7 == 0 || i % 11 == 0 ? 0.0 : -i);
-        EXPECT_EQ(wrong, 0) << end;
-    }
-}
-
 TEST(MonitoredFile, HeaderOnlyGivesNoRows)
 {
     TempDir dir;
