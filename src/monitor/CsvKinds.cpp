@@ -20,11 +20,11 @@ void appendCommaIfMissing(std::string &line)
 }
 
 // The whole text must be a number that from_chars reads within the double range.
-// The common short decimal ("0.4212345", "-1.5e-05") read exactly without from_chars: up to 19
-// significant digits whose value fits 53 bits, scaled by a power of ten of at most 22. Both
-// operands are exact doubles, so the one multiplication or division rounds correctly and gives
-// the very double from_chars gives. Anything else (and anything this does not read whole) is left
-// to from_chars.
+// The common short decimal ("0.4212345", "-1.5e-05") read exactly without from_chars: at most
+// 19 digits (leading zeros included) whose value fits 53 bits, scaled by a power of ten of at
+// most 22. Both operands are exact doubles, so the one multiplication or division rounds
+// correctly and gives the very double from_chars gives. Anything else (and anything this does
+// not read whole) is left to from_chars.
 std::optional<double> shortDecimal(std::string_view text)
 {
     static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -32,40 +32,31 @@ std::optional<double> shortDecimal(std::string_view text)
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char *p = text.data(), *const end = p + text.size();
     const bool negative = p != end && *p == '-';
-    if (negative)
-        ++p;
+    p += negative;
     uint64_t m = 0;
-    int digits = 0, significant = 0, scale = 0;
-    for (; p != end && isDigit(*p); ++p, ++digits)
-        if (significant > 0 || *p != '0') {
-            if (++significant > 19)
-                return std::nullopt;
-            m = m * 10 + static_cast<uint64_t>(*p - '0');
-        }
+    const char *const first = p;
+    for (unsigned d; p != end && (d = static_cast<unsigned>(*p - '0')) < 10; ++p)
+        m = m * 10 + d;
+    int digits = static_cast<int>(p - first), scale = 0;
     if (p != end && *p == '.') {
-        for (++p; p != end && isDigit(*p); ++p, ++digits) {
-            --scale;
-            if (significant > 0 || *p != '0') {
-                if (++significant > 19)
-                    return std::nullopt;
-                m = m * 10 + static_cast<uint64_t>(*p - '0');
-            }
-        }
+        const char *const fraction = ++p;
+        for (unsigned d; p != end && (d = static_cast<unsigned>(*p - '0')) < 10; ++p)
+            m = m * 10 + d;
+        scale = -static_cast<int>(p - fraction);
+        digits -= scale;
     }
-    if (digits == 0)
+    if (digits == 0 || digits > 19)
         return std::nullopt;
     if (p != end && (*p == 'e' || *p == 'E')) {
         ++p;
         const bool minus = p != end && *p == '-';
         if (p != end && (*p == '-' || *p == '+'))
             ++p;
-        int e = 0, eDigits = 0;
-        for (; p != end && isDigit(*p); ++p)
-            if (++eDigits > 4)
-                return std::nullopt;
-            else
-                e = e * 10 + (*p - '0');
-        if (eDigits == 0)
+        const char *const exponent = p;
+        int e = 0;
+        for (unsigned d; p != end && (d = static_cast<unsigned>(*p - '0')) < 10 && p - exponent < 4; ++p)
+            e = e * 10 + static_cast<int>(d);
+        if (p == exponent)
             return std::nullopt;
         scale += minus ? -e : e;
     }
