@@ -13,7 +13,6 @@
 #include <filesystem>
 
 #include "app/ClickLabel.h"
-#include "common/Locale.h"
 #include "common/TextFile.h"
 #include "common/TextRoutines.h"
 #include "ui/Dialogs.h"
@@ -72,7 +71,6 @@ void YPlusFrm::connectHandlers()
 
 void YPlusFrm::Form_Load()
 {
-    Frame1->setTitle(Frame1->title() + ui::qs(getThousandsSep() + getDecimalSep()));
     setWindowTitle(ui::qs(shell_.sVersionCaption + shell_.sCaptionHint));
 
     std::string folder = platform_.programFolder();

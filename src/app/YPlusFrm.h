@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/HistogramPanel.h"
 #include "app/ShellState.h"
 #include "common/ProgramPaths.h"
 #include "monitor/DataSet.h"
@@ -119,7 +120,7 @@ public:
     ClickLabel *Monitoring = nullptr;
     QTimer *CSVlookTimer = nullptr;
 
-    QGroupBox *Frame1 = nullptr;
+    HistogramPanel *Frame1 = nullptr;  // the band table, POI boxes, bars and file name
     std::array<QLabel *, 9> pLab{};
     std::array<ui::TextBox *, 6> pVal{};
     std::array<QLabel *, 8> numClab{}, perSlab{};
