@@ -1,10 +1,12 @@
 #include "app/YPlusFrm.h"
 #include "monitor/MonitoringSession.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -55,6 +57,10 @@ void YPlusFrm::connectHandlers()
         connect(pVal[k], &ui::TextBox::gotFocus, this, [this, k] { pVal_GotFocus(k); });
         connect(pVal[k], &QLineEdit::textChanged, this, [this, k] { pVal_Change(k); });
     }
+    connect(Frame1, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { HistogramMenu->popup(Frame1->mapToGlobal(at)); });
+    connect(SavePicture, &QAction::triggered, this, &YPlusFrm::SavePicture_Click);
+    connect(CopyPicture, &QAction::triggered, this, &YPlusFrm::CopyPicture_Click);
     connect(SetDefaults, &QPushButton::clicked, this, &YPlusFrm::SetDefaults_Click);
     connect(HowTo[0], &QPushButton::clicked, this, [this] { HowTo_Click(0); });
     connect(HowTo[1], &QPushButton::clicked, this, [this] { HowTo_Click(1); });

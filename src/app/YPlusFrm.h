@@ -13,9 +13,11 @@
 #include "common/ProgramPaths.h"
 #include "monitor/DataSet.h"
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -101,6 +103,9 @@ public:
     // with a message when the path cannot be followed.
     bool followCase(const std::string &path);
     void WatchCase_Click();
+    // The histogram panel's picture into a PNG file the user chooses, or onto the clipboard.
+    void SavePicture_Click();
+    void CopyPicture_Click();
 
     // The results window; created on first use and kept for the whole run.
     results::RForm &results();
@@ -125,6 +130,9 @@ public:
     std::array<ui::TextBox *, 6> pVal{};
     std::array<QLabel *, 8> numClab{}, perSlab{};
     ui::PictureArea *pb = nullptr, *pbt = nullptr;
+    // The histogram panel's context menu; saving is Ctrl+S in the whole window too.
+    QMenu *HistogramMenu = nullptr;
+    QAction *SavePicture = nullptr, *CopyPicture = nullptr;
 
     QGroupBox *MonitoringFrame = nullptr;
     QPushButton *BeginMonitoring = nullptr, *CloseMonFrame = nullptr, *ApplyMONparms = nullptr;
@@ -189,6 +197,7 @@ private:
     ui::Platform &platform_;
     ShellState shell_;
     ProgramPaths paths_;
+    std::string histogramCsv_;  // the file of the shown histogram; empty before the first
     std::string startFolder_;  // where the file browser goes when no stored folder is there
     std::unique_ptr<monitor::MonitoringSession> session_;
     std::unique_ptr<results::RForm> rForm_;

@@ -68,6 +68,7 @@ void YPlusFrm::File1_Click()
     ypMaxLab->setText(ui::qs(texts.ypMaxLab));
     ypMinLab->setText(ui::qs(texts.ypMinLab));
     Frame1->showRun({fileName, texts, run.derived.BandFrac, run.derived.BandAvg, poiTexts});
+    histogramCsv_ = path;
 
     const std::string reportPath = (folder == "/" ? folder : folder + "/") +
                                    yplus::reportFileName(fileName, texts.ypAveLab);

@@ -1,9 +1,11 @@
 // Builds the main window's controls at their designed places (pixels at 96 DPI; the window is
 // not resizable, as designed).
+#include <QAction>
 #include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -123,6 +125,19 @@ void YPlusFrm::createHistogramPanel()
     pb = Frame1->pb;
     pbt = Frame1->pbt;
     FilenameLab[1] = Frame1->FilenameLab;
+
+    SavePicture = new QAction("Save picture...", this);
+    SavePicture->setObjectName("SavePicture");
+    SavePicture->setShortcut(QKeySequence::Save);
+    SavePicture->setShortcutContext(Qt::WindowShortcut);
+    addAction(SavePicture);
+    CopyPicture = new QAction("Copy picture", this);
+    CopyPicture->setObjectName("CopyPicture");
+    HistogramMenu = new QMenu(this);
+    HistogramMenu->setObjectName("HistogramMenu");
+    HistogramMenu->addAction(SavePicture);
+    HistogramMenu->addAction(CopyPicture);
+    Frame1->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void YPlusFrm::createMonitoringPanel()

@@ -1,10 +1,16 @@
-// The histogram panel's picture: the panel as shown, at its own size or a chosen one.
+// The histogram panel's picture: drawn by the panel, saved or copied from the main window.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <csignal>
 #include <filesystem>
 #include <memory>
+#include <sys/resource.h>
 
 #include "app/YPlusFrm.h"
 #include "common/Locale.h"
@@ -12,7 +18,9 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TempDir.h"
 #include "ui/FileList.h"
+#include "ui/PictureArea.h"
 #include "ui/TextBox.h"
+#include "yplus/YPlusTexts.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -70,6 +78,28 @@ void expectBarsFillTheWidth(const QImage &picture)
     EXPECT_GT(marks(picture, {left, picture.height() - 24, width, 20}), 50);
 }
 
+// Keeps files the process writes below `bytes` while it lives (a full disk in small).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+
 } // namespace
 
 TEST(HistogramPanel, PictureIsThePanelAsShownAtItsSizeOrAChosenOne)
@@ -102,4 +132,84 @@ TEST(HistogramPanel, PictureIsThePanelAsShownAtItsSizeOrAChosenOne)
     EXPECT_TRUE(panel.picture({799, 600}).isNull());
     EXPECT_TRUE(panel.picture({1600, 297}).isNull());
     EXPECT_EQ(panel.size(), app::HistogramPanel::kDesignedSize);  // the window's panel stays
+}
+
+TEST(MainWindowPicture, SavedAndCopiedFromThePanelsMenuAndCtrlS)
+{
+    ScopedSeparators us(".", ",");
+    PictureFixture f;
+    f.makeHistogram();
+    app::YPlusFrm &w = *f.window;
+
+    // A right click anywhere on the panel, here on the bars, opens its menu.
+    const QPoint at(30, 30);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, w.pb->mapToGlobal(at));
+    QApplication::sendEvent(w.pb, &click);
+    ASSERT_TRUE(w.HistogramMenu->isVisible());
+    QStringList texts;
+    for (QAction *a : w.HistogramMenu->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"Save picture...", "Copy picture"}));
+    w.HistogramMenu->hide();
+    EXPECT_EQ(w.SavePicture->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_EQ(w.SavePicture->shortcutContext(), Qt::WindowShortcut);
+    EXPECT_TRUE(w.actions().contains(w.SavePicture));
+
+    // Suggested beside the csv; ".png" is added to a name without it.
+    f.dialogs.saveAnswers = {f.folder.str() + "/for the report"};
+    w.SavePicture->trigger();
+    ASSERT_EQ(f.dialogs.saveStarts.size(), 1u);
+    EXPECT_EQ(f.dialogs.saveStarts[0], f.folder.str() + "/seven_bands-yplus.png");
+    EXPECT_EQ(f.dialogs.saveFilters[0], "PNG pictures (*.png)");
+    const QImage saved(QString::fromStdString(f.folder.str() + "/for the report.png"));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), w.Frame1->picture());
+
+    w.SavePicture->trigger();  // cancelled: nothing written, nothing said
+    EXPECT_EQ(f.dialogs.saveStarts.size(), 2u);
+
+    w.CopyPicture->trigger();
+    EXPECT_EQ(f.platform->clipboardImage, w.Frame1->picture());
+    EXPECT_TRUE(f.dialogs.messages.empty());
+
+    QDir().mkpath(KORVANE_SHOTS);
+    saved.save(QString(KORVANE_SHOTS) + "/histogram-picture.png");
+}
+
+TEST(MainWindowPicture, BeforeAnyHistogramSavingAndCopyingSaySo)
+{
+    PictureFixture f;
+    f.window->SavePicture->trigger();
+    f.window->CopyPicture->trigger();
+    EXPECT_EQ(f.dialogs.messages,
+              std::vector<std::string>(2, yplus::noHistogramYetMessage()));
+    EXPECT_TRUE(f.dialogs.saveStarts.empty());
+    EXPECT_TRUE(f.platform->clipboardImage.isNull());
+}
+
+TEST(MainWindowPicture, AFailedSaveSaysWhyAndKeepsTheFileAndTheHistogram)
+{
+    ScopedSeparators us(".", ",");
+    PictureFixture f;
+    f.makeHistogram();
+    const std::string earlier = f.folder.write("earlier.png", "the earlier picture");
+    const std::string noFolder = f.folder.str() + "/no such folder/x.png";
+
+    f.dialogs.saveAnswers = {noFolder};
+    f.window->SavePicture->trigger();
+    {
+        FileSizeLimit full(1024);
+        f.dialogs.saveAnswers = {earlier};
+        f.window->SavePicture->trigger();
+    }
+    ASSERT_EQ(f.dialogs.messages.size(), 2u);
+    const std::string paths[2] = {noFolder, earlier};
+    for (int k = 0; k < 2; ++k) {
+        const std::string start = "The picture '" + paths[k] + "' could not be written: ";
+        EXPECT_EQ(f.dialogs.messages[k].rfind(start, 0), 0u) << f.dialogs.messages[k];
+        EXPECT_GT(f.dialogs.messages[k].size(), start.size()) << "a reason is given";
+    }
+    EXPECT_EQ(test::readFile(earlier), "the earlier picture");
+    EXPECT_FALSE(fs::exists(noFolder));
+    EXPECT_TRUE(f.window->Frame1->hasRun());
+    EXPECT_EQ(f.window->FilenameLab[1]->text(), "seven_bands.csv");
 }
