@@ -1,4 +1,5 @@
-// The histogram panel's picture: drawn by the panel, saved or copied from the main window.
+// The histogram panel's picture: drawn by the panel, saved or copied from the main window, and
+// drawn again by korvane-cli without any display, pixel for pixel the same.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,6 +15,7 @@
 
 #include "app/YPlusFrm.h"
 #include "common/Locale.h"
+#include "support/CliRunner.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempDir.h"
@@ -212,4 +214,38 @@ TEST(MainWindowPicture, AFailedSaveSaysWhyAndKeepsTheFileAndTheHistogram)
     EXPECT_FALSE(fs::exists(noFolder));
     EXPECT_TRUE(f.window->Frame1->hasRun());
     EXPECT_EQ(f.window->FilenameLab[1]->text(), "seven_bands.csv");
+}
+
+TEST(HistogramPictureCli, SamePixelsAsTheWindowWithoutADisplay)
+{
+    ScopedSeparators us(".", ",");
+    PictureFixture f;
+    f.makeHistogram();
+    const std::string fromWindow = f.folder.str() + "/window.png";
+    f.dialogs.saveAnswers = {fromWindow};
+    f.window->SavePicture->trigger();
+    ASSERT_TRUE(f.dialogs.messages.empty()) << f.dialogs.messages.front();
+
+    // No display, no platform chosen, no font DPI: what a remote shell has.
+    const std::string noDisplay = "unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_FONT_DPI; ";
+    const struct {
+        std::string size;
+        QSize expected;
+    } runs[] = {{"", app::HistogramPanel::kDesignedSize}, {"1600x600", {1600, 600}}};
+    for (const auto &run : runs) {
+        const std::string out = f.folder.str() + "/cli" + run.size + ".png";
+        const test::CliResult r = test::runCliIn({},
+            "yplus " + test::quoted(f.csv) + " --png " + test::quoted(out) +
+                (run.size.empty() ? "" : " --size " + run.size),
+            "C", noDisplay);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("\npicture: " + out + "\n"), std::string::npos) << r.out;
+        const QImage cli = QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(cli.size(), run.expected);
+        EXPECT_EQ(cli, f.window->Frame1->picture(run.expected)) << run.size;
+        if (run.size.empty()) {
+            EXPECT_EQ(cli, QImage(QString::fromStdString(fromWindow))
+                               .convertToFormat(QImage::Format_RGB32));
+        }
+    }
 }
