@@ -131,6 +131,12 @@ TEST(HistogramPanel, PictureIsThePanelAsShownAtItsSizeOrAChosenOne)
         EXPECT_EQ(picture.copy(0, 0, 436, 286), shown.copy(0, 0, 436, 286)) << size.width();
         expectBarsFillTheWidth(picture);
     }
+    // At the least width the bars' separators next to the middle ones stop below the titles too.
+    const QImage narrow = panel.picture({800, 298});
+    for (const int boundary : {440 + 2 * 340 / 7, 440 + 5 * 340 / 7})
+        for (int x = boundary - 2; x <= boundary + 2; ++x)
+            for (int y = 22; y < 43; ++y)
+                ASSERT_NE(narrow.pixelColor(x, y), QColor(Qt::black)) << x << "," << y;
     EXPECT_TRUE(panel.picture({799, 600}).isNull());
     EXPECT_TRUE(panel.picture({1600, 297}).isNull());
     EXPECT_EQ(panel.size(), app::HistogramPanel::kDesignedSize);  // the window's panel stays
