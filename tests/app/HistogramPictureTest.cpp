@@ -123,6 +123,9 @@ TEST(HistogramPanel, PictureIsThePanelAsShownAtItsSizeOrAChosenOne)
     QCoreApplication::processEvents();
     ASSERT_TRUE(panel.pVal[2]->hasFocus());
     EXPECT_EQ(panel.picture(), shown);
+    // A POI typed after the run is not yet the histogram's: the picture keeps the run's POIs.
+    panel.pVal[2]->setText("9");
+    EXPECT_EQ(panel.picture(), shown);
 
     // Larger and smaller: the table keeps its place, the bars, axis and name take the rest.
     for (const QSize size : {QSize(1600, 600), QSize(800, 298), QSize(900, 1200)}) {
