@@ -1,6 +1,7 @@
 #include "app/HistogramPainter.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "common/NumberFormat.h"
 #include "ui/PictureArea.h"
@@ -61,13 +62,16 @@ void drawBandBars(ui::PictureArea &pb, const std::array<float, 7> &bandFrac,
     const double th = pb.textHeight(t1);
     printAt(pb, 0.5 - pb.textWidth(t1) / 2, 0, t1);
 
-    // The two separators under the centred titles stop below them.
-    for (int k = 0; k < 6; ++k)
-        pb.line(barRight(k), 1.0, barRight(k), (k == 2 || k == 3) ? 2.4 * th : 0.0,
-                ui::vbRgb(0, 0, 0));
-
+    // The separators under the centred titles stop below them: the two middle ones at the
+    // designed width, more where narrower bars put more of them under the titles.
     const QString t2 = "POI PErange yPlus area averages";
     pb.setFontSize(10);
+    const double titleHalf = pb.textWidth(t2) / 2 + pb.textWidth(" ");  // the wider title
+    for (int k = 0; k < 6; ++k) {
+        const bool underTitles = std::abs(barRight(k) - 0.5) < titleHalf;
+        pb.line(barRight(k), 1.0, barRight(k), underTitles ? 2.4 * th : 0.0, ui::vbRgb(0, 0, 0));
+    }
+
     pb.setForeColor(ui::vbRgb(255, 255, 255));
     printAt(pb, 0.5 - pb.textWidth(t2) / 2, 1.05 * th, t2);
 

@@ -1,10 +1,12 @@
 #include "app/YPlusFrm.h"
 #include "monitor/MonitoringSession.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -13,7 +15,6 @@
 #include <filesystem>
 
 #include "app/ClickLabel.h"
-#include "common/Locale.h"
 #include "common/TextFile.h"
 #include "common/TextRoutines.h"
 #include "ui/Dialogs.h"
@@ -56,6 +57,10 @@ void YPlusFrm::connectHandlers()
         connect(pVal[k], &ui::TextBox::gotFocus, this, [this, k] { pVal_GotFocus(k); });
         connect(pVal[k], &QLineEdit::textChanged, this, [this, k] { pVal_Change(k); });
     }
+    connect(Frame1, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { HistogramMenu->popup(Frame1->mapToGlobal(at)); });
+    connect(SavePicture, &QAction::triggered, this, &YPlusFrm::SavePicture_Click);
+    connect(CopyPicture, &QAction::triggered, this, &YPlusFrm::CopyPicture_Click);
     connect(SetDefaults, &QPushButton::clicked, this, &YPlusFrm::SetDefaults_Click);
     connect(HowTo[0], &QPushButton::clicked, this, [this] { HowTo_Click(0); });
     connect(HowTo[1], &QPushButton::clicked, this, [this] { HowTo_Click(1); });
@@ -72,7 +77,6 @@ void YPlusFrm::connectHandlers()
 
 void YPlusFrm::Form_Load()
 {
-    Frame1->setTitle(Frame1->title() + ui::qs(getThousandsSep() + getDecimalSep()));
     setWindowTitle(ui::qs(shell_.sVersionCaption + shell_.sCaptionHint));
 
     std::string folder = platform_.programFolder();

@@ -8,13 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "app/HistogramPanel.h"
 #include "app/ShellState.h"
 #include "common/ProgramPaths.h"
 #include "monitor/DataSet.h"
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -100,6 +103,9 @@ public:
     // with a message when the path cannot be followed.
     bool followCase(const std::string &path);
     void WatchCase_Click();
+    // The histogram panel's picture into a PNG file the user chooses, or onto the clipboard.
+    void SavePicture_Click();
+    void CopyPicture_Click();
 
     // The results window; created on first use and kept for the whole run.
     results::RForm &results();
@@ -119,11 +125,14 @@ public:
     ClickLabel *Monitoring = nullptr;
     QTimer *CSVlookTimer = nullptr;
 
-    QGroupBox *Frame1 = nullptr;
+    HistogramPanel *Frame1 = nullptr;  // the band table, POI boxes, bars and file name
     std::array<QLabel *, 9> pLab{};
     std::array<ui::TextBox *, 6> pVal{};
     std::array<QLabel *, 8> numClab{}, perSlab{};
     ui::PictureArea *pb = nullptr, *pbt = nullptr;
+    // The histogram panel's context menu; saving is Ctrl+S in the whole window too.
+    QMenu *HistogramMenu = nullptr;
+    QAction *SavePicture = nullptr, *CopyPicture = nullptr;
 
     QGroupBox *MonitoringFrame = nullptr;
     QPushButton *BeginMonitoring = nullptr, *CloseMonFrame = nullptr, *ApplyMONparms = nullptr;
@@ -188,6 +197,7 @@ private:
     ui::Platform &platform_;
     ShellState shell_;
     ProgramPaths paths_;
+    std::string histogramCsv_;  // the file of the shown histogram; empty before the first
     std::string startFolder_;  // where the file browser goes when no stored folder is there
     std::unique_ptr<monitor::MonitoringSession> session_;
     std::unique_ptr<results::RForm> rForm_;

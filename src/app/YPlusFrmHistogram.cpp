@@ -2,13 +2,11 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-#include "app/HistogramPainter.h"
 #include "app/YPlusFrm.h"
 #include "common/TextFile.h"
 #include "ui/Dialogs.h"
 #include "ui/DirList.h"
 #include "ui/FileList.h"
-#include "ui/PictureArea.h"
 #include "ui/Strings.h"
 #include "ui/TextBox.h"
 #include "yplus/YPlusHistogram.h"
@@ -69,12 +67,8 @@ void YPlusFrm::File1_Click()
     ypCellAveLab->setText(ui::qs(texts.ypCellAveLab));
     ypMaxLab->setText(ui::qs(texts.ypMaxLab));
     ypMinLab->setText(ui::qs(texts.ypMinLab));
-    for (int k = 0; k < 8; ++k) {
-        numClab[k]->setText(ui::qs(texts.numClab[k]));
-        perSlab[k]->setText(ui::qs(texts.perSlab[k]));
-    }
-    drawBandBars(*pb, run.derived.BandFrac, run.derived.BandAvg);
-    drawPoiAxis(*pbt, poiTexts);
+    Frame1->showRun({fileName, texts, run.derived.BandFrac, run.derived.BandAvg, poiTexts});
+    histogramCsv_ = path;
 
     const std::string reportPath = (folder == "/" ? folder : folder + "/") +
                                    yplus::reportFileName(fileName, texts.ypAveLab);

@@ -1,18 +1,21 @@
 // Builds the main window's controls at their designed places (pixels at 96 DPI; the window is
 // not resizable, as designed).
+#include <QAction>
 #include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "app/ClickLabel.h"
+#include "app/FormControls.h"
 #include "monitor/Palette.h"
 #include "app/YPlusFrm.h"
-#include "app/HistogramPainter.h"
+#include "app/HistogramPanel.h"
 #include "ui/AccessibleValue.h"
 #include "ui/DirList.h"
 #include "ui/DriveList.h"
@@ -29,66 +32,6 @@ namespace {
 
 constexpr int kClientWidth = 1100;
 constexpr int kClientHeight = 740;
-
-QString arrayName(const char *name, int index) { return QString("%1_%2").arg(name).arg(index); }
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text, QRect geometry)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    return l;
-}
-
-// A value label: sunken, text readable by assistive technology through its buddy caption.
-QLabel *valueLabel(QWidget *parent, const QString &name, QRect geometry, const QString &accessible)
-{
-    auto *l = label(parent, name, QString(), geometry);
-    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ui::markValueLabel(l);
-    l->setAccessibleName(accessible);
-    return l;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, QRect geometry)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    return b;
-}
-
-void setColours(QWidget *w, const QColor &back, const QColor &text)
-{
-    QPalette p = w->palette();
-    if (back.isValid()) {
-        p.setColor(QPalette::Window, back);
-        p.setColor(QPalette::Button, back);
-        p.setColor(QPalette::Base, back);
-        w->setAutoFillBackground(true);
-    }
-    if (text.isValid()) {
-        p.setColor(QPalette::WindowText, text);
-        p.setColor(QPalette::ButtonText, text);
-        p.setColor(QPalette::Text, text);
-    }
-    w->setPalette(p);
-}
-
-ui::TextBox *textBox(QWidget *parent, const QString &name, const QString &text, QRect geometry,
-                     QLabel *buddy)
-{
-    auto *t = new ui::TextBox(parent);
-    t->setObjectName(name);
-    t->setText(text);
-    t->setGeometry(geometry);
-    if (buddy) {
-        buddy->setBuddy(t);
-        t->setAccessibleName(buddy->text().remove(':').trimmed());
-    }
-    return t;
-}
 
 } // namespace
 
@@ -173,60 +116,28 @@ void YPlusFrm::createControls()
 
 void YPlusFrm::createHistogramPanel()
 {
-    Frame1 = new QGroupBox("Korvane ", this);
-    Frame1->setObjectName("Frame1_0");
-    Frame1->setGeometry(10, 436, kClientWidth - 20, 298);
+    Frame1 = new HistogramPanel(this);
+    Frame1->move(10, 436);
+    pLab = Frame1->pLab;
+    pVal = Frame1->pVal;
+    numClab = Frame1->numClab;
+    perSlab = Frame1->perSlab;
+    pb = Frame1->pb;
+    pbt = Frame1->pbt;
+    FilenameLab[1] = Frame1->FilenameLab;
 
-    pLab[6] = label(Frame1, "pLab_6", "Num Faces", {170, 20, 150, 20});
-    pLab[7] = label(Frame1, "pLab_7", "% of surface", {326, 20, 100, 20});
-    for (int k : {6, 7})
-        pLab[k]->setAlignment(Qt::AlignCenter);
-
-    // Band label colours: background / text; band 6 keeps the window's own colours.
-    const QColor window = palette().color(QPalette::Window);
-    const QColor windowText = palette().color(QPalette::WindowText);
-    const QColor back[8] = {Qt::black,          QColor(0, 0, 255),   QColor(0, 255, 0),
-                            QColor(255, 255, 0), QColor(255, 128, 0), QColor(255, 0, 0),
-                            window,             QColor(192, 192, 192)};
-    const QColor text[8] = {Qt::white, Qt::white, Qt::black, windowText,
-                            windowText, windowText, windowText, windowText};
-    for (int k = 0; k < 8; ++k) {
-        const int y = k < 7 ? 42 + 30 * k : 42 + 30 * 7 + 6;
-        const QString row = k < 7 ? QString("band %1").arg(k) : QString("totals");
-        numClab[k] = valueLabel(Frame1, arrayName("numClab", k), {170, y, 150, 26},
-                                "Num Faces, " + row);
-        perSlab[k] = valueLabel(Frame1, arrayName("perSlab", k), {326, y, 100, 26},
-                                "% of surface, " + row);
-        setColours(numClab[k], back[k], text[k]);
-        setColours(perSlab[k], back[k], text[k]);
-    }
-    pLab[8] = label(Frame1, "pLab_8", "TOTALS", {72, 42 + 30 * 7 + 6, 92, 26});
-    pLab[8]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    const char *designed[6] = {".01", "1", "5", "11", "30", "300"};
-    for (int k = 0; k < 6; ++k) {
-        const int boundary = 42 + 30 * (k + 1) - 2;  // between band rows k and k+1
-        pLab[k] = label(Frame1, arrayName("pLab", k), QString("POI %1:").arg(k + 1),
-                        {10, boundary - 11, 56, 22});
-        pLab[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        pVal[k] = textBox(Frame1, arrayName("pVal", k), designed[k], {70, boundary - 11, 94, 22},
-                          pLab[k]);
-    }
-
-    pb = new ui::PictureArea(Frame1);
-    pb->setObjectName("pb");
-    pb->setGeometry(440, 20, 620, 224);
-    setUpBandBars(*pb);
-    pb->setAccessibleName("Band bars");
-    pbt = new ui::PictureArea(Frame1);
-    pbt->setObjectName("pbt");
-    pbt->setGeometry(440, 246, 620, 26);
-    setUpPoiAxis(*pbt, window, windowText);
-    pbt->setAccessibleName("POI axis");
-    FilenameLab[1] = label(Frame1, "FilenameLab_1", QString(), {440, 274, 620, 20});
-    FilenameLab[1]->setAlignment(Qt::AlignCenter);
-    ui::markValueLabel(FilenameLab[1]);
-    FilenameLab[1]->setAccessibleName("Analysed file");
+    SavePicture = new QAction("Save picture...", this);
+    SavePicture->setObjectName("SavePicture");
+    SavePicture->setShortcut(QKeySequence::Save);
+    SavePicture->setShortcutContext(Qt::WindowShortcut);
+    addAction(SavePicture);
+    CopyPicture = new QAction("Copy picture", this);
+    CopyPicture->setObjectName("CopyPicture");
+    HistogramMenu = new QMenu(this);
+    HistogramMenu->setObjectName("HistogramMenu");
+    HistogramMenu->addAction(SavePicture);
+    HistogramMenu->addAction(CopyPicture);
+    Frame1->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void YPlusFrm::createMonitoringPanel()

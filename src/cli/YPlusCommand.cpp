@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/HistogramPanel.h"
+#include "cli/PictureOutput.h"
 #include "common/Locale.h"
 #include "common/TextFile.h"
+#include "ui/SaveFile.h"
 #include "yplus/YPlusHistogram.h"
 #include "yplus/YPlusTexts.h"
 
@@ -62,9 +65,21 @@ std::string reportPathFor(const std::filesystem::path &csv, const std::string &y
 
 int runYPlus(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    std::string file;
+    std::string file, png, sizeText;
     std::vector<std::string> poiTexts = builtInPois();
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--png" || args[i] == "--size") {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                err << (args[i] == "--png" ? "--png needs the name of the picture file, for "
+                                             "example --png wall-yplus.png\n"
+                                           : "--size needs the picture's size in pixels, for "
+                                             "example --size 1600x600\n");
+                return UsageError;
+            }
+            std::string &value = args[i] == "--png" ? png : sizeText;
+            value = args[++i];
+            continue;
+        }
         if (args[i] == "--pois") {
             if (i + 1 == args.size()) {
                 err << "--pois needs the six POIs in one argument, for example --pois \"0"
@@ -87,6 +102,26 @@ int runYPlus(const std::vector<std::string> &args, std::ostream &out, std::ostre
     if (file.empty()) {
         err << "a y+ csv file is needed\n";
         return UsageError;
+    }
+    std::optional<QSize> size;
+    if (!sizeText.empty()) {
+        if (png.empty()) {
+            err << "--size is the size of the picture; it needs --png\n";
+            return UsageError;
+        }
+        size = parsePictureSize(sizeText);
+        const QSize least = app::HistogramPanel::kMinimumPictureSize;
+        if (!size) {
+            err << "--size needs WIDTHxHEIGHT in pixels (16 to 20000 each), for example "
+                   "--size 1600x600; got '"
+                << sizeText << "'\n";
+            return UsageError;
+        }
+        if (size->width() < least.width() || size->height() < least.height()) {
+            err << "--size " << sizeText << " is smaller than the smallest histogram picture, "
+                << least.width() << 'x' << least.height() << '\n';
+            return UsageError;
+        }
     }
 
     PoiSet pois{};
@@ -122,11 +157,24 @@ int runYPlus(const std::vector<std::string> &args, std::ostream &out, std::ostre
         return refuse(err, reportNotWrittenMessage(report, *reason));
     }
     out << "report: " << report << '\n';
+    if (png.empty())
+        return Success;
+
+    out.flush();
+    if (!startPictureApplication())
+        return refuse(err, pictureNotWrittenMessage(png, "no picture can be drawn here"));
+    app::HistogramPanel panel;
+    panel.showRun({fileName, labels, run.derived.BandFrac, run.derived.BandAvg,
+                   {poiTexts[0], poiTexts[1], poiTexts[2], poiTexts[3], poiTexts[4], poiTexts[5]}});
+    if (auto reason = ui::savePng(panel.picture(size.value_or(QSize())), png))
+        return refuse(err, pictureNotWrittenMessage(png, *reason));
+    out << "picture: " << png << '\n';
     return Success;
 }
 
 } // namespace
 
-const Command kYPlusCommand{"yplus", "FILE.csv [--pois \"P1 P2 P3 P4 P5 P6\"]", runYPlus};
+const Command kYPlusCommand{
+    "yplus", "FILE.csv [--pois \"P1 P2 P3 P4 P5 P6\"] [--png OUT.png [--size WxH]]", runYPlus};
 
 } // namespace korvane::cli

@@ -1,7 +1,9 @@
 #pragma once
-// korvane-cli yplus FILE.csv [--pois "P1 P2 P3 P4 P5 P6"]: the histogram of a y+ file without a
-// window. It computes what a click on the file in the main window computes, writes the same
-// report beside the file and prints every label's caption.
+// korvane-cli yplus FILE.csv [--pois "P1 P2 P3 P4 P5 P6"] [--png OUT.png [--size WxH]]: the
+// histogram of a y+ file without a window. It computes what a click on the file in the main
+// window computes, writes the same report beside the file and prints every label's caption; with
+// --png it also draws the main window's histogram panel into OUT.png, at the panel's size or at
+// --size.
 #include "cli/CommandLine.h"
 
 namespace korvane::cli {

@@ -14,10 +14,16 @@ std::optional<std::string> saveBytes(const QByteArray &bytes, const std::string 
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString().toStdString();
-    if (file.write(bytes) != bytes.size()) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        return reason;
+    // A short write sets no error; the write of the rest then says why (a full disk, a file
+    // larger than the user may write).
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            const std::string reason = file.errorString().toStdString();
+            file.cancelWriting();
+            return reason;
+        }
+        written += n;
     }
     if (!file.commit())
         return file.errorString().toStdString();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 
 #include "common/NumberFormat.h"
 #include "common/NumberRead.h"
@@ -175,6 +176,43 @@ std::string reportFileName(const std::string &csvFileName, const std::string &yp
     for (std::size_t c = 0; c < keepChars; ++c)
         pos += utf8CharLength(csvFileName, pos);
     return csvFileName.substr(0, pos) + "_yPlusAve_" + ypAveCaption + ".txt";
+}
+
+namespace {
+
+bool endsWithNoCase(const std::string &text, std::string_view ending)
+{
+    if (text.size() < ending.size())
+        return false;
+    for (std::size_t k = 0; k < ending.size(); ++k) {
+        const char c = text[text.size() - ending.size() + k];
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != ending[k])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string pictureFileName(const std::string &csvFileName)
+{
+    const bool csv = csvFileName.size() > 4 && endsWithNoCase(csvFileName, ".csv");
+    return csvFileName.substr(0, csvFileName.size() - (csv ? 4 : 0)) + "-yplus.png";
+}
+
+std::string withPngEnding(const std::string &path)
+{
+    return endsWithNoCase(path, ".png") ? path : path + ".png";
+}
+
+std::string pictureNotWrittenMessage(const std::string &picturePath, const std::string &reason)
+{
+    return "The picture '" + picturePath + "' could not be written: " + reason;
+}
+
+std::string noHistogramYetMessage()
+{
+    return "There is no y+ histogram yet.\r\nClick a y+ csv file in the list to make one.";
 }
 
 std::string reportText(const std::string &csvFileName, const YPlusStats &stats)

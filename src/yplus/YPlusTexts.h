@@ -46,6 +46,17 @@ YPlusLabels labelTexts(const YPlusStats &stats, const YPlusDerived &derived);
 // wall.csv with average caption 34.567 -> wall_yPlusAve_34.567.txt
 std::string reportFileName(const std::string &csvFileName, const std::string &ypAveCaption);
 
+// The picture of a histogram: wall.csv -> wall-yplus.png (a name without ".csv" keeps all of it).
+std::string pictureFileName(const std::string &csvFileName);
+
+// A picture's path as chosen, with ".png" added when it has another ending.
+std::string withPngEnding(const std::string &path);
+
+std::string pictureNotWrittenMessage(const std::string &picturePath, const std::string &reason);
+
+// Asked for the picture of the histogram before any was made.
+std::string noHistogramYetMessage();
+
 // The five lines, each ended by CR LF.
 std::string reportText(const std::string &csvFileName, const YPlusStats &stats);
 

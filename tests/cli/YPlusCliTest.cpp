@@ -159,3 +159,67 @@ TEST(YPlusCli, UsageErrors)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage:"), std::string::npos);
 }
+
+TEST(YPlusCli, PictureFaultsInTheArgumentsAreUsageErrors)
+{
+    TempDir dir;
+    const std::string csv = copyWall(dir);
+    const std::string png = (dir.path() / "wall.png").string();
+    const struct {
+        std::string args, message;
+    } cases[] = {
+        {" --png", "--png needs the name of the picture file"},
+        {" --png " + quoted(png) + " --size", "--size needs the picture's size"},
+        {" --size 1600x600", "--size is the size of the picture; it needs --png"},
+        {" --png " + quoted(png) + " --size 1600", "--size needs WIDTHxHEIGHT"},
+        {" --png " + quoted(png) + " --size 0x600", "--size needs WIDTHxHEIGHT"},
+        {" --png " + quoted(png) + " --size 799x600",
+         "--size 799x600 is smaller than the smallest histogram picture, 800x298"},
+    };
+    for (const auto &c : cases) {
+        const CliResult r = runCli("yplus " + quoted(csv) + c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("\nusage:"), std::string::npos) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_FALSE(fs::exists(png)) << c.args;
+    }
+}
+
+TEST(YPlusCli, PictureAfterTheReportLine)
+{
+    TempDir dir;
+    const std::string csv = copyWall(dir);
+    const CliResult plain = runCli("yplus " + quoted(csv));
+    const CliResult r = runCliIn(dir.str(), "yplus wall.csv --png out.png --size 900x400");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, plain.out.substr(0, plain.out.find("report: ")) +
+                         "report: wall_yPlusAve_85.582.txt\npicture: out.png\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(korvane::test::readFile(dir.path() / "out.png").substr(1, 3), "PNG");
+}
+
+TEST(YPlusCli, AnUnwritablePictureIsRefusedAndAnEarlierFileKept)
+{
+    TempDir dir;
+    const std::string csv = copyWall(dir);
+    const std::string earlier = dir.write("earlier.png", "the earlier picture");
+    const std::string noFolder = (dir.path() / "no such folder" / "x.png").string();
+    // A picture larger than the files this shell may write: the report fits, the picture not.
+    const struct {
+        std::string out, before;
+    } cases[] = {{noFolder, ""}, {earlier, "ulimit -f 1; trap '' XFSZ; "}};
+    for (const auto &c : cases) {
+        const CliResult r = runCliIn({}, "yplus " + quoted(csv) + " --png " + quoted(c.out), "C",
+                                     c.before);
+        EXPECT_EQ(r.exitCode, 2) << c.out;
+        EXPECT_NE(r.out.find("\nreport: "), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("picture:"), std::string::npos) << r.out;
+        const std::string start = "The picture '" + c.out + "' could not be written: ";
+        EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
+        EXPECT_GT(r.err.size(), start.size() + 1) << "a reason is given";
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+    EXPECT_EQ(korvane::test::readFile(earlier), "the earlier picture");
+    EXPECT_FALSE(fs::exists(noFolder));
+}

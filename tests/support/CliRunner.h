@@ -18,12 +18,14 @@ struct CliResult {
 inline std::string quoted(const std::string &text) { return "'" + text + "'"; }
 
 // `args` are already quoted and may hold shell redirections; `cwd` empty keeps the test's folder.
+// `before` is shell text run first in the same shell (`unset QT_FONT_DPI;`, `ulimit -f 1;`).
 inline CliResult runCliIn(const std::string &cwd, const std::string &args,
-                          const std::string &locale = "C")
+                          const std::string &locale = "C", const std::string &before = {})
 {
     TempDir scratch;
     const std::string errFile = (scratch.path() / "stderr").string();
-    const std::string command = (cwd.empty() ? std::string() : "cd " + quoted(cwd) + " && ") +
+    const std::string command = before +
+                                (cwd.empty() ? std::string() : "cd " + quoted(cwd) + " && ") +
                                 // No display: the command line never needs one, pictures included.
                                 "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=" +
                                 locale + " LANG=" + locale + " '" KORVANE_CLI "' " +

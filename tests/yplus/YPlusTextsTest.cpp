@@ -173,3 +173,30 @@ TEST(YPlusTexts, ReportUnderBothSeparators)
     EXPECT_EQ(reportFileName("Wand\xC3\xA4.csv", "1"), "Wand\xC3\xA4_yPlusAve_1.txt");
     EXPECT_EQ(reportFileName("x\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", "1"), "x_yPlusAve_1.txt");
 }
+
+TEST(YPlusTexts, PictureNames)
+{
+    const struct {
+        const char *csv, *picture;
+    } names[] = {
+        {"wall.csv", "wall-yplus.png"},
+        {"WALL.CSV", "WALL-yplus.png"},
+        {"Wand\xC3\xA4.csv", "Wand\xC3\xA4-yplus.png"},
+        {"wall.txt", "wall.txt-yplus.png"},  // only ".csv" is taken off
+        {".csv", ".csv-yplus.png"},          // a name that is only the ending keeps it
+    };
+    for (const auto &n : names)
+        EXPECT_EQ(pictureFileName(n.csv), n.picture) << n.csv;
+
+    const struct {
+        const char *chosen, *saved;
+    } endings[] = {
+        {"/cases/wall", "/cases/wall.png"},
+        {"/cases/wall.png", "/cases/wall.png"},
+        {"/cases/wall.PNG", "/cases/wall.PNG"},
+        {"/cases/wall.jpg", "/cases/wall.jpg.png"},
+        {"/cases.png/wall", "/cases.png/wall.png"},
+    };
+    for (const auto &e : endings)
+        EXPECT_EQ(withPngEnding(e.chosen), e.saved) << e.chosen;
+}
