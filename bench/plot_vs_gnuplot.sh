@@ -72,12 +72,27 @@ plot '$DATA' using 1:2 with lines lc rgb '#ffff00' lw 1, \
      '' using 1:(\$4 < 0 ? NaN : \$3):4 with lines lc rgb variable lw 3
 GP
 
+# gnuplot again, its raw curve read from the same 30-column file that korvane-cli reads.
+tr ' ' ',' <"$DATA" >"$DATA.csv"
+cat >"$OUT/plot_file.gp" <<GP
+set terminal pngcairo size $WIDTH,$HEIGHT background rgb '#dedede'
+set output '$OUT/gnuplot_file.png'
+unset key
+set margins 0,0,0,0
+unset border; unset xtics; unset ytics
+set xrange [0:$ROWS + 50]
+set datafile separator ","
+plot '$CSV' every ::500 using 1:2 with lines lc rgb '#ffff00' lw 1, \
+     '$DATA.csv' using 1:(\$4 < 0 ? NaN : \$3):4 with lines lc rgb variable lw 3
+GP
+
 JSON=$OUT/times.json
 hyperfine --warmup 1 --runs "$RUNS" --export-json "$JSON" \
     -n korvane-cli "$CLI stability $CSV --png $OUT/korvane-cli.png --size ${WIDTH}x$HEIGHT" \
     -n korvane "$BUILD/bench/plot_render $CSV 2 $WIDTH $HEIGHT $OUT/korvane.png" \
     -n "korvane every segment" "$BUILD/bench/plot_render $CSV 2 $WIDTH $HEIGHT $OUT/korvane_every_segment.png --every-segment" \
-    -n gnuplot "gnuplot $OUT/plot.gp"
+    -n gnuplot "gnuplot $OUT/plot.gp" \
+    -n "gnuplot same file" "gnuplot $OUT/plot_file.gp"
 
 /usr/bin/python3 - "$JSON" <<'PY'
 import json, sys
@@ -90,4 +105,6 @@ print()
 print(f"every segment / korvane : {runs['korvane every segment'] / k:5.2f}x")
 print(f"gnuplot / korvane-cli   : {runs['gnuplot'] / runs['korvane-cli']:5.2f}x  "
       "(korvane-cli reads and analyses every column; gnuplot reads the drawn column only)")
+print(f"gnuplot same file / korvane-cli : {runs['gnuplot same file'] / runs['korvane-cli']:5.2f}x  "
+      "(gnuplot reads its raw curve from the same csv file)")
 PY
