@@ -273,6 +273,7 @@ private:
     ui::Platform *platform_ = nullptr;
     std::function<std::string()> saveFolder_;
     bool exportRefused(const char *what);
+    void savePicture(const QImage &image);   // asks where, then writes it
     std::string suggestedPath(const std::string &ending) const;
     QPoint rightPressAt_{-100, -100};   // where a right press on the plot was, in its pixels
     QPoint plotPixel(double x, double y) const;

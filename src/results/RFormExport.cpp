@@ -162,6 +162,11 @@ void RForm::SavePicture_Click()
     const QImage image = plotPicture();
     if (image.isNull() && exportRefused(kNoPlot))
         return;
+    savePicture(image);
+}
+
+void RForm::savePicture(const QImage &image)
+{
     if (!dialogs_)
         return;
     const std::string chosen = dialogs_->saveFileName(
@@ -193,13 +198,7 @@ void RForm::SavePictureAtSize_Click()
     const QImage image = plotPicture(*size);
     if (image.isNull() && exportRefused(kNoPlot))
         return;
-    const std::string chosen = dialogs_->saveFileName(
-        "Save picture", suggestedPath(columnPiece(data_, view_.nPlotCol) + ".png"), kPngFilter);
-    if (chosen.empty())
-        return;
-    const std::string path = withEnding(chosen, ".png");
-    if (auto reason = ui::savePng(image, path))
-        dialogs_->message("The picture could not be saved to '" + path + "': " + *reason);
+    savePicture(image);
 }
 
 void RForm::CopyPicture_Click()

@@ -86,17 +86,27 @@ int yellowExtent(const QImage &image, int x0)
     return bottom < 0 ? 0 : bottom - top + 1;
 }
 
+// Two plots of the window's data set without a window, one on the linear scale, one on the log.
+struct LinearAndLog {
+    explicit LinearAndLog(PlotTestWindow &w)
+        : linear(w.data, linearView, [&w] { return w.boxes; }),
+          log(w.data, logView, [&w] { return w.boxes; })
+    {
+        linearView.sPlotColName = logView.sPlotColName = "Ux";
+        logView.logScale = true;
+    }
+    ResultsView linearView, logView;
+    PlotView linear, log;
+};
+
 } // namespace
 
 TEST(PlotView, LogScaleSpreadsADecayingResidualOverTheHeight)
 {
     PlotTestWindow w(900, 300);
     w.analyse("resid", {"Time", "Ux"}, {counting(3000), residual(3000)}, 50, 500);
-    ResultsView linearView, logView;
-    linearView.sPlotColName = logView.sPlotColName = "Ux";
-    logView.logScale = true;
-    PlotView linear(w.data, linearView, [&w] { return w.boxes; });
-    PlotView log(w.data, logView, [&w] { return w.boxes; });
+    LinearAndLog both(w);
+    PlotView &linear = both.linear, &log = both.log;
     const QImage flat = linear.picture(QSize(900, 300), 2);
     const QImage spread = log.picture(QSize(900, 300), 2);
 
@@ -122,11 +132,8 @@ TEST(PlotView, LogScaleFallsBackToLinearWhenADrawnValueIsNotAboveZero)
     std::vector<double> values = residual(3000);
     values[2500] = 0;
     w.analyse("resid", {"Time", "Ux"}, {counting(3000), values}, 50, 500);
-    ResultsView linearView, logView;
-    linearView.sPlotColName = logView.sPlotColName = "Ux";
-    logView.logScale = true;
-    PlotView linear(w.data, linearView, [&w] { return w.boxes; });
-    PlotView log(w.data, logView, [&w] { return w.boxes; });
+    LinearAndLog both(w);
+    PlotView &linear = both.linear, &log = both.log;
     const QImage flat = linear.picture(QSize(900, 300), 2);
     const QImage fellBack = log.picture(QSize(900, 300), 2);
 
