@@ -71,12 +71,17 @@ void RForm::createExportActions()
 
 bool RForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // Ctrl+C in the results text copies its selection; with nothing selected it copies the table.
-    if (watched == rTB && event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy) &&
-        !rTB->textCursor().hasSelection()) {
-        event->ignore();
-        return true;
+    // Ctrl+C in the results text copies its selection; with nothing selected the key is left to
+    // the window's shortcut, which copies the table.
+    const QEvent::Type type = event->type();
+    if (watched == rTB && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        const bool selection = rTB->textCursor().hasSelection();
+        if (type == QEvent::ShortcutOverride)
+            event->setAccepted(selection);
+        else if (selection)
+            rTB->copy();
+        return type == QEvent::ShortcutOverride || selection;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextCursor>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
@@ -30,6 +33,7 @@
 #include "support/TempDir.h"
 #include "ui/PictureArea.h"
 #include "ui/QtLocale.h"
+#include "ui/RichTextBox.h"
 #include "ui/ScaleMapping.h"
 #include "ui/TextBox.h"
 #include "ui/VbColor.h"
@@ -202,6 +206,20 @@ TEST(ResultsExport, MenusShortcutsAndTheLogScaleKeptWhileTheWindowIsClosed)
             plotMenu << a->text();
     EXPECT_EQ(plotMenu, QStringList({"Save picture...", "Save picture at a size...", "Copy picture",
                                      "Log scale", "Copy table", "Save table..."}));
+
+    // Ctrl+C in the results text: its selection when there is one, else the window's Copy table.
+    QKeyEvent copyKey(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(r.rTB, &copyKey);
+    EXPECT_FALSE(copyKey.isAccepted());
+    QTextCursor selection = r.rTB->textCursor();
+    selection.setPosition(0);
+    selection.setPosition(5, QTextCursor::KeepAnchor);
+    r.rTB->setTextCursor(selection);
+    QKeyEvent copySelection(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(r.rTB, &copySelection);
+    EXPECT_TRUE(copySelection.isAccepted());
+    selection.clearSelection();
+    r.rTB->setTextCursor(selection);
 
     r.plotDriver().plot(3, 600);
     r.LogScaleAct->trigger();
