@@ -68,13 +68,23 @@ std::string QtDialogs::input(const std::string &prompt, const std::string &defau
 
 std::string QtDialogs::chooseFolder(const std::string &caption, const std::string &start)
 {
-    return ss(QFileDialog::getExistingDirectory(owner_, qs(caption), qs(start)));
+    QFileDialog box(owner_, qs(caption), qs(start));
+    box.setFileMode(QFileDialog::Directory);
+    box.setOption(QFileDialog::ShowDirsOnly);
+    if (execOnTop(box) != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return {};
+    return ss(box.selectedFiles().constFirst());
 }
 
 std::string QtDialogs::saveFileName(const std::string &caption, const std::string &start,
                                     const std::string &filter)
 {
-    return ss(QFileDialog::getSaveFileName(owner_, qs(caption), qs(start), qs(filter)));
+    QFileDialog box(owner_, qs(caption), qs(start), qs(filter));
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    if (execOnTop(box) != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return {};
+    return ss(box.selectedFiles().constFirst());
 }
 
 void QtDialogs::beep() { QApplication::beep(); }
