@@ -84,7 +84,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string> &args, Op
             } else {
                 o.exported.size = parsePictureSize(value);
                 if (!o.exported.size)
-                    return "--size needs WxH in pixels from 16 to 20000, for example 1600x900; got '" +
+                    return "--size needs WxH in pixels from 16 to 20000 (40 million in all), for example 1600x900; got '" +
                            value + "'";
             }
         } else if (arg == "--log") {

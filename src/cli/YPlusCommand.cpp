@@ -112,7 +112,7 @@ int runYPlus(const std::vector<std::string> &args, std::ostream &out, std::ostre
         size = parsePictureSize(sizeText);
         const QSize least = app::HistogramPanel::kMinimumPictureSize;
         if (!size) {
-            err << "--size needs WIDTHxHEIGHT in pixels (16 to 20000 each), for example "
+            err << "--size needs WIDTHxHEIGHT in pixels (16 to 20000 each, 40 million in all), for example "
                    "--size 1600x600; got '"
                 << sizeText << "'\n";
             return UsageError;

@@ -197,7 +197,7 @@ void RForm::SavePictureAtSize_Click()
     const std::optional<QSize> size = ui::parsePictureSize(typed);
     if (!size) {
         dialogs_->message("'" + typed + "' is not a picture size: type the width and the height in "
-                          "pixels, each from 16 to 20000, for example 1600x900.");
+                          "pixels, each from 16 to 20000 and 40 million in all, for example 1600x900.");
         return;
     }
     const QImage image = plotPicture(*size);

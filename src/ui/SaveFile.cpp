@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSaveFile>
 #include <charconv>
+#include <cstdint>
 
 namespace korvane::ui {
 namespace {
@@ -60,7 +61,9 @@ std::optional<QSize> parsePictureSize(const std::string &text)
     const auto b = std::from_chars(begin + x + 1, end, h);
     if (a.ec != std::errc() || a.ptr != begin + x || b.ec != std::errc() || b.ptr != end)
         return std::nullopt;
-    if (w < 16 || h < 16 || w > 20000 || h > 20000)
+    // A picture is held a few times while it is drawn and written: 40 million pixels (160 MB
+    // each time) is as much as a poster needs.
+    if (w < 16 || h < 16 || w > 20000 || h > 20000 || int64_t{w} * h > 40'000'000)
         return std::nullopt;
     return QSize(w, h);
 }

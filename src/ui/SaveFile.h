@@ -14,8 +14,8 @@ namespace korvane::ui {
 std::optional<std::string> savePng(const QImage &image, const std::string &path);
 std::optional<std::string> saveText(const std::string &text, const std::string &path);
 
-// A picture size as typed: "WxH" in pixels (an "X" will do), each from 16 to 20000; nullopt for
-// anything else.
+// A picture size as typed: "WxH" in pixels (an "X" will do), each from 16 to 20000 and at most
+// 40 million pixels in all; nullopt for anything else.
 std::optional<QSize> parsePictureSize(const std::string &text);
 
 } // namespace korvane::ui

@@ -176,8 +176,9 @@ TEST(StabilityCli, PictureAndTableArgumentsAndFailures)
         const char *message;
     } usage[] = {
         {"--png", "--png needs a file name"},
-        {"--png x.png --size 100", "--size needs WxH in pixels from 16 to 20000, for example 1600x900; got '100'"},
-        {"--png x.png --size 10x900", "--size needs WxH in pixels from 16 to 20000, for example 1600x900; got '10x900'"},
+        {"--png x.png --size 100", "--size needs WxH in pixels from 16 to 20000 (40 million in all), for example 1600x900; got '100'"},
+        {"--png x.png --size 10x900", "--size needs WxH in pixels from 16 to 20000 (40 million in all), for example 1600x900; got '10x900'"},
+        {"--png x.png --size 20000x20000", "--size needs WxH in pixels from 16 to 20000 (40 million in all), for example 1600x900; got '20000x20000'"},
         {"--log", "--size, --column and --log draw a picture: they need --png OUT.png"},
         {"--csv t.csv --column p", "--size, --column and --log draw a picture: they need --png OUT.png"},
     };
