@@ -24,13 +24,15 @@ bool startPictureApplication()
     return true;
 }
 
-std::string picturePathFor(const std::string &out, const std::string &piece)
+std::string pathWithPiece(const std::string &out, const std::string &piece, const std::string &ending)
 {
+    if (piece.empty())
+        return out;
     const std::size_t slash = out.find_last_of('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    if (out.size() >= nameStart + 4 + 1 && out.compare(out.size() - 4, 4, ".png") == 0)
-        return out.substr(0, out.size() - 4) + "-" + piece + ".png";
-    return out + "-" + piece + ".png";
+    if (out.size() > nameStart + ending.size() && out.ends_with(ending))
+        return out.substr(0, out.size() - ending.size()) + "-" + piece + ending;
+    return out + "-" + piece + ending;
 }
 
 } // namespace korvane::cli

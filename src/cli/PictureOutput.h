@@ -16,7 +16,8 @@ bool startPictureApplication();
 
 using ui::parsePictureSize;
 
-// OUT.png with "-<piece>" put before its ".png" (added when OUT has another ending).
-std::string picturePathFor(const std::string &out, const std::string &piece);
+// OUT.png (or OUT.csv, as `ending` says) with "-<piece>" put before its ending, which is added
+// when OUT has another one; OUT itself for no piece.
+std::string pathWithPiece(const std::string &out, const std::string &piece, const std::string &ending);
 
 } // namespace korvane::cli

@@ -4,9 +4,9 @@
 
 #include "cli/PictureOutput.h"
 #include "common/TextRoutines.h"
-#include "monitor/CsvKinds.h"
 #include "monitor/Palette.h"
 #include "monitor/ResultsCsv.h"
+#include "monitor/ResultsTable.h"
 #include "results/PlotView.h"
 #include "results/ResultsView.h"
 #include "ui/SaveFile.h"
@@ -17,37 +17,18 @@ namespace {
 // The plotted column: the one titled `name`, or the first line of the results table.
 std::optional<int32_t> columnOf(const monitor::DataSet &data, const std::string &name)
 {
-    const monitor::ColumnRange cols = monitor::analysedColumns(data.sCSVkind, data.nCols);
-    const int32_t last = std::min<int32_t>(cols.last, static_cast<int32_t>(data.ColTitle.size()) - 1);
-    for (int32_t c = cols.first; c <= last; ++c) {
-        if (monitor::leftOutOfTable(data.sCSVkind, c))
-            continue;
+    for (const int32_t c : monitor::tableColumns(data))
         if (name.empty() || data.ColTitle[static_cast<std::size_t>(c)][0] == name)
             return c;
-    }
     return std::nullopt;
 }
 
 std::string columnList(const monitor::DataSet &data)
 {
     std::string list;
-    const monitor::ColumnRange cols = monitor::analysedColumns(data.sCSVkind, data.nCols);
-    const int32_t last = std::min<int32_t>(cols.last, static_cast<int32_t>(data.ColTitle.size()) - 1);
-    for (int32_t c = cols.first; c <= last; ++c)
-        if (!monitor::leftOutOfTable(data.sCSVkind, c))
-            list += (list.empty() ? "'" : ", '") + data.ColTitle[static_cast<std::size_t>(c)][0] + "'";
+    for (const int32_t c : monitor::tableColumns(data))
+        list += (list.empty() ? "'" : ", '") + data.ColTitle[static_cast<std::size_t>(c)][0] + "'";
     return list;
-}
-
-std::string tablePathFor(const std::string &out, const std::string &piece)
-{
-    if (piece.empty())
-        return out;
-    const std::size_t slash = out.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    if (out.size() >= nameStart + 5 && out.compare(out.size() - 4, 4, ".csv") == 0)
-        return out.substr(0, out.size() - 4) + "-" + piece + ".csv";
-    return out + "-" + piece + ".csv";
 }
 
 QImage plotPicture(const ExportOptions &o, const monitor::DataSet &data,
@@ -81,7 +62,7 @@ ExportResult exportDataSet(const ExportOptions &o, const monitor::DataSet &data,
     const std::string piece = ownFiles ? fileSafeName(name) : std::string();
     ExportResult result = ExportResult::Written;
     if (!o.csv.empty()) {
-        const std::string path = tablePathFor(o.csv, piece);
+        const std::string path = pathWithPiece(o.csv, piece, ".csv");
         if (auto reason = ui::saveText(monitor::resultsTableCsv(data), path)) {
             err << who << "the table could not be written to '" << path << "': " << *reason << '\n';
             result = ExportResult::Failed;
@@ -98,7 +79,7 @@ ExportResult exportDataSet(const ExportOptions &o, const monitor::DataSet &data,
             << '\n';
         return result == ExportResult::Failed ? result : ExportResult::NoSuchColumn;
     }
-    const std::string path = piece.empty() ? o.png : picturePathFor(o.png, piece);
+    const std::string path = pathWithPiece(o.png, piece, ".png");
     std::optional<std::string> reason;
     if (!startPictureApplication()) {
         reason = "no picture can be drawn in this process";

@@ -101,6 +101,23 @@ std::string shownText(std::string_view text, std::size_t maxChars, bool *cut)
     return out;
 }
 
+bool endsWithNoCase(std::string_view text, std::string_view ending)
+{
+    if (text.size() < ending.size())
+        return false;
+    for (std::size_t k = 0; k < ending.size(); ++k) {
+        const char c = text[text.size() - ending.size() + k];
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != ending[k])
+            return false;
+    }
+    return true;
+}
+
+std::string withEnding(const std::string &path, std::string_view ending)
+{
+    return endsWithNoCase(path, ending) ? path : path + std::string(ending);
+}
+
 std::string fileSafeName(const std::string &name)
 {
     std::string out = name;

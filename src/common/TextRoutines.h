@@ -33,4 +33,10 @@ int32_t CrLfsInThis(std::string_view text);
 // ("forceCoeffs/coefficient.dat" -> "forceCoeffs_coefficient.dat"); "_" for the empty name.
 std::string fileSafeName(const std::string &name);
 
+// Whether `text` ends with `ending` (lower case ASCII), whatever the case of its letters.
+bool endsWithNoCase(std::string_view text, std::string_view ending);
+
+// A file's path as the user chose it, with `ending` (".png") added when it has another one.
+std::string withEnding(const std::string &path, std::string_view ending);
+
 } // namespace korvane

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "monitor/CsvKinds.h"
+#include "monitor/ResultsTable.h"
 
 namespace korvane::monitor {
 namespace {
@@ -75,11 +75,7 @@ std::string resultsTableCsv(const DataSet &data)
     }
     out += '\n';
 
-    const ColumnRange cols = analysedColumns(data.sCSVkind, data.nCols);
-    const int32_t last = std::min<int32_t>(cols.last, static_cast<int32_t>(data.CellText.size()) - 1);
-    for (int32_t c = cols.first; c <= last; ++c) {
-        if (leftOutOfTable(data.sCSVkind, c))
-            continue;
+    for (const int32_t c : tableColumns(data)) {
         out += field(data.ColTitle[static_cast<std::size_t>(c)][0]);
         const auto &cells = data.CellText[static_cast<std::size_t>(c)];
         const bool analysed = c <= data.MAval.cols() && c <= data.RelRange.cols();

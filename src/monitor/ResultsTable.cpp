@@ -33,6 +33,18 @@ bool allSpaces(const std::string &cell)
 
 } // namespace
 
+std::vector<int32_t> tableColumns(const DataSet &data)
+{
+    const ColumnRange cols = analysedColumns(data.sCSVkind, data.nCols);
+    const int32_t last = std::min({cols.last, static_cast<int32_t>(data.CellText.size()) - 1,
+                                   static_cast<int32_t>(data.ColTitle.size()) - 1});
+    std::vector<int32_t> columns;
+    for (int32_t c = cols.first; c <= last; ++c)
+        if (!leftOutOfTable(data.sCSVkind, c))
+            columns.push_back(c);
+    return columns;
+}
+
 ResultsTable makeResultsTable(const DataSet &data, int32_t &nTitleWidth)
 {
     ResultsTable table;

@@ -34,4 +34,7 @@ struct ResultsTable {
 // Lengths and positions count characters, not bytes, as the fixed-pitch box shows them.
 ResultsTable makeResultsTable(const DataSet &data, int32_t &nTitleWidth);
 
+// The columns that have a line in the results table, in the table's order.
+std::vector<int32_t> tableColumns(const DataSet &data);
+
 } // namespace korvane::monitor

@@ -29,15 +29,6 @@ constexpr const char *kCsvFilter = "CSV files (*.csv)";
 constexpr const char *kNoPlot = "Nothing is plotted yet, so there is no picture to save or copy.";
 constexpr const char *kNoTable = "There is no results table yet.";
 
-// The file name as chosen, with the ending added when it has another one.
-std::string withEnding(std::string path, const std::string &ending)
-{
-    const bool has = path.size() > ending.size() &&
-                     QString::fromStdString(path.substr(path.size() - ending.size()))
-                             .compare(QString::fromStdString(ending), Qt::CaseInsensitive) == 0;
-    return has ? path : path + ending;
-}
-
 } // namespace
 
 void RForm::createExportActions()

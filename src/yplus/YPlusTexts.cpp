@@ -178,22 +178,6 @@ std::string reportFileName(const std::string &csvFileName, const std::string &yp
     return csvFileName.substr(0, pos) + "_yPlusAve_" + ypAveCaption + ".txt";
 }
 
-namespace {
-
-bool endsWithNoCase(const std::string &text, std::string_view ending)
-{
-    if (text.size() < ending.size())
-        return false;
-    for (std::size_t k = 0; k < ending.size(); ++k) {
-        const char c = text[text.size() - ending.size() + k];
-        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != ending[k])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 std::string pictureFileName(const std::string &csvFileName)
 {
     const bool csv = csvFileName.size() > 4 && endsWithNoCase(csvFileName, ".csv");
@@ -202,7 +186,7 @@ std::string pictureFileName(const std::string &csvFileName)
 
 std::string withPngEnding(const std::string &path)
 {
-    return endsWithNoCase(path, ".png") ? path : path + ".png";
+    return withEnding(path, ".png");
 }
 
 std::string pictureNotWrittenMessage(const std::string &picturePath, const std::string &reason)
