@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const fs::path root = scratch() / "case";
     fs::remove_all(root);
     const fs::path pp = root / "postProcessing";
-    fs::create_directories(pp);
+    fs::create_directories(pp / "fo");   // what is followed exists (but for the one file)
     const fs::path followed[] = {root, pp, pp / "fo", pp / "fo" / "0" / "F.dat"};
     const fs::path path = followed[fuzz::takeByte(input) % 4];
 
