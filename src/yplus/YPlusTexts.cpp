@@ -93,8 +93,10 @@ std::string wrongFirstLineMessage(const std::string &firstLine)
             break;
         start = comma + 1;
     }
+    // A ParaView header quotes its names and holds more than two columns; an unquoted pair of
+    // names is the two-column line that the old text describes.
     const bool names = !number && (quoted || fields >= 2);   // fields counts the commas
-    if (y != area || (names && !y)) {
+    if (names && !(y && area)) {
         const char *missing = y ? "no Area column" : area ? "no yPlus column" : "no yPlus and no Area column";
         return std::string(missing) +
                ": export the yPlus and Area arrays (Cell Size filter) with ParaView's \"Save Data\"; "

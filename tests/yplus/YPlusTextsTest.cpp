@@ -84,7 +84,8 @@ TEST(YPlusTexts, RefusalMessages)
         {"\"Points:0\",\"Area\",\"Normals:0\"", "no yPlus column" + howTo + "this file's first line is '\"Points:0\",\"Area\",\"Normals:0\"'."},
         {"p,U:0,U:1", "no yPlus and no Area column" + howTo + "this file's first line is 'p,U:0,U:1'."},
         {"\"p\"", "no yPlus and no Area column" + howTo + "this file's first line is '\"p\"'."},
-        {"yPlus [-]", "no Area column" + howTo + "this file's first line is 'yPlus [-]'."},
+        {"\"yPlus [-]\"", "no Area column" + howTo + "this file's first line is '\"yPlus [-]\"'."},
+        {"Yplus,Area", wrongFirstLineMessage("yplus,area").replace(99, 10, "Yplus,Area")},
         {"yplus,area", wrongFirstLineMessage("yplus,area")},
         {"1,2,3", "The first line of the file must be 'yPlus,Area' or 'yPlus [-],Area' and this files' first line is '1,2,3'."},
     };
