@@ -37,8 +37,8 @@ const std::string kCoefficients = "forceCoeffs1/coefficient.dat";
 monitor::MonParmTexts parameters()
 {
     monitor::MonParmTexts boxes = monitor::defaultMonParmTexts();
-    boxes.MAits = "10";
-    boxes.PEits = "50";
+    boxes.MAits = "5";
+    boxes.PEits = "20";
     return boxes;
 }
 
@@ -108,7 +108,7 @@ protected:
 
         // Both followers start before postProcessing exists, as a user would start them.
         const fs::path cliOut = dir_->path() / "follow.out";
-        auto cli = startCli({"stability", caseDir_.string(), "--follow", "--ma", "10", "--window", "50"}, cliOut);
+        auto cli = startCli({"stability", caseDir_.string(), "--follow", "--ma", "5", "--window", "20"}, cliOut);
         foam::CaseFollower follower(caseDir_);
         monitor::MonitoringSession session(dir_->str());
         const monitor::MonParmTexts boxes = parameters();
@@ -250,7 +250,7 @@ TEST_F(AirFoil2DRun, TheSessionShowedTheResidualsGrowingAndEndsAsAFreshAnalysis)
 TEST_F(AirFoil2DRun, TheCommandLineFollowPrintedTheGrowingDataSetsAndEndsAsAFreshRun)
 {
     const auto followed = cliBlocks(cliOut_);
-    const CliResult once = runCli("stability " + quoted(caseDir_.string()) + " --ma 10 --window 50");
+    const CliResult once = runCli("stability " + quoted(caseDir_.string()) + " --ma 5 --window 20");
     ASSERT_EQ(once.exitCode, 0) << once.err;
     const auto finished = cliBlocks(once.out);
     ASSERT_EQ(finished.size(), 4u) << once.out;
