@@ -45,7 +45,7 @@ void runAnalysis(benchmark::State &state, WindowExtremesFn extremes)
 
 void BM_AnalyseStability_Queues(benchmark::State &state) { runAnalysis(state, windowExtremes); }
 void BM_AnalyseStability_FullScan(benchmark::State &state) { runAnalysis(state, windowExtremesScan); }
-BENCHMARK(BM_AnalyseStability_Queues)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AnalyseStability_Queues)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_AnalyseStability_FullScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The whole analysis with a moving average over N = range(0) and a stability window of
@@ -69,7 +69,7 @@ void BM_AnalyseStability_Lengths(benchmark::State &state)
 }
 BENCHMARK(BM_AnalyseStability_Lengths)
     ->Args({50, 500})->Args({5000, 500})->Args({50, 50})->Args({50, 5000})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The table re-creation that precedes every analysis.
 void BM_RecreateAnalysisTables(benchmark::State &state)
