@@ -22,8 +22,8 @@ struct LayerRow {
     std::optional<float> target = std::nullopt;
     // The line as the log holds it, and what makes its numbers impossible (faces that are
     // negative, not whole or beyond 2^53; negative layers); empty when they can be right.
-    std::string line;
-    std::string impossible;
+    std::string line = {};
+    std::string impossible = {};
 };
 
 // A row is a line of at least five space-separated fields (runs of spaces count as one) whose

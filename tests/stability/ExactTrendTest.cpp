@@ -104,8 +104,8 @@ TEST(ExactTrend, ColumnsAtTheEdges)
         {"constant beyond 1e10", std::vector<double>(60, 3e10), 7, 20, 3e10, RangeKind::Ranged,
          "30000000000_0%at60i", 21},
         {"all zero", std::vector<double>(60, 0), 7, 20, 0, RangeKind::AllZero, "0.000_0%at60i", 21},
-        {"zero trend, window not all zero", {5, 5, 5, 5, -5, 5, -5, 5, -5, 5, -5, 5}, 2, 4, 0,
-         RangeKind::NoRelativeRange, "0.000_no % (zero trend)at12i", 0},
+        {"zero trend, window not all zero", {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, -5, 5}, 2, 4, 0,
+         RangeKind::NoRelativeRange, "0.000_no % (zero trend)at12i", 5},
         // Trends 4e306, 2e306, 0.5, then 1: the window of 9 is the first without them.
         {"huge value leaving the window", {4e306, 0, 1, 1, 1, 1, 1, 1, 1, 1}, 2, 5, 1,
          RangeKind::Ranged, "1.000_0%at10i", 9},

@@ -293,7 +293,7 @@ TEST(AnalyseStability, ValuesTooLargeToAverageAreSaidInWords)
     DataSet d = dataSet("resid", {time, huge, calm}, 2, 4);
     AnalyseStability(d, BandLimits(kDefaults));
     for (int32_t c : {2}) {
-        EXPECT_EQ(d.CellText[static_cast<std::size_t>(c)][0], kValuesTooLarge) << c;
+        EXPECT_EQ(d.CellText[static_cast<std::size_t>(c)][0], stability::kValuesTooLarge) << c;
         EXPECT_EQ(firstInBand(d, c), (std::vector<int32_t>{0, 0, 0, 0, 0})) << c;
         for (const auto &cell : d.CellText[static_cast<std::size_t>(c)])
             EXPECT_EQ(cell.find_first_of("IN"), std::string::npos) << cell;
