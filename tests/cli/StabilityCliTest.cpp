@@ -45,8 +45,8 @@ TEST(StabilityCli, PrintsTheResultsTextOfEachKind)
          "Sim Run ID = unknown\n"
          "From CSV file: 'resid' dated: D containing 12 iterations.\n"
          "Showing % stable values over 2 iterations using a moving average over 2 iterations.\n"
-         "  Ux 10.00_0%at2i                                                              10.00_0%at3i   10.00_0%at12i     \n"
-         "  p  2.000_50%at2i                                                             2.000_0%at4i   2.000_0%at12i     \n"
+         "  Ux 10.00_0%at2i                                                               10.00_0%at3i    10.00_0%at12i     \n"
+         "  p  2.000_50%at2i                                                              2.000_0%at4i    2.000_0%at12i     \n"
          "  k  1.128_3.3%at2i 1.070_8.8%at3i 1.021_4.8%at5i 1.012_2.7%at6i 1.006_1.5%at7i 1.004_0.81%at8i 1.000_0.075%at12i \n"
          "\n",
          ""},

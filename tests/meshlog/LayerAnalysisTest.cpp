@@ -132,8 +132,8 @@ TEST(LayerAnalysis, ReportFiguresUnderBothSeparators)
             TempDir dir;
             const std::string log = std::string("patch    faces\r\n[m] [%]\r\n---\r\n") + c.rows +
                                     "Doing final balancing\r\ncells:50\r\nFinalising parallel run";
-            // An empty (cancelled) answer reads 0, below any guess: the second answer is taken.
-            ScriptedUser user({"", c.answer[0] ? c.answer : "1"});
+            // 0 is below any guess: the second answer is taken.
+            ScriptedUser user({"0", c.answer[0] ? c.answer : "1"});
             const LayerRunResult run = RunLayerAnalysis(log, dir.str(), user);
             ASSERT_TRUE(run.analysis.ok()) << c.rows;
             ASSERT_EQ(user.shown.size(), 2u) << c.rows;

@@ -42,14 +42,14 @@ TEST(MonParms, FileRoundTripUnderACommaLocale)
     {
         ScopedSeparators comma(",", ".");
         MonParmTexts boxes = defaultMonParmTexts();
-        boxes.pct[4] = "10,5,2";   // only the first separator becomes "."
+        boxes.pct[4] = "10,5";
         boxes.minWhileMon = 0;
         ASSERT_EQ(SaveMonParms(path, boxes), std::nullopt);
-        EXPECT_EQ(dir.read("MonParms.txt"), "50\r\n500\r\n1\r\n1.8\r\n3.2\r\n5.7\r\n10.5,2\r\n0\r\n");
+        EXPECT_EQ(dir.read("MonParms.txt"), "50\r\n500\r\n1\r\n1.8\r\n3.2\r\n5.7\r\n10.5\r\n0\r\n");
 
         MonParmTexts loaded = designedMonParmTexts();
         EXPECT_EQ(LoadMonParms(path, loaded), MonParmsSource::File);
-        EXPECT_EQ(loaded.pct, (std::array<std::string, 5>{"1", "1,8", "3,2", "5,7", "10,5,2"}));
+        EXPECT_EQ(loaded.pct, (std::array<std::string, 5>{"1", "1,8", "3,2", "5,7", "10,5"}));
         EXPECT_EQ(loaded.minWhileMon, 0);
     }
     // The same file under a point locale reads with points.

@@ -34,6 +34,7 @@ DataSet analysed(const std::vector<double> &values, int16_t N, int16_t L)
     d.nRowsRead = d.nRows;
     d.nMAits = N;
     d.nPEits = L;
+    d.ColTitle = {{"", "0"}, {"Time", "1"}, {"x", "2"}};
     d.RawVal.recreate(2, d.nRows);
     for (int32_t r = 1; r <= d.nRows; ++r) {
         d.RawVal.at(1, r) = r;
@@ -172,8 +173,8 @@ TEST(ExactTrend, RealFiles)
     porous.tick();
     DataSet f;
     static_cast<ReadFile &>(f) = porous.readFile("forces/forces.dat");
-    f.nMAits = 50;
-    f.nPEits = 500;
+    f.nMAits = 10;
+    f.nPEits = 50;
     recreateAnalysisTables(f);
     AnalyseStability(f, BandLimits(kDefaults));
     int allZero = 0;

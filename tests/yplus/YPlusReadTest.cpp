@@ -165,7 +165,7 @@ TEST(YPlusRead, RefusedFiles)
         {"blank lines only", "yPlus,Area\n\n   \n\t\n", Outcome::NoDataLines, "yPlus,Area"},
         {"no areas", "yPlus,Area\n1,0\n5,0\n", Outcome::ZeroArea, "yPlus,Area"},
         {"names without Area", "\"yPlus\",\"p\"\n1,2\n", Outcome::WrongFirstLine, "\"yPlus\",\"p\""},
-        {"areas cancel", "yPlus,Area\n1,2\n5,-2\n", Outcome::ZeroArea, "yPlus,Area"},
+        {"a negative area", "yPlus,Area\n1,2\n5,-2\n", Outcome::BadDataLine, "yPlus,Area"},
         {"sums overflow", "yPlus,Area\n1e200,1e200\n", Outcome::NumbersOutOfRange, "yPlus,Area"},
         {"band average beyond a float", "yPlus,Area\n1e40,1\n", Outcome::NumbersOutOfRange,
          "yPlus,Area"},
