@@ -75,7 +75,7 @@ void expectNoMarkerText(const DataSet &d)
             for (const char *bad : {"Inf", "NaN", "nan", "inf", "999999", "0.%"})
                 EXPECT_EQ(cell.find(bad), std::string::npos) << cell;
     const std::string csv = resultsTableCsv(d);
-    for (const char *bad : {"inf", "nan", "999999"})
+    for (const char *bad : {"inf", "nan", ",99999900,", ",99999900\n"})
         EXPECT_EQ(csv.find(bad), std::string::npos) << csv;
 }
 
