@@ -103,7 +103,7 @@ int main(int argc, char **argv)
         fs::copy_file(source, folder / "alone.csv", fs::copy_options::overwrite_existing);
         const auto c0 = Clock::now();
         korvane::monitor::readMonitoredFile(data, (folder / "alone.csv").string());
-        korvane::monitor::DoResultsHeader(data, boxes);
+        korvane::monitor::DoResultsHeader(data, *korvane::monitor::checkMonParms(boxes).values);
         korvane::stability::AnalyseStability(
             data, korvane::monitor::BandLimits(korvane::monitor::rangePercents(boxes)));
         core.push_back(ms(Clock::now() - c0));

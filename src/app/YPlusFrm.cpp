@@ -96,12 +96,20 @@ void YPlusFrm::Form_Load()
     showDropFolder();
 
     // The archive folder of the folder watch. A folder that has it has been used before and
-    // keeps its monitoring parameters; on the first run it is made and the boxes stay as designed.
+    // keeps its monitoring parameters; on the first run it is made and the boxes show the
+    // defaults (the same as the command line's, so that a file gives the same table in both).
     // A folder that cannot be made is reported when monitoring is switched on.
     bool usedBefore = false;
     (void)paths_.makeDropFolder(&usedBefore);
-    if (usedBefore)
+    if (usedBefore) {
         LoadMonParms();
+    } else {
+        monitor::MonParmTexts boxes = monitor::defaultMonParmTexts();
+        boxes.minWhileMon = parameterBoxes().minWhileMon;   // the check box stays as designed
+        settingParms_ = true;
+        setParameterBoxes(boxes);
+        settingParms_ = false;
+    }
     if (!paths_.missingDropFolder().empty())
         dialogs_.message("The drop folder '" + paths_.missingDropFolder().string() +
                          "' was not found.\r\nNew csv files are monitored in '" +
@@ -181,7 +189,8 @@ void YPlusFrm::restorePois()
 {
     const std::string lastPath = paths_.settingsFile(yplus::kPoisLastFile).string();
     if (Exists(lastPath)) {
-        if (auto last = yplus::readPoisLast(lastPath)) {
+        auto last = yplus::readPoisLast(lastPath);
+        if (last && !poiFileRefused(lastPath, last->pois)) {
             setPoiTexts(last->pois);
             shell_.sLastDir = last->folder;
             shell_.sLastDrive = last->drive;
@@ -203,11 +212,20 @@ bool YPlusFrm::loadPoiDefaultsFile()
     const std::string path = paths_.settingsFile(yplus::kPoisDefaultsFile).string();
     if (!Exists(path))
         return false;
-    if (auto defaults = yplus::readPoisDefaults(path))
+    auto defaults = yplus::readPoisDefaults(path);
+    if (defaults && !poiFileRefused(path, *defaults))
         setPoiTexts(*defaults);
     else
         setToTolvarsDefaults();
     return true;
+}
+
+bool YPlusFrm::poiFileRefused(const std::string &path, const std::array<std::string, 6> &texts)
+{
+    const auto refusal = yplus::poiTextsRefusal(texts);
+    if (refusal)
+        dialogs_.message("The POIs in '" + path + "' were not loaded:" + "\r\n" + *refusal);
+    return refusal.has_value();
 }
 
 void YPlusFrm::setPoiTexts(const std::array<std::string, 6> &texts)

@@ -36,6 +36,7 @@ class TextBox;
 namespace korvane::monitor {
 class MonitoringSession;
 struct MonParmTexts;
+struct MonParmValues;
 struct TickOutcome;
 } // namespace korvane::monitor
 
@@ -177,8 +178,8 @@ private:
     // Re-runs the analysis of the data in memory with the parameters just applied.
     void rerunWithAppliedParameters();
     // What came of a tick or a choice: the results window, messages, monitoring switched off.
-    void showOutcome(const monitor::TickOutcome &o, const monitor::MonParmTexts &boxes);
-    void followCaseTick(const monitor::MonParmTexts &boxes);
+    void showOutcome(const monitor::TickOutcome &o, const monitor::MonParmValues &parms);
+    void followCaseTick(const monitor::MonParmValues &parms);
     void showCaseEntries();
     void chooseDataSet(const std::string &name);
     results::BandBoxes bandBoxes() const;
@@ -189,6 +190,9 @@ private:
     void placeOnScreen(int left);
     void restorePois();
     void setPoiTexts(const std::array<std::string, 6> &texts);
+    // Shows why POIs read from `path` cannot be used (a text that is no number, an order that
+    // decreases); true when they cannot.
+    bool poiFileRefused(const std::string &path, const std::array<std::string, 6> &texts);
     bool loadPoiDefaultsFile();
     std::string browserFolder() const;
     int designedClientHeight() const;

@@ -59,19 +59,24 @@ void YPlusFrm::CSVlookTimer_Timer()
         ~ClearBusy() { busy = false; }
     } clearBusy{bBusy_};
 
-    const monitor::MonParmTexts boxes = parameterBoxes();
+    // The boxes are read once, here. While one holds what APPLY would refuse (a box being typed
+    // into), no file is read: the drop folder and the case wait until the boxes are mended.
+    const monitor::MonParmsCheck checked = monitor::checkMonParms(parameterBoxes());
+    if (!checked.values)
+        return;
+    const monitor::MonParmValues &parms = *checked.values;
     if (monitoring_ || applyingParms_) {
-        const monitor::TickOutcome o = applyingParms_ ? session_->apply(boxes, ui::localDateText)
-                                                      : session_->tick(boxes, ui::localDateText);
-        showOutcome(o, boxes);
+        const monitor::TickOutcome o = applyingParms_ ? session_->apply(parms, ui::localDateText)
+                                                      : session_->tick(parms, ui::localDateText);
+        showOutcome(o, parms);
         if (o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile)
             return;   // a csv file of the drop folder is shown; the case waits for the next tick
     }
     if (session_->followingCase() && !applyingParms_)
-        followCaseTick(boxes);
+        followCaseTick(parms);
 }
 
-void YPlusFrm::showOutcome(const monitor::TickOutcome &o, const monitor::MonParmTexts &boxes)
+void YPlusFrm::showOutcome(const monitor::TickOutcome &o, const monitor::MonParmValues &parms)
 {
     using Kind = monitor::TickOutcome::Kind;
     const bool shown = o.kind == Kind::Analysed || (o.kind == Kind::Stopped && o.newFile);
@@ -81,7 +86,7 @@ void YPlusFrm::showOutcome(const monitor::TickOutcome &o, const monitor::MonParm
             r.clearPlot();
         r.writeHeader();
         r.writeResultsTable();
-        if (boxes.minWhileMon != 0)
+        if (parms.minWhileMon != 0)
             showMinimized();
         r.showResults();
     }
@@ -130,11 +135,11 @@ void YPlusFrm::showCaseEntries()
     results().setDataSets(names, texts, session_->chosenDataSet());
 }
 
-void YPlusFrm::followCaseTick(const monitor::MonParmTexts &boxes)
+void YPlusFrm::followCaseTick(const monitor::MonParmValues &parms)
 {
     const int32_t previousRows = session_->chosenDataSet().empty() ? 0 : session_->data().nRows;
     bool entriesChanged = false;
-    const monitor::TickOutcome o = session_->caseTick(boxes, ui::localDateText, &entriesChanged);
+    const monitor::TickOutcome o = session_->caseTick(parms, ui::localDateText, &entriesChanged);
     for (const std::string &note : session_->takeCaseNotes())
         std::cerr << note << '\n';
     if (entriesChanged || (o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile))
@@ -142,16 +147,22 @@ void YPlusFrm::followCaseTick(const monitor::MonParmTexts &boxes)
     if (o.kind != monitor::TickOutcome::Kind::Analysed)
         return;
     if (o.newFile)
-        showOutcome(o, boxes);
+        showOutcome(o, parms);
     else
         results().showGrownResults(previousRows);
 }
 
 void YPlusFrm::chooseDataSet(const std::string &name)
 {
-    const monitor::TickOutcome o = session_->chooseDataSet(name, parameterBoxes(), ui::localDateText);
+    const monitor::MonParmsCheck checked = monitor::checkMonParms(parameterBoxes());
+    if (!checked.values) {
+        dialogs_.message(checked.refusal);
+        showCaseEntries();
+        return;
+    }
+    const monitor::TickOutcome o = session_->chooseDataSet(name, *checked.values, ui::localDateText);
     if (o.kind == monitor::TickOutcome::Kind::Analysed)
-        showOutcome(o, parameterBoxes());
+        showOutcome(o, *checked.values);
     showCaseEntries();   // a refused choice goes back to the shown data set
 }
 

@@ -86,6 +86,12 @@ int runLayers(const std::vector<std::string> &args, std::istream &in, std::ostre
         return UsageError;
     }
 
+    const std::optional<int32_t> typed = most ? mostLayersNumber(*most) : std::nullopt;
+    if (most && !typed) {
+        err << "--most needs a number of layers up to 2147483647, not " << *most << '\n';
+        return UsageError;
+    }
+
     std::string reason;
     const auto text = readAll(file, in, reason);
     if (!text)
@@ -97,11 +103,7 @@ int runLayers(const std::vector<std::string> &args, std::istream &in, std::ostre
 
     // The answer of the question box: a smaller one would be asked again, which a command
     // line cannot do. A number past 32 bits is not taken as the largest one.
-    if (most && std::abs(readNumber(*most)) > 2147483647.0) {
-        err << "--most needs a number of layers up to 2147483647, not " << *most << '\n';
-        return UsageError;
-    }
-    const int32_t nMostLayers = readMostLayers(most.value_or(mostLayersDefault(a.stats)));
+    const int32_t nMostLayers = typed ? *typed : readMostLayers(mostLayersDefault(a.stats));
     if (nMostLayers < a.stats.nBestGuess)
         return refuse(err, kMostLayersTooSmall);
 

@@ -17,6 +17,7 @@
 #include "monitor/MonParms.h"
 #include "monitor/MonitoringSession.h"
 #include "monitor/NumberTexts.h"
+#include "monitor/ResultsHeader.h"
 #include "monitor/ResultsTable.h"
 #include "ui/QtLocale.h"
 
@@ -25,6 +26,14 @@ namespace korvane::cli {
 namespace {
 
 using namespace korvane::monitor;
+
+// The columns the file's kind leaves out of the table, said on the error stream (the table on
+// the output stream stays as the window shows it).
+void noteLeftOut(const DataSet &data, const std::string &prefix, std::ostream &err)
+{
+    if (!data.sLeftOutNote.empty())
+        err << prefix << data.sLeftOutNote << '\n';
+}
 
 int refuse(std::ostream &err, const std::string &message)
 {
@@ -44,6 +53,7 @@ std::vector<std::string> splitAtBlanks(const std::string &text)
 struct Options {
     std::string file;
     MonParmTexts boxes = defaultMonParmTexts();
+    MonParmValues parms;       // the boxes read once, when the options are complete
     bool parseOnly = false;   // for the benchmark: read the file and stop
     bool follow = false;
     long rounds = -1;         // --follow: rounds after the first (for tests); -1 until interrupted
@@ -155,11 +165,12 @@ public:
             err_ << note << '\n';
         for (const std::string &name : names) {
             const TickOutcome o =
-                session_.analyseReadFile(follower_.readFile(name), o_.boxes, ui::localDateText);
+                session_.analyseReadFile(follower_.readFile(name), o_.parms, ui::localDateText);
             if (o.kind == TickOutcome::Kind::Analysed) {
                 int32_t titleWidth = 0;
                 const ResultsTable table = makeResultsTable(session_.data(), titleWidth);
                 out_ << withLfLineEnds(session_.data().sResultsHeader + table.text);
+                noteLeftOut(session_.data(), name + ": ", err_);
                 anyAnalysed_ = true;
                 refused_[name] = false;
                 if (o_.exported.any()) {
@@ -223,8 +234,10 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
         err << *problem << '\n';
         return UsageError;
     }
-    if (auto message = MonParmsValid(o.boxes))
-        return refuse(err, *message);
+    MonParmsCheck checked = checkMonParms(o.boxes);
+    if (!checked.values)
+        return refuse(err, checked.refusal);
+    o.parms = *checked.values;
     if (!o.parseOnly && isOpenFoamPath(o.file))
         return runOpenFoam(o, out, err);
     if (o.follow) {
@@ -240,12 +253,13 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
         out << session.data().nRowsRead << " data lines of " << session.data().nCols << " columns\n";
         return Success;
     }
-    const TickOutcome analysed = session.analyseFile(o.file, o.boxes, ui::localDateText);
+    const TickOutcome analysed = session.analyseFile(o.file, o.parms, ui::localDateText);
     if (analysed.kind != TickOutcome::Kind::Analysed)
         return refuse(err, analysed.message);
     int32_t titleWidth = 0;
     const ResultsTable table = makeResultsTable(session.data(), titleWidth);
     out << withLfLineEnds(session.data().sResultsHeader + table.text);
+    noteLeftOut(session.data(), {}, err);
     if (o.exported.any() &&
         exportDataSet(o.exported, session.data(), o.boxes, {}, false, out, err) != ExportResult::Written)
         return InputRefused;

@@ -79,6 +79,7 @@ MonitoredFileRead readInto(DataSet &data, const std::string &path, uint64_t memo
     int32_t rowsRead = 0;
     while (rowsRead < nRows && reader.next(line))
         readDataLine(line, ++rowsRead, scratch);
+    carryMissingValues(scratch.RawVal, rowsRead);
     if (reader.failed()) {
         result.reason = reader.error();
         return result;

@@ -27,10 +27,10 @@ TickOutcome outcome(Kind kind, std::string file, std::string message = {})
 }
 
 // The analysis of a data set as the boxes set it up: header, parameters, tables and cells.
-void analyse(DataSet &d, const MonParmTexts &boxes, const DateTextFn &dateText)
+void analyse(DataSet &d, const MonParmValues &parms, const DateTextFn &dateText)
 {
-    DoResultsHeader(d, boxes, dateText);
-    stability::AnalyseStability(d, BandLimits(rangePercents(boxes)));
+    DoResultsHeader(d, parms, dateText);
+    stability::AnalyseStability(d, BandLimits(parms.pct));
 }
 
 } // namespace
@@ -79,7 +79,7 @@ TickOutcome MonitoringSession::archived(const std::string &name, std::string mes
 }
 
 TickOutcome MonitoringSession::readAndAnalyse(const std::string &path, const std::string &name,
-                                              const MonParmTexts &boxes,
+                                              const MonParmValues &parms,
                                               const DateTextFn &dateText, Source source,
                                               bool analyseIt)
 {
@@ -96,9 +96,7 @@ TickOutcome MonitoringSession::readAndAnalyse(const std::string &path, const std
         return outcome(Kind::Refused, name,
                        foam::isSampledLine(path) ? foam::sampledLineMessage(path) : notMonitoredKindMessage(path));
     case Status::Empty: {
-        const double window = boxValue(boxes.PEits).value_or(0);
-        return outcome(Kind::Archived, name,
-                       tooFewLinesMessage(0, static_cast<int32_t>(std::nearbyint(window))));
+        return outcome(Kind::Archived, name, tooFewLinesMessage(0, parms.PEits));
     }
     case Status::CannotOpen:
         return folder ? outcome(Kind::Stopped, name, cannotReadMessage(name, read.reason))
@@ -110,17 +108,17 @@ TickOutcome MonitoringSession::readAndAnalyse(const std::string &path, const std
         held_ = std::move(next);
         return outcome(Kind::Analysed, name);
     }
-    return analyseAndHold(std::move(next), name, boxes, dateText, Kind::Archived);
+    return analyseAndHold(std::move(next), name, parms, dateText, Kind::Archived);
 }
 
 TickOutcome MonitoringSession::analyseAndHold(DataSet next, const std::string &name,
-                                              const MonParmTexts &boxes,
+                                              const MonParmValues &parms,
                                               const DateTextFn &dateText, Kind refused)
 {
-    if (auto refusal = lengthRefusal(next.nRows, next.nRowsRead, next.nCols, boxes))
+    if (auto refusal = lengthRefusal(next.nRows, next.nRowsRead, next.nCols, parms))
         return outcome(refused, name, *refusal);
     try {
-        analyse(next, boxes, dateText);
+        analyse(next, parms, dateText);
     } catch (const std::bad_alloc &) {
         return outcome(refused, name, tooLargeMessage(name, "its analysis does not fit in memory"));
     }
@@ -130,12 +128,12 @@ TickOutcome MonitoringSession::analyseAndHold(DataSet next, const std::string &n
     return o;
 }
 
-TickOutcome MonitoringSession::tick(const MonParmTexts &boxes, const DateTextFn &dateText)
+TickOutcome MonitoringSession::tick(const MonParmValues &parms, const DateTextFn &dateText)
 {
     const auto name = watch_.settledCsv();
     if (!name)
         return {};
-    TickOutcome o = readAndAnalyse((watch_.folder() / *name).string(), *name, boxes, dateText,
+    TickOutcome o = readAndAnalyse((watch_.folder() / *name).string(), *name, parms, dateText,
                                    Source::Folder);
     if (o.kind == Kind::Archived)
         return archived(*name, std::move(o.message));
@@ -153,13 +151,13 @@ TickOutcome MonitoringSession::tick(const MonParmTexts &boxes, const DateTextFn 
     return o;
 }
 
-TickOutcome MonitoringSession::apply(const MonParmTexts &boxes, const DateTextFn &dateText)
+TickOutcome MonitoringSession::apply(const MonParmValues &parms, const DateTextFn &dateText)
 {
     DataSet &d = held_;
-    if (auto refusal = lengthRefusal(d.nRows, d.nRowsRead, d.nCols, boxes))
+    if (auto refusal = lengthRefusal(d.nRows, d.nRowsRead, d.nCols, parms))
         return outcome(Kind::Refused, d.sCSVfile, *refusal);
     try {
-        analyse(d, boxes, dateText);
+        analyse(d, parms, dateText);
     } catch (const std::bad_alloc &) {
         return outcome(Kind::Refused, d.sCSVfile,
                        tooLargeMessage(d.sCSVfile, "its analysis does not fit in memory"));
@@ -167,22 +165,22 @@ TickOutcome MonitoringSession::apply(const MonParmTexts &boxes, const DateTextFn
     return outcome(Kind::Analysed, d.sCSVfile);
 }
 
-TickOutcome MonitoringSession::analyseFile(const std::string &path, const MonParmTexts &boxes,
+TickOutcome MonitoringSession::analyseFile(const std::string &path, const MonParmValues &parms,
                                            const DateTextFn &dateText)
 {
-    TickOutcome o = readAndAnalyse(path, path, boxes, dateText, Source::CommandLine);
+    TickOutcome o = readAndAnalyse(path, path, parms, dateText, Source::CommandLine);
     if (o.kind == Kind::Archived || o.kind == Kind::Stopped)
         o.kind = Kind::Refused; // nothing is moved from the command line
     return o;
 }
 
-TickOutcome MonitoringSession::analyseReadFile(ReadFile file, const MonParmTexts &boxes,
+TickOutcome MonitoringSession::analyseReadFile(ReadFile file, const MonParmValues &parms,
                                                const DateTextFn &dateText)
 {
     const std::string name = file.sCSVfile;
     if (!foam::hasValues(file))
         return outcome(Kind::Refused, name, kNoValuesMessage);
-    if (auto refusal = lengthRefusal(file.nRows, file.nRowsRead, file.nCols, boxes))
+    if (auto refusal = lengthRefusal(file.nRows, file.nRowsRead, file.nCols, parms))
         return outcome(Kind::Refused, name, *refusal);
     const uint64_t need = analysisMemory(file.nCols, file.nRows);
     if (need > analysisMemoryLimit())
@@ -192,12 +190,12 @@ TickOutcome MonitoringSession::analyseReadFile(ReadFile file, const MonParmTexts
                                                  " rows need more memory than Korvane allows itself"));
     DataSet next;
     static_cast<ReadFile &>(next) = std::move(file);
-    return analyseAndHold(std::move(next), name, boxes, dateText, Kind::Refused);
+    return analyseAndHold(std::move(next), name, parms, dateText, Kind::Refused);
 }
 
 TickOutcome MonitoringSession::readFile(const std::string &path)
 {
-    TickOutcome o = readAndAnalyse(path, path, {}, generalDateText, Source::CommandLine, false);
+    TickOutcome o = readAndAnalyse(path, path, MonParmValues{}, generalDateText, Source::CommandLine, false);
     if (o.kind == Kind::Archived || o.kind == Kind::Stopped)
         o.kind = Kind::Refused;
     return o;
@@ -236,11 +234,11 @@ void MonitoringSession::stopFollowingCase()
 }
 
 bool MonitoringSession::updateEntries(const std::vector<std::string> &names,
-                                      const MonParmTexts &boxes, bool all,
+                                      const MonParmValues &parms, bool all,
                                       std::optional<ReadFile> &chosenRead)
 {
     const std::vector<std::string> found = follower_->dataSetNames();
-    const std::string lengths = boxes.MAits + " " + boxes.PEits;
+    const std::string lengths = std::to_string(parms.MAits) + " " + std::to_string(parms.PEits);
     all = all || lengths != entryLengths_;
     entryLengths_ = lengths;
     std::map<std::string, CaseEntry> known;
@@ -261,7 +259,7 @@ bool MonitoringSession::updateEntries(const std::vector<std::string> &names,
         CaseEntry e{name, name, false};
         if (!foam::hasValues(file))
             e.text = name + ": " + kNoValuesMessage;
-        else if (lengthRefusal(file.nRows, file.nRowsRead, file.nCols, boxes))
+        else if (lengthRefusal(file.nRows, file.nRowsRead, file.nCols, parms))
             e.text = name + ": " + std::to_string(file.nRows) +
                      (file.nRows == 1 ? " iteration so far" : " iterations so far");
         else
@@ -275,7 +273,7 @@ bool MonitoringSession::updateEntries(const std::vector<std::string> &names,
     return changed;
 }
 
-TickOutcome MonitoringSession::caseTick(const MonParmTexts &boxes, const DateTextFn &dateText,
+TickOutcome MonitoringSession::caseTick(const MonParmValues &parms, const DateTextFn &dateText,
                                         bool *entriesChanged)
 {
     if (entriesChanged)
@@ -284,31 +282,31 @@ TickOutcome MonitoringSession::caseTick(const MonParmTexts &boxes, const DateTex
         return outcome(Kind::Nothing, {});
     const std::vector<std::string> grown = follower_->tick();
     std::optional<ReadFile> chosenRead;
-    const bool changed = updateEntries(grown, boxes, false, chosenRead);
+    const bool changed = updateEntries(grown, parms, false, chosenRead);
     if (entriesChanged)
         *entriesChanged = changed;
     if (chosen_.empty()) {
         for (const CaseEntry &e : entries_)
             if (e.analysable)
-                return chooseDataSet(e.name, boxes, dateText);
+                return chooseDataSet(e.name, parms, dateText);
         return outcome(Kind::Nothing, {});
     }
     if (std::find(grown.begin(), grown.end(), chosen_) == grown.end())
         return outcome(Kind::Nothing, chosen_);
     TickOutcome o = analyseReadFile(chosenRead ? std::move(*chosenRead) : follower_->readFile(chosen_),
-                                    boxes, dateText);
+                                    parms, dateText);
     if (o.kind == Kind::Refused)
         o.message.clear();   // its entry says why; the shown data stay as they were
     o.newFile = false;
     return o;
 }
 
-TickOutcome MonitoringSession::chooseDataSet(const std::string &name, const MonParmTexts &boxes,
+TickOutcome MonitoringSession::chooseDataSet(const std::string &name, const MonParmValues &parms,
                                              const DateTextFn &dateText)
 {
     if (!follower_ || !follower_->contains(name))
         return outcome(Kind::Refused, name, name + ": no such data set in the followed case");
-    TickOutcome o = analyseReadFile(follower_->readFile(name), boxes, dateText);
+    TickOutcome o = analyseReadFile(follower_->readFile(name), parms, dateText);
     if (o.kind == Kind::Analysed)
         chosen_ = name;
     else if (!o.message.empty())

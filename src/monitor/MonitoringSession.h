@@ -5,9 +5,9 @@
 // window only shows outcomes; `korvane-cli stability` runs the same steps.
 //
 //   MonitoringSession session(folder);
-//   TickOutcome o = session.tick(boxes, dateText);   // once a second while monitoring is on
+//   TickOutcome o = session.tick(parms, dateText);   // once a second while monitoring is on
 //   switch (o.kind) { ... }                         // show o.message, the results, ...
-//   o = session.apply(boxes, dateText);             // new parameters on the held data
+//   o = session.apply(parms, dateText);             // new parameters on the held data
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -56,23 +56,23 @@ public:
     // then it replaces the held data set; the analysed file is deleted (unless it changed since
     // its read: a later tick reads it again). A file that cannot be analysed is archived and the
     // held data set stays as it was.
-    TickOutcome tick(const MonParmTexts &boxes, const DateTextFn &dateText = generalDateText);
+    TickOutcome tick(const MonParmValues &parms, const DateTextFn &dateText = generalDateText);
 
-    // The held data set analysed again with the parameters in the boxes; data too short for them
+    // The held data set analysed again with the parameters given; data too short for them
     // is refused with the length message and everything stays as it was.
-    TickOutcome apply(const MonParmTexts &boxes, const DateTextFn &dateText = generalDateText);
+    TickOutcome apply(const MonParmValues &parms, const DateTextFn &dateText = generalDateText);
 
     // One file given by path (the command line): read, checked and analysed into the held data
     // set like a file of the folder, but never deleted or archived (Refused instead, with a
     // message that says what the folder watch would do).
-    TickOutcome analyseFile(const std::string &path, const MonParmTexts &boxes,
+    TickOutcome analyseFile(const std::string &path, const MonParmValues &parms,
                             const DateTextFn &dateText = generalDateText);
 
     // A data set read elsewhere (a data set of a followed OpenFOAM case): refused with the
     // length message where a csv file of the same rows would be, with kNoValuesMessage when it
     // holds no values, and otherwise analysed like a residual csv file and held. A refusal
     // changes nothing of the held data set.
-    TickOutcome analyseReadFile(ReadFile file, const MonParmTexts &boxes,
+    TickOutcome analyseReadFile(ReadFile file, const MonParmValues &parms,
                                 const DateTextFn &dateText = generalDateText);
 
     // Only the reading of analyseFile, for timing the reader: Analysed means read.
@@ -99,10 +99,10 @@ public:
     // again (Analysed, newFile false); before one is chosen, the first that can be analysed is
     // (Analysed, newFile true). A data set that cannot be analysed never gives a message: its
     // entry says why. entriesChanged tells the chooser to show caseEntries() again.
-    TickOutcome caseTick(const MonParmTexts &boxes, const DateTextFn &dateText = generalDateText,
+    TickOutcome caseTick(const MonParmValues &parms, const DateTextFn &dateText = generalDateText,
                          bool *entriesChanged = nullptr);
     // Shows the data set `name` (Analysed, newFile true), or Refused with its entry's reason.
-    TickOutcome chooseDataSet(const std::string &name, const MonParmTexts &boxes,
+    TickOutcome chooseDataSet(const std::string &name, const MonParmValues &parms,
                               const DateTextFn &dateText = generalDateText);
     const std::vector<CaseEntry> &caseEntries() const { return entries_; }
     // Notes of the followed case on files it skips, each given once (for stderr).
@@ -114,18 +114,18 @@ private:
     enum class Source { Folder, CommandLine };
     // Reads and analyses `path` into a new data set; Analysed when it replaced the held one.
     TickOutcome readAndAnalyse(const std::string &path, const std::string &name,
-                               const MonParmTexts &boxes, const DateTextFn &dateText,
+                               const MonParmValues &parms, const DateTextFn &dateText,
                                Source source, bool analyse = true);
     TickOutcome archived(const std::string &name, std::string message);
     // A read data set checked for its length and analysed; only then it becomes the held one.
     // A refusal has the kind `refused` (Archived for a file of the folder, else Refused).
-    TickOutcome analyseAndHold(DataSet next, const std::string &name, const MonParmTexts &boxes,
+    TickOutcome analyseAndHold(DataSet next, const std::string &name, const MonParmValues &parms,
                                const DateTextFn &dateText, TickOutcome::Kind refused);
 
     // Rebuilds the entries of the data sets named (all when `all`) from what was read; true when
     // any entry changed. The chosen data set, when it was among them, is handed back as read in
     // `chosenRead`, so that a tick reads it once.
-    bool updateEntries(const std::vector<std::string> &names, const MonParmTexts &boxes, bool all,
+    bool updateEntries(const std::vector<std::string> &names, const MonParmValues &parms, bool all,
                        std::optional<ReadFile> &chosenRead);
 
     DataSet held_;

@@ -1,4 +1,5 @@
 #include "results/RForm.h"
+#include "monitor/MonParms.h"
 #include "monitor/Palette.h"
 
 #include <QCloseEvent>
@@ -75,10 +76,10 @@ BandBoxes RForm::bandBoxes() const
 {
     if (bands_)
         return bands_();
-    // Without a main window: the range boxes as designed.
+    // Without a main window: the range boxes' defaults.
     BandBoxes b;
     b.color = monitor::kBandPalette;
-    b.text = {"1", "2", "4", "8", "16"};
+    b.text = monitor::defaultMonParmTexts().pct;
     return b;
 }
 

@@ -40,15 +40,28 @@ std::string shownLine(const std::string &line)
 std::optional<float> poiValue(const std::string &boxText)
 {
     // Blanks around the text are allowed, as in the box's own check while typing.
-    std::string text = "0";
-    text += trimBlanks(boxText);
-    std::optional<double> value = readLocaleNumber(text);
+    const std::string text(trimBlanks(boxText));
+    if (text.empty() || text[0] == '-' || text[0] == '+')
+        return std::nullopt;
+    std::optional<double> value = readPlainLocaleNumber(text);
     if (!value)
         return std::nullopt;
     float poi = static_cast<float>(*value);
     if (!std::isfinite(poi))
         return std::nullopt;
     return poi;
+}
+
+std::optional<std::string> poiTextsRefusal(const std::array<std::string, 6> &texts)
+{
+    PoiSet pois{};
+    for (int k = 0; k < kPois; ++k) {
+        const auto value = poiValue(texts[static_cast<std::size_t>(k)]);
+        if (!value)
+            return poiNotANumberMessage(k, texts[static_cast<std::size_t>(k)]);
+        pois[k] = *value;
+    }
+    return poiOrderMessage(pois);
 }
 
 std::string poiNotANumberMessage(int index, const std::string &boxText)
@@ -113,6 +126,8 @@ std::string badDataLineMessage(const std::string &fileName, BadLine bad, int64_t
     // The line is shown up to 80 characters: enough to find it in the file.
     const std::string what = bad == BadLine::TooFewColumns ? " has fewer columns than its first line names: '"
                              : bad == BadLine::TooLong     ? " is longer than a face line can be: '"
+                             : bad == BadLine::NotANumber  ? " has a y+ or an area that is not a number: '"
+                             : bad == BadLine::NegativeArea ? " has a negative area: '"
                                                            : " holds no comma: '";
     return "Line " + std::to_string(lineNumber) + " of the file '" + fileName + "'" + what +
            shownText(lineText, 80) + "'" + kCrLf +

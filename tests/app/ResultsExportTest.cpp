@@ -278,7 +278,7 @@ TEST(ResultsExport, CommandLinePictureDrawsTheRawCurveAndTheTrendInItsBandColour
     monitor::MonParmTexts boxes = monitor::defaultMonParmTexts();
     boxes.MAits = "20";
     boxes.PEits = "100";
-    ASSERT_EQ(session.analyseFile(csv.string(), boxes, ui::localDateText).kind,
+    ASSERT_EQ(session.analyseFile(csv.string(), *monitor::checkMonParms(boxes).values, ui::localDateText).kind,
               monitor::TickOutcome::Kind::Analysed);
     const monitor::DataSet &d = session.data();
     results::ResultsView view;

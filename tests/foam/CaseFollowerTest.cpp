@@ -110,7 +110,7 @@ TEST(FoamDataSet, ADataSetWithoutValues)
     for (const std::string &name : follower.dataSetNames()) {
         const ReadFile f = follower.readFile(name);
         EXPECT_FALSE(hasValues(f)) << name;
-        const auto o = session.analyseReadFile(f, korvane::monitor::defaultMonParmTexts());
+        const auto o = session.analyseReadFile(f, korvane::monitor::MonParmValues{});
         EXPECT_EQ(o.kind, korvane::monitor::TickOutcome::Kind::Refused);
         EXPECT_EQ(o.message, "no values");
     }
@@ -193,9 +193,9 @@ TEST(FoamFollower, AnalysedLikeAResidualCsvFile)
     CaseFollower follower(dir.path() / "forceCoeffs");
     follower.tick();
     korvane::monitor::MonitoringSession session(dir.str());
-    auto boxes = korvane::monitor::defaultMonParmTexts();
-    boxes.MAits = "2";
-    boxes.PEits = "2";
+    auto boxes = korvane::monitor::MonParmValues{};
+    boxes.MAits = 2;
+    boxes.PEits = 2;
     const auto dated = [](double) { return std::string("D"); };
     const auto o = session.analyseReadFile(follower.readFile("forceCoeffs/coefficient.dat"), boxes, dated);
     ASSERT_EQ(o.kind, korvane::monitor::TickOutcome::Kind::Analysed) << o.message;
@@ -206,8 +206,8 @@ TEST(FoamFollower, AnalysedLikeAResidualCsvFile)
     EXPECT_GT(session.data().FirstInBand.at(2, 0) + session.data().FirstInBand.at(2, 4), 0);
 
     // Too short for the window: refused with the csv file's message, the held data set stays.
-    boxes.PEits = "500";
-    boxes.MAits = "50";
+    boxes.PEits = 500;
+    boxes.MAits = 50;
     writeText(dir.path() / "forceCoeffs" / "0" / "coefficient.dat", "# Time Cd\n1 1\n2 2\n3 3\n");
     follower.tick();
     const auto refused = session.analyseReadFile(follower.readFile("forceCoeffs/coefficient.dat"), boxes, dated);

@@ -217,20 +217,31 @@ TEST_F(PlotDriverTest, FlatColumnKeepsThePreviousHeight)
     EXPECT_EQ(w.pixel(1500, w.yOf(4.0)), kBandColors[0]); // the trend, in band 0, along the top
 }
 
-// A trend of exactly 0 has no band colour: those segments are not drawn, and the next one starts
-// from the last point drawn (a straight black line at 0.5 across the gap, over the yellow zeros).
+// A trend of exactly 0 in a window that is not all 0 has no relative range and no band colour:
+// those segments are not drawn, and the next one starts from the last point drawn (a straight
+// black line at 0.5 across the gap, over the yellow zeros).
 TEST_F(PlotDriverTest, ZeroTrendIsLeftOutAndBridged)
 {
     std::vector<double> v(3000, 10.0);
+    std::fill(v.begin() + 1000, v.begin() + 1400, 0.0);
+    w.analyse("resid", {"Time", "R"}, {iterations(3000), v}, 20, 500);
+    ASSERT_EQ(w.data.BandAt.at(2, 1200), monitor::kZeroTrendBand);
+    ASSERT_EQ(w.data.MAval.at(2, 1019), 0.5);
+    ASSERT_EQ(w.data.BandAt.at(2, 1401), 5);
+    w.plotColumn(2);
+    EXPECT_EQ(w.pixel(1200, w.yOf(0)), kYellow);
+    EXPECT_EQ(w.pixel(1200, w.yOf(0.5)), kBandColors[5]);
+    EXPECT_EQ(w.pixel(1200, w.yOf(2)), kPaleGreen);
+
+    // Zeros for longer than the window: once the window holds only zeros the trend is stable at
+    // 0 % and drawn in band 0.
     std::fill(v.begin() + 1000, v.begin() + 2000, 0.0);
     w.analyse("resid", {"Time", "R"}, {iterations(3000), v}, 20, 500);
-    ASSERT_EQ(w.data.BandAt.at(2, 1500), monitor::kZeroTrendBand);
-    ASSERT_EQ(w.data.MAval.at(2, 1019), 0.5);
-    ASSERT_EQ(w.data.BandAt.at(2, 2001), 5);
+    EXPECT_EQ(w.data.BandAt.at(2, 1500), monitor::kZeroTrendBand);
+    EXPECT_EQ(w.data.BandAt.at(2, 1600), 0);
+    EXPECT_EQ(w.data.RelRange.at(2, 1600), 0);
     w.plotColumn(2);
-    EXPECT_EQ(w.pixel(1500, w.yOf(0)), kYellow);
-    EXPECT_EQ(w.pixel(1500, w.yOf(0.5)), kBandColors[5]);
-    EXPECT_EQ(w.pixel(1500, w.yOf(2)), kPaleGreen);
+    EXPECT_EQ(w.pixel(1800, w.yOf(0)), kBandColors[0]);
 }
 
 // Captions from the second first-in-band table with the boxes' current texts; dots on the trend

@@ -26,17 +26,19 @@ TEST(YPlusTexts, PoiValues)
         {".", ".01", 0.01f},
         {".", "0.1", 0.1f},
         {".", "300", 300.0f},
-        {".", "", 0.0f},              // an empty box reads 0
-        {".", "  ", 0.0f},
+        {".", "", std::nullopt},      // an empty box is no number (not 0)
+        {".", "  ", std::nullopt},
         {".", " 30 ", 30.0f},
-        {".", "1,000", 1000.0f},      // thousands separators are ignored
+        {".", "1,000", std::nullopt}, // no thousands separators: the whole text is one number
+        {".", "0,5", std::nullopt},   // never 5
         {".", "1e2", 100.0f},
         {".", "abc", std::nullopt},
-        {".", "-1", std::nullopt},    // a sign after the "0" put in front
+        {".", "-1", std::nullopt},    // no sign
         {".", "+1", std::nullopt},
         {".", "1e50", std::nullopt},  // no 32-bit value
         {",", ",01", 0.01f},
         {",", "0,1", 0.1f},
+        {",", "0.5", std::nullopt},
     };
     for (const auto &c : cases) {
         ScopedSeparators seps(c.decimal, std::string(c.decimal) == "." ? "," : ".");
