@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QScrollArea>
 #include <QWindow>
 #include <QTimer>
@@ -89,6 +90,13 @@ void YPlusFrm::Form_Load()
     // A portable program starts its browser in its own folder; an installed one where it was
     // started (a case folder, or the home folder from the desktop menu).
     startFolder_ = paths_.portable() ? folder : platform_.currentFolder();
+    if (paths_.portable()) {
+        // Qt's own remembered state (the file chooser's history) stays beside the program too:
+        // a portable program writes nothing outside its folder and the folders the user picks.
+        const QString own = ui::qs(paths_.settingsFolder().string());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, own);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, own);
+    }
     if (startFolder_.empty())
         startFolder_ = "/";
     File1->setPath(ui::qs(startFolder_));

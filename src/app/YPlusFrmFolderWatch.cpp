@@ -3,6 +3,7 @@
 // session to analyse the held data again.
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QTimer>
 #include <cmath>

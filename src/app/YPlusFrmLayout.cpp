@@ -193,6 +193,9 @@ void YPlusFrm::createHistogramPanel()
     addAction(SavePicture);
     CopyPicture = new QAction("Copy picture", this);
     CopyPicture->setObjectName("CopyPicture");
+    CopyPicture->setShortcut(QKeySequence("Ctrl+Shift+C"));
+    CopyPicture->setShortcutContext(Qt::WindowShortcut);
+    addAction(CopyPicture);
     HistogramMenu = new QMenu(this);
     HistogramMenu->setObjectName("HistogramMenu");
     HistogramMenu->addAction(SavePicture);
