@@ -2,7 +2,10 @@
 // sets of a followed case side by side, neither replacing what the user looks at.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>

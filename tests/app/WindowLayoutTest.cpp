@@ -2,7 +2,10 @@
 // large window where what shows data takes the room; the keyboard reaches every control.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -17,6 +20,7 @@
 #include <memory>
 
 #include "app/YPlusFrm.h"
+#include "results/PlotDriver.h"
 #include "results/RForm.h"
 #include "scrollbar/CStdScrollBar.h"
 #include "support/ScriptedDialogs.h"
@@ -129,9 +133,11 @@ TEST(SmallScreen, BothWindowsOpenWholeOnA1024By700Screen)
     for (const QWidget *c : std::initializer_list<const QWidget *>{
              w.Monitoring, w.MeshLog, w.numClab[6], w.pLab[8], w.pbt, w.FilenameLab[1]})
         EXPECT_TRUE(shownWhole(c, w.Scroller->viewport())) << c->objectName().toStdString();
-    for (const QPushButton *b : w.findChildren<QPushButton *>())
-        if (b->isVisible())
+    for (const QPushButton *b : w.findChildren<QPushButton *>()) {
+        if (b->isVisible()) {
             EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
+        }
+    }
     shot(w, "main-1024x700.png");
 
     results::RForm &r = m.showResidualFile();
