@@ -172,8 +172,6 @@ TickOutcome MonitoringSession::analyseFile(const std::string &path, const MonPar
     TickOutcome o = readAndAnalyse(path, path, boxes, dateText, Source::CommandLine);
     if (o.kind == Kind::Archived || o.kind == Kind::Stopped)
         o.kind = Kind::Refused; // nothing is moved from the command line
-    if (o.kind == Kind::Analysed)
-        keepFile(held_.sCSVfile);
     return o;
 }
 

@@ -117,6 +117,7 @@ public:
     std::unique_ptr<QMenu> exportMenu(bool forText);
     QAction *SavePictureAct = nullptr, *SavePictureAtSizeAct = nullptr, *CopyPictureAct = nullptr,
             *CopyTableAct = nullptr, *SaveTableAct = nullptr, *LogScaleAct = nullptr;
+    QAction *PlotCellAct = nullptr;   // Enter in the results text
 
     // ---- Events and methods of the window (the Qt events and timers call them; tests call
     // them directly).

@@ -2,6 +2,7 @@
 // large window where what shows data takes the room; the keyboard reaches every control.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -242,6 +243,11 @@ TEST(Keyboard, TheMonitoringButtonAndTheRangeBarsAreReachedAndUsedWithoutAMouse)
                                                        r.lPB->findChild<QScrollBar *>("lPBscroll"),
                                                        r.rPB->findChild<QScrollBar *>("rPBscroll")})
         EXPECT_TRUE(c && (c->focusPolicy() & Qt::TabFocus)) << (c ? c->objectName().toStdString() : "");
+    // Enter in the results text acts as a click on the cell at the caret.
+    EXPECT_TRUE(r.PlotCellAct->shortcuts().contains(QKeySequence(Qt::Key_Return)));
+    r.rTBclickTimer->stop();
+    r.PlotCellAct->trigger();
+    EXPECT_TRUE(r.rTBclickTimer->isActive());
 }
 
 TEST(RangeBars, TheThumbsFollowEveryViewAndMoveItInStep)

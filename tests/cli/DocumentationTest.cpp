@@ -95,7 +95,10 @@ TEST(Documentation, TheUserGuideIsTheReadmeAsText)
     for (std::sregex_iterator it(readme.begin(), readme.begin() + static_cast<long>(end), heading),
          stop;
          it != stop; ++it, ++sections) {
-        std::string upper = (*it)[1].str();
+        std::string upper;
+        for (char c : (*it)[1].str())
+            if (c != '`' && c != '*')
+                upper += c;
         for (char &c : upper)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_NE(guide.find("\n" + upper + "\n"), std::string::npos) << upper;

@@ -236,8 +236,10 @@ TEST_F(RFormTest, LayoutOfATenThousandTwipsWindow)
     EXPECT_EQ(tw(form->RightLab).Top, 2420);
     EXPECT_EQ(tw(form->yellowL).Left, 0);
     EXPECT_EQ(tw(form->yellowR).Left, 9880 - 4995);
-    // Heights and tops stay as designed.
-    EXPECT_EQ(tw(form->rTB).Height, 2325);
+    // At the designed height the rows keep their designed places; the bar that shares the
+    // height between the text and the plot takes the text's bottom 90 twips.
+    EXPECT_EQ(tw(form->rTB).Height, 2230);
+    EXPECT_EQ(tw(form->TextSplit).Top, 2230);
     EXPECT_EQ(tw(form->Plot).Top, 2650);
     EXPECT_EQ(tw(form->Plot).Height, 4815);
     EXPECT_EQ(tw(form->lPB).Top, 2320);
