@@ -107,7 +107,7 @@ void YPlusFrm::createControls()
     Drive1->setAccessibleName("Drive");
     Dir1 = new ui::DirList(page);
     Dir1->setObjectName("Dir1");
-    Dir1->setMinimumHeight(60);
+    Dir1->setMinimumHeight(48);
     Dir1->setAccessibleName("Folder");
 
     ViewReadMe = button(page, "ViewReadMe", "View ReadMe", {});
@@ -127,7 +127,6 @@ void YPlusFrm::createControls()
     CSVlookTimer->setInterval(1000);
 
     createHistogramPanel();
-    Frame1->setParent(page);
 
     // The browser on the left (its list takes the height), the summary on the right.
     auto *top = new QGridLayout;
@@ -147,8 +146,8 @@ void YPlusFrm::createControls()
                                                         SetDefaults, MeshLog, Monitoring})
         commands->addWidget(b, 1);
     auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(10, 6, 10, 6);
-    column->setSpacing(6);
+    column->setContentsMargins(10, 4, 10, 4);
+    column->setSpacing(4);
     column->addLayout(top, 3);
     column->addWidget(Dir1, 2);
     column->addLayout(commands);
@@ -177,7 +176,7 @@ void YPlusFrm::placePanels()
 
 void YPlusFrm::createHistogramPanel()
 {
-    Frame1 = new HistogramPanel(this);
+    Frame1 = new HistogramPanel(Scroller->widget());
     pLab = Frame1->pLab;
     pVal = Frame1->pVal;
     numClab = Frame1->numClab;
