@@ -153,9 +153,10 @@ TEST(DataSetChooser, ARefreshKeepsTheTextsScrollAndANewDataSetShowsFromItsFirstL
     ASSERT_TRUE(s.w->followCase(s.caseDir.str()));
     s.choose(kCase);
     results::RForm &r = s.r();
-    r.resize(900, 400);   // a short text box, so that the text scrolls
     QScrollBar *down = r.rTB->verticalScrollBar();
     EXPECT_EQ(down->value(), 0);   // from its first line, the header included
+    r.dSplitTop = 0;   // the text as short as it gets, so that it scrolls
+    r.resizeResults();
     ASSERT_GT(down->maximum(), 1);
     down->setValue(1);
     s.grow(10);
