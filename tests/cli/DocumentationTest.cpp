@@ -107,7 +107,8 @@ TEST(Documentation, TheUserGuideIsTheReadmeAsText)
     // Nothing of the developers' part, no markdown marks.
     EXPECT_EQ(guide.find("For developers"), std::string::npos);
     EXPECT_EQ(guide.find("```"), std::string::npos);
-    EXPECT_EQ(guide.find("**"), std::string::npos);
+    EXPECT_EQ(guide.find("]("), std::string::npos);
+    EXPECT_EQ(guide.find("!["), std::string::npos);
 }
 
 // Wrong arguments are told as such, with the usage, where no display exists (over ssh).

@@ -17,6 +17,7 @@
 #include "results/PlotDriver.h"
 #include "results/RFormGestureFixture.h"
 #include "results/RForm.h"
+#include "ui/SplitHandle.h"
 #include "scrollbar/CStdScrollBar.h"
 #include "stability/StabilityAnalysis.h"
 #include "ui/PictureArea.h"
