@@ -288,8 +288,9 @@ void RForm::fitOnScreen()
 void RForm::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // A user's resize lays the window out at once; what the program sets lays it out itself.
-    if (loaded_ && !inResize_ && event->oldSize().isValid())
+    // Before anything is plotted the size watch does not lay the window out: a resize does.
+    // With a plotted column the size watch lays it out within a second, as it always has.
+    if (loaded_ && !inResize_ && event->oldSize().isValid() && view_.nPlotCol == 0)
         resizeResults();
 }
 

@@ -64,7 +64,8 @@ struct Session {
             w->BeginMonitoring_Click();
         fs::copy_file(fs::path(KORVANE_TEST_DATA) / "monitor" / "resid.csv",
                       home.path() / "resid.csv");
-        w->CSVlookTimer_Timer();
+        for (int i = 0; i < 3 && fs::exists(home.path() / "resid.csv"); ++i)
+            w->CSVlookTimer_Timer();
     }
     results::RForm &r() { return w->results(); }
     std::string shownFile() { return r().rTB->text().toStdString(); }

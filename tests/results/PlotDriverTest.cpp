@@ -252,7 +252,9 @@ TEST_F(PlotDriverTest, BandCaptionsAndDots)
                                        : "1st " + w.boxes.text[b] + "% stable iteration";
         EXPECT_EQ(w.elements.dotDesc[b]->caption().toStdString(), expected);
         ui::PictureShape *dot = w.elements.dPE[b];
-        EXPECT_TRUE(dot->visible());
+        EXPECT_EQ(dot->visible(), f > 0);
+        if (f == 0)
+            continue;
         EXPECT_NEAR(dot->left() + dot->width() / 2, f, 1e-6 * 3050);
         EXPECT_NEAR(dot->top() + dot->height() / 2, w.yOf(d.MAval.at(2, d.FirstInBand.at(2, k))),
                     1e-6 * w.plot->scaleHeight());

@@ -322,11 +322,11 @@ TEST_F(RFormTest, NewDataSetPlotsTheFirstColumnAndSetsTheRangeBars)
     EXPECT_NE(backAt(title + form->view().nTitleWidth + 2), kYellow);
 
     // Opened again while the column is plotted: the loading's layout redraws it, then the band
-    // captions read as at loading and the range bars hold their placeholder range again.
+    // captions read as at loading; the range bars show the redrawn view over the data.
     form->close();
     form->showResults();
     EXPECT_EQ(form->view().nPlotCol, 2);
     EXPECT_EQ(form->dotDesc[0]->caption(), "1st 1% stable iteration");
-    EXPECT_EQ(form->lPBscroll->HMin(), 3);
+    EXPECT_EQ(form->lPBscroll->HMin(), 1 - data.nPEits);
     form->close();
 }
