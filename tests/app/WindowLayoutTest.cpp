@@ -42,6 +42,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Layouts apply their requests from the event queue, as the running program's loop does.
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+
 struct Main {
     test::TempDir folder;
     test::ScriptedDialogs dialogs;
@@ -56,6 +59,7 @@ struct Main {
         w->CSVlookTimer->stop();
         w->show();
         w->minWhileMon->setChecked(false);
+        settle();
     }
     // A residual file dropped and analysed: the results window shows it.
     results::RForm &showResidualFile(int rows = 0)
@@ -79,6 +83,7 @@ struct Main {
 
 void shot(QWidget &w, const std::string &name)
 {
+    settle();
     QDir().mkpath(KORVANE_SHOTS);
     w.grab().save(QString(KORVANE_SHOTS) + "/" + QString::fromStdString(name));
 }
@@ -113,6 +118,7 @@ TEST(MainWindowSize, DesignedSizeOnALargeScreenAndTheListsAndBarsTakeAGrownWindo
     const int barsWidth = w.pb->width();
 
     w.resize(1600, 1000);
+    settle();
     EXPECT_GT(w.File1->height(), list);
     EXPECT_GT(w.Dir1->height(), folders);
     EXPECT_GT(w.pb->height(), bars + 80);
@@ -124,6 +130,7 @@ TEST(MainWindowSize, DesignedSizeOnALargeScreenAndTheListsAndBarsTakeAGrownWindo
 
     // Smaller than its controls need, the window scrolls instead of cutting them off.
     w.resize(700, 400);
+    settle();
     EXPECT_TRUE(w.Scroller->verticalScrollBar()->isVisible());
     EXPECT_GE(w.Frame1->width(), app::HistogramPanel::kMinimumPictureSize.width());
 }
