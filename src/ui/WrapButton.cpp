@@ -13,9 +13,7 @@ constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap;
 WrapButton::WrapButton(const QString &text, QWidget *parent, int lines)
     : QPushButton(text, parent), lines_(std::max(1, lines))
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 QSize WrapButton::margins() const
@@ -26,33 +24,26 @@ QSize WrapButton::margins() const
     return style()->sizeFromContents(QStyle::CT_PushButton, &option, {0, 0}, this);
 }
 
-QSize WrapButton::textSize(int width) const
-{
-    const int inner = std::max(1, width - margins().width());
-    return fontMetrics().boundingRect(QRect(0, 0, inner, 10000), kFlags, text()).size();
-}
+int WrapButton::twoLines() const { return 2 * fontMetrics().lineSpacing() + margins().height(); }
 
 QSize WrapButton::sizeHint() const
 {
     const QFontMetrics fm = fontMetrics();
     const int whole = fm.horizontalAdvance(text());
     const int line = lines_ > 1 ? whole / lines_ + fm.averageCharWidth() * 4 : whole + 2;
-    const QSize m = margins();
-    const QSize t = textSize(line + m.width());
-    return {t.width() + m.width(), t.height() + m.height()};
+    return {line + margins().width(), twoLines()};
 }
 
 QSize WrapButton::minimumSizeHint() const
 {
-    // The longest word on a line of its own.
+    // Narrow enough for two lines, never narrower than the longest word.
+    const QFontMetrics fm = fontMetrics();
     int widest = 0;
     for (const QString &word : text().split(' ', Qt::SkipEmptyParts))
-        widest = std::max(widest, fontMetrics().horizontalAdvance(word));
-    const QSize m = margins();
-    return {widest + m.width(), heightForWidth(widest + m.width())};
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    const int half = fm.horizontalAdvance(text()) / 2 + fm.averageCharWidth() * 6;
+    return {std::max(widest, half) + margins().width(), twoLines()};
 }
-
-int WrapButton::heightForWidth(int width) const { return textSize(width).height() + margins().height(); }
 
 void WrapButton::paintEvent(QPaintEvent *)
 {

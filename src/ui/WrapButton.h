@@ -12,16 +12,15 @@ public:
     // `lines`: on how many lines the text is shown when there is room for more.
     explicit WrapButton(const QString &text, QWidget *parent = nullptr, int lines = 1);
 
+    // Always room for two lines, so that a row of such buttons keeps one height at any width.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QSize textSize(int width) const;  // of the wrapped text within `width` pixels of button
+    int twoLines() const;             // the height of two lines of text and the bevel
     QSize margins() const;            // what the button's bevel and padding take
     int lines_ = 1;
 };

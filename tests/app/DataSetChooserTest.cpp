@@ -102,7 +102,7 @@ TEST(DataSetChooser, ACsvFileAndACaseShareTheChooserAndNeitherReplacesTheShownOn
     // A dropped csv file is shown, and both are in the chooser with the csv file selected.
     s.dropResiduals();
     ASSERT_TRUE(s.dialogs.messages.empty()) << s.dialogs.messages.front();
-    EXPECT_NE(s.shownFile().find("resid.csv"), std::string::npos);
+    EXPECT_NE(s.shownFile().find("'resid'"), std::string::npos);
     EXPECT_FALSE(s.r().DataSetBox->isHidden());
     EXPECT_EQ(s.entries(), (std::vector<std::string>{"resid.csv", kCase}));
     EXPECT_EQ(s.selected(), "resid.csv");
@@ -110,7 +110,7 @@ TEST(DataSetChooser, ACsvFileAndACaseShareTheChooserAndNeitherReplacesTheShownOn
     // The case grows: its entry is refreshed, the shown csv file stays.
     s.grow(10);
     s.w->CSVlookTimer_Timer();
-    EXPECT_NE(s.shownFile().find("resid.csv"), std::string::npos);
+    EXPECT_NE(s.shownFile().find("'resid'"), std::string::npos);
     EXPECT_EQ(s.selected(), "resid.csv");
 
     // Back to the case (with the rows it has now), then back to the csv file, whose file is
@@ -120,7 +120,7 @@ TEST(DataSetChooser, ACsvFileAndACaseShareTheChooserAndNeitherReplacesTheShownOn
     EXPECT_EQ(s.selected(), kCase);
     EXPECT_FALSE(fs::exists(s.home.path() / "resid.csv"));
     s.choose("resid.csv");
-    EXPECT_NE(s.shownFile().find("resid.csv"), std::string::npos);
+    EXPECT_NE(s.shownFile().find("'resid'"), std::string::npos);
     EXPECT_EQ(s.selected(), "resid.csv");
     EXPECT_TRUE(s.dialogs.messages.empty());
 }
@@ -132,7 +132,7 @@ TEST(DataSetChooser, StopFollowingKeepsTheShownDataSetAndEndsTheRefreshes)
     s.dropResiduals();
     ASSERT_TRUE(s.w->followCase(s.caseDir.str()));
     // The csv file shown first stays shown: the case does not take over.
-    EXPECT_NE(s.shownFile().find("resid.csv"), std::string::npos);
+    EXPECT_NE(s.shownFile().find("'resid'"), std::string::npos);
     s.choose(kCase);
     ASSERT_NE(s.shownFile().find("containing 40 iterations."), std::string::npos);
 
