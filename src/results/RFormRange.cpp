@@ -23,8 +23,9 @@ namespace {
 
 using scrollbar::cStdScrollBar;
 
-// The fewest iterations a view dragged with the bars spans.
-constexpr int32_t kMinViewSpan = 2;
+// How far a dragged thumb is held from the other end: at it, as designed (a view of no width is
+// not drawn, and the thumbs then go back to the view).
+constexpr int32_t kMinViewSpan = 0;
 
 
 
@@ -155,6 +156,7 @@ void RForm::lPBscroll_HclickChange(int32_t nNewPos)
     const auto left = static_cast<float>(Plot->scaleLeft());
     setCaption(LeftLab, left < static_cast<float>(data_.nPEits) ? static_cast<float>(data_.nPEits)
                                                                  : left);
+    showViewOnRangeBars(roundToInt32(*labNumber(LeftLab)), roundToInt32(*labNumber(RightLab)));
 }
 
 void RForm::lPBscroll_HslideChange(int32_t nNewPos) { lPBscroll_HclickChange(nNewPos); }
@@ -173,6 +175,7 @@ void RForm::rPBscroll_HclickChange(int32_t nNewPos)
     const float end = static_cast<float>(Plot->scaleWidth()) + static_cast<float>(Plot->scaleLeft());
     setCaption(RightLab, end > static_cast<float>(data_.nRows) ? static_cast<float>(data_.nRows)
                                                                : end);
+    showViewOnRangeBars(roundToInt32(*labNumber(LeftLab)), roundToInt32(*labNumber(RightLab)));
 }
 
 void RForm::rPBscroll_HslideChange(int32_t nNewPos) { rPBscroll_HclickChange(nNewPos); }

@@ -112,7 +112,7 @@ TEST(HistogramPanel, PictureIsThePanelAsShownAtItsSizeOrAChosenOne)
     app::HistogramPanel &panel = *f.window->Frame1;
 
     const QImage shown = panel.picture();
-    EXPECT_EQ(shown.size(), app::HistogramPanel::kDesignedSize);
+    EXPECT_EQ(shown.size(), panel.size());   // as laid out in the window
     EXPECT_EQ(shown, panel.grab().toImage().convertToFormat(QImage::Format_RGB32));
     expectBarsFillTheWidth(shown);
 

@@ -290,14 +290,14 @@ TEST(RangeBars, TheThumbsFollowEveryViewAndMoveItInStep)
     EXPECT_EQ(right.HPos(), b);
 
     // The left thumb moved right narrows the view; the right thumb moved onto the left end
-    // leaves a view of two iterations, never an empty one.
+    // changes nothing (a view of no width) and goes back to the view's end.
     r.lPBscroll_HclickChange(a + 5);
     EXPECT_EQ(r.LeftLab->text().toInt(), a + 5);
     EXPECT_EQ(r.RightLab->text().toInt(), b);
     r.rPBscroll_HclickChange(a);
     EXPECT_EQ(r.LeftLab->text().toInt(), a + 5);
-    EXPECT_EQ(r.RightLab->text().toInt(), a + 7);
-    EXPECT_EQ(right.HPos(), a + 7);
+    EXPECT_EQ(r.RightLab->text().toInt(), b);
+    EXPECT_EQ(right.HPos(), b);
 
     // "ALL" puts both thumbs at the bars' ends.
     r.ZoomAll_Click();
