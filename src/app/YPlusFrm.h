@@ -20,6 +20,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 namespace korvane::ui {
@@ -31,6 +32,7 @@ class FileList;
 class PictureArea;
 class Platform;
 class TextBox;
+class WrapButton;
 } // namespace korvane::ui
 
 namespace korvane::monitor {
@@ -46,8 +48,6 @@ struct BandBoxes;
 } // namespace korvane::results
 
 namespace korvane::app {
-
-class ClickLabel;
 
 class YPlusFrm : public QWidget {
     Q_OBJECT
@@ -104,6 +104,8 @@ public:
     // with a message when the path cannot be followed.
     bool followCase(const std::string &path);
     void WatchCase_Click();
+    // Stops following the case: its data sets leave the chooser, the rest stays shown.
+    void StopCase_Click();
     // The histogram panel's picture into a PNG file the user chooses, or onto the clipboard.
     void SavePicture_Click();
     void CopyPicture_Click();
@@ -112,6 +114,14 @@ public:
     results::RForm &results();
     bool hasResultsWindow() const { return rForm_ != nullptr; }
 
+    // What Label2 says while the browser shows the program's own folder, and elsewhere.
+    static constexpr const char *kFoundInProgramFolder =
+        "These csv files were found in the directory where this program resides.";
+    static constexpr const char *kFoundInFolder =
+        "These csv files were found in the directory selected below.";
+
+    // The page of the window's own controls, which scrolls in a window smaller than it.
+    QScrollArea *Scroller = nullptr;
     // Controls, named as the program's documentation names them.
     QLabel *Label2 = nullptr, *Label5 = nullptr;
     ui::FileList *File1 = nullptr;
@@ -123,7 +133,7 @@ public:
     QLabel *Label6 = nullptr, *ypMaxLab = nullptr, *Label10 = nullptr, *ypMinLab = nullptr;
     QPushButton *ViewReadMe = nullptr, *SetDefaults = nullptr, *MeshLog = nullptr;
     std::array<QPushButton *, 2> HowTo{};
-    ClickLabel *Monitoring = nullptr;
+    ui::WrapButton *Monitoring = nullptr;
     QTimer *CSVlookTimer = nullptr;
 
     HistogramPanel *Frame1 = nullptr;  // the band table, POI boxes, bars and file name
@@ -140,7 +150,7 @@ public:
     QPushButton *Larger10x = nullptr, *Smaller10x = nullptr;
     QPushButton *DropFolder = nullptr;
     QLabel *DropFolderLab = nullptr;
-    QPushButton *WatchCase = nullptr;
+    QPushButton *WatchCase = nullptr, *StopCase = nullptr;
     QLabel *CaseLab = nullptr;
     QCheckBox *minWhileMon = nullptr, *ShowHelpimage = nullptr;
     QLabel *MonitorLabel1 = nullptr, *Label9 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
@@ -157,6 +167,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -164,6 +175,10 @@ private:
     void createHistogramPanel();
     void createMonitoringPanel();
     void createMeshLogPanel();
+    static ui::WrapButton *wrapButton(QWidget *parent, const char *name, const char *text);
+    void placePanels();
+    // The default size: as designed where the screen has room, else the screen's free area.
+    void fitToScreen();
     void connectHandlers();
     void connectMonitoringHandlers();
     monitor::MonParmTexts parameterBoxes() const;
@@ -180,8 +195,9 @@ private:
     // What came of a tick or a choice: the results window, messages, monitoring switched off.
     void showOutcome(const monitor::TickOutcome &o, const monitor::MonParmValues &parms);
     void followCaseTick(const monitor::MonParmValues &parms);
-    void showCaseEntries();
-    void chooseDataSet(const std::string &name);
+    // Every data set of the session into the results window's chooser, the shown one chosen.
+    void showDataSets();
+    void chooseDataSet(const std::string &key);
     results::BandBoxes bandBoxes() const;
     // Opens a help document with the desktop's viewer; without one, a picture or text is shown
     // in a window of the program (when showItself).
@@ -195,7 +211,7 @@ private:
     bool poiFileRefused(const std::string &path, const std::array<std::string, 6> &texts);
     bool loadPoiDefaultsFile();
     std::string browserFolder() const;
-    int designedClientHeight() const;
+    int heightBeforePanel_ = 0;  // the window's height before the monitoring panel took it
 
     ui::Dialogs &dialogs_;
     ui::Platform &platform_;

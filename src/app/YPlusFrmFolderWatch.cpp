@@ -3,6 +3,7 @@
 // session to analyse the held data again.
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QTimer>
 #include <cmath>
@@ -94,8 +95,10 @@ void YPlusFrm::showOutcome(const monitor::TickOutcome &o, const monitor::MonParm
         setMonitoring(false);
     if (!o.message.empty())
         dialogs_.message(o.message);
-    if (shown && o.newFile)
+    if (shown && o.newFile) {
+        showDataSets();
         results().showNewResults();
+    }
 }
 
 // ---------------------------------------------------------------- a followed OpenFOAM case
@@ -109,10 +112,23 @@ bool YPlusFrm::followCase(const std::string &path)
     }
     CaseLab->setText(ui::qs(path));
     CaseLab->setToolTip(ui::qs(path));
+    StopCase->setEnabled(true);
     if (rForm_)
-        rForm_->setDataSets({}, {}, {});
+        showDataSets();   // the data sets of a case followed before leave the chooser
     CSVlookTimer_Timer();   // the data sets already written show at once
     return true;
+}
+
+void YPlusFrm::StopCase_Click()
+{
+    if (!session_->followingCase())
+        return;
+    session_->stopFollowingCase();
+    CaseLab->clear();
+    CaseLab->setToolTip({});
+    StopCase->setEnabled(false);
+    if (rForm_)
+        showDataSets();
 }
 
 void YPlusFrm::WatchCase_Click()
@@ -125,14 +141,14 @@ void YPlusFrm::WatchCase_Click()
         followCase(chosen);
 }
 
-void YPlusFrm::showCaseEntries()
+void YPlusFrm::showDataSets()
 {
-    std::vector<std::string> names, texts;
-    for (const auto &e : session_->caseEntries()) {
-        names.push_back(e.name);
+    std::vector<std::string> keys, texts;
+    for (const auto &e : session_->dataSetEntries()) {
+        keys.push_back(e.key);
         texts.push_back(e.text);
     }
-    results().setDataSets(names, texts, session_->chosenDataSet());
+    results().setDataSets(keys, texts, session_->shownEntry());
 }
 
 void YPlusFrm::followCaseTick(const monitor::MonParmValues &parms)
@@ -142,8 +158,8 @@ void YPlusFrm::followCaseTick(const monitor::MonParmValues &parms)
     const monitor::TickOutcome o = session_->caseTick(parms, ui::localDateText, &entriesChanged);
     for (const std::string &note : session_->takeCaseNotes())
         std::cerr << note << '\n';
-    if (entriesChanged || (o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile))
-        showCaseEntries();
+    if (entriesChanged && !(o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile))
+        showDataSets();
     if (o.kind != monitor::TickOutcome::Kind::Analysed)
         return;
     if (o.newFile)
@@ -152,18 +168,23 @@ void YPlusFrm::followCaseTick(const monitor::MonParmValues &parms)
         results().showGrownResults(previousRows);
 }
 
-void YPlusFrm::chooseDataSet(const std::string &name)
+void YPlusFrm::chooseDataSet(const std::string &key)
 {
     const monitor::MonParmsCheck checked = monitor::checkMonParms(parameterBoxes());
     if (!checked.values) {
         dialogs_.message(checked.refusal);
-        showCaseEntries();
+        showDataSets();
         return;
     }
-    const monitor::TickOutcome o = session_->chooseDataSet(name, *checked.values, ui::localDateText);
+    const monitor::TickOutcome o = session_->chooseEntry(key, *checked.values, ui::localDateText);
     if (o.kind == monitor::TickOutcome::Kind::Analysed)
         showOutcome(o, *checked.values);
-    showCaseEntries();   // a refused choice goes back to the shown data set
+    else
+        showDataSets();   // a refused choice goes back to the shown data set
+    // A case's entry says itself why it cannot be shown; a file's values are told why here.
+    if (o.kind == monitor::TickOutcome::Kind::Refused && !o.message.empty() &&
+        key.starts_with("file:"))
+        dialogs_.message(o.message);
 }
 
 void YPlusFrm::rerunWithAppliedParameters()

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/ClickLabel.h"
+#include "ui/WrapButton.h"
 #include "app/YPlusFrm.h"
 #include "monitor/MonitoringSession.h"
 #include "monitor/MonParms.h"
@@ -91,6 +91,7 @@ void YPlusFrm::connectMonitoringHandlers()
     connect(BeginMonitoring, &QPushButton::clicked, this, &YPlusFrm::BeginMonitoring_Click);
     connect(DropFolder, &QPushButton::clicked, this, &YPlusFrm::DropFolder_Click);
     connect(WatchCase, &QPushButton::clicked, this, &YPlusFrm::WatchCase_Click);
+    connect(StopCase, &QPushButton::clicked, this, &YPlusFrm::StopCase_Click);
 }
 
 void YPlusFrm::CheckMonParmsChanged()

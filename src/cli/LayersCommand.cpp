@@ -99,7 +99,9 @@ int runLayers(const std::vector<std::string> &args, std::istream &in, std::ostre
 
     const LayerAnalysis a = AnalyseLayerLog(*text);
     if (!a.ok())
-        return refuse(err, a.message);
+        return refuse(err, messageForLogSource(
+                               a.message, file == "-" ? std::string("the standard input")
+                                                      : "the file '" + file + "'"));
 
     // The answer of the question box: a smaller one would be asked again, which a command
     // line cannot do. A number past 32 bits is not taken as the largest one.

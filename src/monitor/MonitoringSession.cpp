@@ -137,6 +137,8 @@ TickOutcome MonitoringSession::tick(const MonParmValues &parms, const DateTextFn
                                    Source::Folder);
     if (o.kind == Kind::Archived)
         return archived(*name, std::move(o.message));
+    if (o.kind == Kind::Analysed)
+        keepFile(*name);
     // The held data set now holds the only copy of the file's values. A file that grew or was
     // opened again since it was read is kept: a later tick reads it whole.
     if (o.kind == Kind::Analysed && watch_.unchangedSinceSettled(*name))
@@ -227,6 +229,9 @@ std::vector<std::string> MonitoringSession::takeCaseNotes()
 
 void MonitoringSession::stopFollowingCase()
 {
+    // A shown data set of the case stays shown, and in the chooser, as a file's values do.
+    if (!chosen_.empty() && shown_ == caseKey(chosen_))
+        keepFile(chosen_);
     follower_.reset();
     followedPath_.clear();
     chosen_.clear();
@@ -286,6 +291,10 @@ TickOutcome MonitoringSession::caseTick(const MonParmValues &parms, const DateTe
     if (entriesChanged)
         *entriesChanged = changed;
     if (chosen_.empty()) {
+        // The case shows its first data set only where nothing is shown yet; a csv file shown
+        // since stays until the user chooses otherwise.
+        if (!shown_.empty())
+            return outcome(Kind::Nothing, {});
         for (const CaseEntry &e : entries_)
             if (e.analysable)
                 return chooseDataSet(e.name, parms, dateText);
@@ -307,10 +316,60 @@ TickOutcome MonitoringSession::chooseDataSet(const std::string &name, const MonP
     if (!follower_ || !follower_->contains(name))
         return outcome(Kind::Refused, name, name + ": no such data set in the followed case");
     TickOutcome o = analyseReadFile(follower_->readFile(name), parms, dateText);
-    if (o.kind == Kind::Analysed)
+    if (o.kind == Kind::Analysed) {
         chosen_ = name;
+        shown_ = caseKey(name);
+    }
     else if (!o.message.empty())
         o.message = name + ": " + o.message;
+    return o;
+}
+
+// ---------------------------------------------------------------- every data set of the session
+
+void MonitoringSession::keepFile(const std::string &name)
+{
+    const ReadFile &values = held_;
+    auto it = std::find_if(files_.begin(), files_.end(),
+                           [&name](const auto &f) { return f.first == name; });
+    if (it == files_.end())
+        files_.emplace_back(name, values);
+    else
+        it->second = values;
+    shown_ = fileKey(name);
+    chosen_.clear();
+}
+
+std::vector<MonitoringSession::DataSetEntry> MonitoringSession::dataSetEntries() const
+{
+    std::vector<DataSetEntry> list;
+    list.reserve(files_.size() + entries_.size());
+    for (const auto &f : files_)
+        list.push_back({fileKey(f.first), f.first});
+    for (const CaseEntry &e : entries_)
+        list.push_back({caseKey(e.name), e.text});
+    return list;
+}
+
+TickOutcome MonitoringSession::chooseEntry(const std::string &key, const MonParmValues &parms,
+                                           const DateTextFn &dateText)
+{
+    if (key.starts_with("case:"))
+        return chooseDataSet(key.substr(5), parms, dateText);
+    const std::string name = key.starts_with("file:") ? key.substr(5) : key;
+    auto it = std::find_if(files_.begin(), files_.end(),
+                           [&name](const auto &f) { return f.first == name; });
+    if (it == files_.end())
+        return outcome(Kind::Refused, name, name + ": no such data set in this session");
+    DataSet next;
+    static_cast<ReadFile &>(next) = it->second;
+    TickOutcome o = analyseAndHold(std::move(next), name, parms, dateText, Kind::Refused);
+    if (o.kind == Kind::Analysed) {
+        shown_ = fileKey(name);
+        chosen_.clear();
+    } else if (!o.message.empty()) {
+        o.message = name + ": " + o.message;
+    }
     return o;
 }
 

@@ -110,6 +110,22 @@ public:
     // The data set of the case shown in the held data set; empty when none is.
     const std::string &chosenDataSet() const { return chosen_; }
 
+    // ---- Every data set of the session, for one chooser: each csv file analysed (in the order
+    // first analysed; the session keeps its values, the file itself is gone from the drop
+    // folder), then the data sets of the followed case. A key names an entry for
+    // chooseEntry; shownEntry() is the key of the held data set (empty before the first).
+    struct DataSetEntry {
+        std::string key;
+        std::string text;
+    };
+    std::vector<DataSetEntry> dataSetEntries() const;
+    const std::string &shownEntry() const { return shown_; }
+    // Shows the entry `key` (Analysed, newFile true), or Refused with the reason.
+    TickOutcome chooseEntry(const std::string &key, const MonParmValues &parms,
+                            const DateTextFn &dateText = generalDateText);
+    static std::string fileKey(const std::string &name) { return "file:" + name; }
+    static std::string caseKey(const std::string &name) { return "case:" + name; }
+
 private:
     enum class Source { Folder, CommandLine };
     // Reads and analyses `path` into a new data set; Analysed when it replaced the held one.
@@ -136,6 +152,11 @@ private:
     std::string chosen_;
     std::vector<CaseEntry> entries_;
     std::string entryLengths_;   // the MA and window lengths the entries were judged with
+
+    // The values of each csv file analysed, by name, in the order first analysed.
+    std::vector<std::pair<std::string, ReadFile>> files_;
+    std::string shown_;
+    void keepFile(const std::string &name);
 };
 
 // What is said of a data set that holds no value (every probe outside the mesh).

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/ClickLabel.h"
+#include "ui/WrapButton.h"
 #include "app/YPlusFrm.h"
 #include "common/Locale.h"
 #include "support/ScriptedDialogs.h"

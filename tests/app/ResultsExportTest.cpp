@@ -311,6 +311,7 @@ TEST(ResultsExport, CommandLinePictureDrawsTheRawCurveAndTheTrendInItsBandColour
             ++matched;
         black += d.BandAt.at(3, i) == monitor::kOutsideBands && shown == qRgb(0, 0, 0);
     }
-    EXPECT_GE(matched, checked - 2);   // a band dot may lie on the point
+    // A band dot, or the settled raw curve drawn over the trend, may lie on a few points.
+    EXPECT_GE(matched, checked - 4);
     EXPECT_GT(black, 10);
 }
