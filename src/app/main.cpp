@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 
@@ -24,6 +25,19 @@ void printUsage(std::ostream &to)
           "korvane started in a folder other than the home folder shows that folder.\n";
 }
 
+// 0 when what was printed reached its reader, else 1 and why (a full disk, /dev/full).
+int printed()
+{
+    errno = 0;
+    std::cout.flush();
+    if (std::cout)
+        return 0;
+    const int err = errno;
+    std::cerr << "korvane: could not write the output"
+              << (err != 0 ? std::string(": ") + std::strerror(err) : std::string()) << '\n';
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -32,11 +46,11 @@ int main(int argc, char **argv)
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--version") == 0) {
             std::cout << "korvane " KORVANE_VERSION "\n";
-            return 0;
+            return printed();
         }
         if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) {
             printUsage(std::cout);
-            return 0;
+            return printed();
         }
     }
 
@@ -82,5 +96,6 @@ int main(int argc, char **argv)
         window.openPath(korvane::ui::ss(given));
     if (!caseFolder.isEmpty())
         window.followCase(korvane::ui::ss(caseFolder));
-    return app.exec();
+    const int code = app.exec();
+    return code != 0 ? code : window.settingsLost() ? 2 : 0;
 }

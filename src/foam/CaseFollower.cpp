@@ -17,13 +17,17 @@ bool isFolder(const fs::path &p)
     return fs::is_directory(p, ec);
 }
 
-// The entries of a folder, sorted; none when it cannot be listed.
-std::vector<fs::directory_entry> entriesOf(const fs::path &folder)
+// The entries of a folder, sorted; none when it cannot be listed, and then why in `problems`
+// (a folder that is not there yet is no problem).
+std::vector<fs::directory_entry> entriesOf(const fs::path &folder,
+                                           std::vector<std::string> *problems = nullptr)
 {
     std::vector<fs::directory_entry> entries;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         entries.push_back(*it);
+    if (ec && problems && ec != std::errc::no_such_file_or_directory)
+        problems->push_back(folder.string() + ": " + ec.message());
     std::sort(entries.begin(), entries.end(),
               [](const auto &a, const auto &b) { return a.path() < b.path(); });
     return entries;
@@ -80,13 +84,13 @@ void CaseFollower::addFile(const fs::path &file, const std::string &base, double
 
 void CaseFollower::searchFunctionObject(const fs::path &folder, const std::string &fo)
 {
-    for (const auto &start : entriesOf(folder)) {
+    for (const auto &start : entriesOf(folder, &problems_)) {
         std::error_code ec;
         const std::string startName = start.path().filename().string();
         double startTime = 0;
         if (!start.is_directory(ec) || !readNumber(startName, startTime))
             continue;
-        for (const auto &file : entriesOf(start.path())) {
+        for (const auto &file : entriesOf(start.path(), &problems_)) {
             if (!file.is_regular_file(ec))
                 continue;
             const ContinuationName name = continuationOf(file.path().filename().string());
@@ -97,7 +101,7 @@ void CaseFollower::searchFunctionObject(const fs::path &folder, const std::strin
 
 void CaseFollower::searchPostProcessing(const fs::path &folder)
 {
-    for (const auto &fo : entriesOf(folder)) {
+    for (const auto &fo : entriesOf(folder, &problems_)) {
         std::error_code ec;
         if (fo.is_directory(ec))
             searchFunctionObject(fo.path(), fo.path().filename().string());
@@ -108,6 +112,7 @@ void CaseFollower::findFiles()
 {
     for (auto &[path, entry] : files_)
         entry.seen = false;
+    problems_.clear();
     switch (kind_) {
     case FollowedPath::DataFile: {
         // Named "<fo>/<F>" when it lies in <fo>/<start>/, else by its file name.
@@ -139,8 +144,11 @@ void CaseFollower::findFiles()
 std::vector<std::string> CaseFollower::tick()
 {
     findFiles();
-    for (auto &[path, entry] : files_)
+    for (auto &[path, entry] : files_) {
         entry.reader->update();
+        if (!entry.reader->openError().empty())
+            problems_.push_back(path + ": " + entry.reader->openError());
+    }
 
     std::map<std::string, DataSetEntry> sets;
     for (const auto &[path, entry] : files_) {

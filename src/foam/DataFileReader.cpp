@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 
 #include "monitor/LocalDate.h"
@@ -126,13 +128,16 @@ DataFileReader::Update DataFileReader::update()
 {
     struct stat st {};
     FileDescriptor file;
-    file.fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    file.fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);   // a FIFO: no wait
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (!started_)
-            return Update::Unchanged;
-        reset();
-        return Update::Gone;
+        const std::string why = file.fd < 0 && errno != ENOENT ? std::strerror(errno) : "";
+        const bool wasStarted = started_;
+        if (wasStarted)
+            reset();
+        openError_ = why;
+        return wasStarted ? Update::Gone : Update::Unchanged;
     }
+    openError_.clear();
     const auto size = static_cast<uint64_t>(st.st_size);
     bool again = false;
     if (started_ && (static_cast<uint64_t>(st.st_dev) != device_ ||

@@ -64,6 +64,8 @@ public:
     const std::vector<Series> &series() const { return series_; }
     double dateDays() const { return dateDays_; }   // modification time at the last read (local)
     uint64_t generation() const { return generation_; }  // grows whenever the file is read anew
+    // Why the last update could not open the file ("Permission denied"); empty when it could.
+    const std::string &openError() const { return openError_; }
 
     // Bytes of a line without line end after which the file is taken for no data file (an
     // executable or a graph file holds no such short lines).
@@ -98,6 +100,7 @@ private:
     bool probes_ = false;
     double dateDays_ = 0;
     uint64_t generation_ = 0;
+    std::string openError_;
     bool grew_ = false;
 
     std::vector<std::string> header_;     // tokens after "#", "Time" first

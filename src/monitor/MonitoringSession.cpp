@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "common/OpenFile.h"
 #include "foam/CaseFollower.h"
 #include "foam/FoamDataSet.h"
 #include "monitor/MonitoredFile.h"
@@ -209,12 +210,22 @@ TickOutcome MonitoringSession::followCase(const std::string &path)
         return outcome(Kind::Refused, path,
                        "The OpenFOAM case '" + path + "' cannot be followed: there is no such "
                        "folder or file.");
+    // A pipe or a device would block the reads of every tick.
+    if (!std::filesystem::is_directory(path, ec))
+        if (const std::string why = notRegularFileReason(path); !why.empty())
+            return outcome(Kind::Refused, path,
+                           "The OpenFOAM case '" + path + "' cannot be followed: " + why + ".");
     follower_ = std::make_unique<foam::CaseFollower>(path);
     followedPath_ = path;
     chosen_.clear();
     entries_.clear();
     entryLengths_.clear();
     return outcome(Kind::Nothing, path);
+}
+
+std::vector<std::string> MonitoringSession::caseProblems() const
+{
+    return follower_ ? follower_->problems() : std::vector<std::string>{};
 }
 
 void MonitoringSession::stopFollowingCase()

@@ -104,6 +104,9 @@ public:
     TickOutcome chooseDataSet(const std::string &name, const MonParmTexts &boxes,
                               const DateTextFn &dateText = generalDateText);
     const std::vector<CaseEntry> &caseEntries() const { return entries_; }
+    // The folders and files of the followed case that could not be read at the last tick, each
+    // as "<path>: <reason>".
+    std::vector<std::string> caseProblems() const;
     // The data set of the case shown in the held data set; empty when none is.
     const std::string &chosenDataSet() const { return chosen_; }
 
