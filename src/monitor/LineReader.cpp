@@ -100,7 +100,7 @@ bool LineReader::next(std::string_view &line)
             return true;
         }
         scanned = end_ - begin_;
-        if (scanned >= longest_) {
+        if (scanned > longest_) {
             // Held to its first bytes; the next call skips the rest of it.
             line = firstLine(std::string_view(buf_.get() + begin_, longest_));
             begin_ = end_;

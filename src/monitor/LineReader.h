@@ -29,7 +29,7 @@ public:
     // that length (lineCut() says so) and the rest of it is skipped.
     bool next(std::string_view &line);
 
-    // The most bytes of one line held in memory; at least the block size.
+    // The longest line handed out whole; a longer one is cut to this length.
     void setLongestLine(std::size_t bytes) { longest_ = bytes; }
     bool lineCut() const { return cut_; }
 

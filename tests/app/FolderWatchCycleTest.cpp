@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "app/YPlusFrm.h"
+#include "monitor/FolderWatch.h"
 #include "common/Locale.h"
 #include "results/RForm.h"
 #include "support/ScriptedDialogs.h"

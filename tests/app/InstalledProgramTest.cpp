@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/YPlusFrm.h"
+#include "monitor/FolderWatch.h"
 #include "common/Locale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPlatform.h"
