@@ -278,8 +278,14 @@ void YPlusFrm::Form_Unload()
         boxes[k] = ui::ss(pVal[k]->text());
     const std::string text =
         yplus::poisLastText(boxes, ui::ss(Dir1->path()), ui::ss(Drive1->drive()));
-    // A failed write keeps the old file; there is no one left to tell.
-    (void)writeSettingsFile(yplus::kPoisLastFile, text);
+    // A failed write keeps the old file; the user is told before the window goes, and the
+    // program's exit status says so.
+    if (auto failure = writeSettingsFile(yplus::kPoisLastFile, text)) {
+        settingsLost_ = true;
+        dialogs_.message("The POIs and the folder of this run could not be saved in '" +
+                         paths_.settingsFile(yplus::kPoisLastFile).string() + "': " + *failure +
+                         ".\r\nThe file keeps those of an earlier run.");
+    }
     CSVlookTimer->stop();
     for (auto &[file, window] : documents_)
         window->close();

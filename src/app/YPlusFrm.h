@@ -3,10 +3,12 @@
 // mesh-log panels laid over the window when used.
 #include <QWidget>
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/HistogramPanel.h"
 #include "app/ShellState.h"
@@ -36,6 +38,7 @@ class WrapButton;
 } // namespace korvane::ui
 
 namespace korvane::monitor {
+class FolderWatch;
 class MonitoringSession;
 struct MonParmTexts;
 struct MonParmValues;
@@ -58,7 +61,10 @@ public:
     ShellState &shell() { return shell_; }
     // Where the settings, the help documents and the drop folder are (portable or installed).
     const ProgramPaths &paths() const { return paths_; }
+    // True when closing the window could not save POIs-last.txt (the user was told).
+    bool settingsLost() const { return settingsLost_; }
     monitor::DataSet &monitorData();
+    monitor::FolderWatch &folderWatch();
     bool monitoring() const { return monitoring_; }
     bool applyingParms() const { return applyingParms_; }
 
@@ -187,6 +193,7 @@ private:
     // Writes a settings file, making the settings folder first where needed; the reason when
     // it fails.
     std::optional<std::string> writeSettingsFile(const std::string &name, const std::string &text);
+    bool settingsLost_ = false;   // POIs-last.txt could not be written when the window closed
     void showDropFolder();
     void scaleRanges(bool larger);
     void setMonitoring(bool on);
@@ -198,6 +205,13 @@ private:
     // Every data set of the session into the results window's chooser, the shown one chosen.
     void showDataSets();
     void chooseDataSet(const std::string &key);
+    // The body of a timer tick (the folder watch, then a followed case).
+    void watchTick();
+    // A message of the folder watch: shown at once, or after the running tick; while a box is
+    // open, further ones are added to it (named by their file) instead of stacking boxes.
+    void tellAboutFile(const std::string &file, const std::string &text);
+    void showPendingMessages();
+    void showCaseProblems();
     results::BandBoxes bandBoxes() const;
     // Opens a help document with the desktop's viewer; without one, a picture or text is shown
     // in a window of the program (when showItself).
@@ -223,6 +237,9 @@ private:
     std::unique_ptr<results::RForm> rForm_;
     std::map<std::string, std::unique_ptr<ui::DocumentWindow>> documents_;
     bool bBusy_ = false;
+    std::vector<std::string> caseProblems_;   // shown beside the followed case's name
+    bool messageOpen_ = false;   // a message box of the folder watch is open
+    std::deque<std::pair<std::string, std::string>> pendingMessages_;   // file, text
     bool monitoring_ = false;     // the folder watch's ticks look into the folder
     bool applyingParms_ = false;  // an APPLY runs: the tick analyses the held data again
     bool settingParms_ = false;   // the boxes are being set by the program, not typed

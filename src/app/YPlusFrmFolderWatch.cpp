@@ -48,18 +48,54 @@ results::BandBoxes YPlusFrm::bandBoxes() const
 
 monitor::DataSet &YPlusFrm::monitorData() { return session_->data(); }
 
+monitor::FolderWatch &YPlusFrm::folderWatch() { return session_->watch(); }
+
 void YPlusFrm::CSVlookTimer_Timer()
 {
     if (!monitoring_ && !applyingParms_ && !session_->followingCase())
         return;
     if (bBusy_)
-        return;  // a message box of the running tick is open
-    bBusy_ = true;
-    struct ClearBusy {
-        bool &busy;
-        ~ClearBusy() { busy = false; }
-    } clearBusy{bBusy_};
+        return;
+    {
+        bBusy_ = true;
+        struct ClearBusy {
+            bool &busy;
+            ~ClearBusy() { busy = false; }
+        } clearBusy{bBusy_};
+        watchTick();
+    }
+    // After the tick: the folder watch goes on while the user reads the box.
+    showPendingMessages();
+}
 
+void YPlusFrm::tellAboutFile(const std::string &file, const std::string &text)
+{
+    pendingMessages_.push_back({file, text});
+    if (!bBusy_)
+        showPendingMessages();
+}
+
+void YPlusFrm::showPendingMessages()
+{
+    if (messageOpen_) {
+        // One box at a time: what is refused while it is open is listed in it.
+        for (const auto &[file, text] : pendingMessages_)
+            if (!dialogs_.addToOpenMessage(file.empty() ? text : "'" + file + "': " + text))
+                return;   // shown when the open box is closed
+        pendingMessages_.clear();
+        return;
+    }
+    messageOpen_ = true;
+    while (!pendingMessages_.empty()) {
+        const std::string text = pendingMessages_.front().second;
+        pendingMessages_.pop_front();
+        dialogs_.message(text);
+    }
+    messageOpen_ = false;
+}
+
+void YPlusFrm::watchTick()
+{
     // The boxes are read once, here. While one holds what APPLY would refuse (a box being typed
     // into), no file is read: the drop folder and the case wait until the boxes are mended.
     const monitor::MonParmsCheck checked = monitor::checkMonParms(parameterBoxes());
@@ -94,7 +130,7 @@ void YPlusFrm::showOutcome(const monitor::TickOutcome &o, const monitor::MonParm
     if (o.kind == Kind::Stopped)
         setMonitoring(false);
     if (!o.message.empty())
-        dialogs_.message(o.message);
+        tellAboutFile(o.file, o.message);
     if (shown && o.newFile) {
         showDataSets();
         results().showNewResults();
@@ -110,6 +146,7 @@ bool YPlusFrm::followCase(const std::string &path)
         dialogs_.message(o.message);
         return false;
     }
+    caseProblems_.clear();
     CaseLab->setText(ui::qs(path));
     CaseLab->setToolTip(ui::qs(path));
     StopCase->setEnabled(true);
@@ -158,6 +195,7 @@ void YPlusFrm::followCaseTick(const monitor::MonParmValues &parms)
     const monitor::TickOutcome o = session_->caseTick(parms, ui::localDateText, &entriesChanged);
     for (const std::string &note : session_->takeCaseNotes())
         std::cerr << note << '\n';
+    showCaseProblems();
     if (entriesChanged && !(o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile))
         showDataSets();
     if (o.kind != monitor::TickOutcome::Kind::Analysed)
@@ -166,6 +204,30 @@ void YPlusFrm::followCaseTick(const monitor::MonParmValues &parms)
         showOutcome(o, parms);
     else
         results().showGrownResults(previousRows);
+}
+
+// What of the case cannot be read is said beside the case's name (all of it in the tool tip),
+// for as long as it cannot be read.
+void YPlusFrm::showCaseProblems()
+{
+    std::vector<std::string> problems = session_->caseProblems();
+    if (problems == caseProblems_)
+        return;
+    caseProblems_ = std::move(problems);
+    const std::string path = session_->followedCase();
+    if (caseProblems_.empty()) {
+        CaseLab->setText(ui::qs(path));
+        CaseLab->setToolTip(ui::qs(path));
+        return;
+    }
+    std::string text = path + "  -  cannot read " + caseProblems_.front();
+    if (caseProblems_.size() > 1)
+        text += " (and " + std::to_string(caseProblems_.size() - 1) + " more)";
+    std::string tip = path;
+    for (const std::string &problem : caseProblems_)
+        tip += "\ncannot read " + problem;
+    CaseLab->setText(ui::qs(text));
+    CaseLab->setToolTip(ui::qs(tip));
 }
 
 void YPlusFrm::chooseDataSet(const std::string &key)

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -29,6 +31,19 @@ bool displayAvailable(const std::vector<std::string> &args)
     return false;
 }
 
+// 0 when what was printed reached its reader, else 1 and why (a full disk, /dev/full).
+int printed()
+{
+    errno = 0;
+    std::cout.flush();
+    if (std::cout)
+        return 0;
+    const int err = errno;
+    std::cerr << "korvane: could not write the output"
+              << (err != 0 ? std::string(": ") + std::strerror(err) : std::string()) << '\n';
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -41,10 +56,10 @@ int main(int argc, char **argv)
     switch (start.action) {
     case StartArguments::Action::Version:
         std::cout << "korvane " KORVANE_VERSION "\n";
-        return 0;
+        return printed();
     case StartArguments::Action::Help:
         korvane::app::printUsage(std::cout);
-        return 0;
+        return printed();
     case StartArguments::Action::Refuse:
         std::cerr << "korvane: " << start.refusal << "\n";
         korvane::app::printUsage(std::cerr);
@@ -87,5 +102,6 @@ int main(int argc, char **argv)
         window.openPath(korvane::ui::ss(given));
     if (!caseFolder.isEmpty())
         window.followCase(korvane::ui::ss(caseFolder));
-    return app.exec();
+    const int code = app.exec();
+    return code != 0 ? code : window.settingsLost() ? 2 : 0;
 }

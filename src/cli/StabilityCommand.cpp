@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "cli/PictureOutput.h"
 #include "cli/StabilityExport.h"
+#include "common/OpenFile.h"
 #include "foam/CaseFollower.h"
 #include "foam/SampledLine.h"
 #include "monitor/CsvKinds.h"
@@ -132,11 +134,20 @@ bool isOpenFoamPath(const std::string &path)
         return true;
     if (fs::path(path).extension() == ".csv")
         return false;
-    std::ifstream in(path, std::ios::binary);
-    char first = 0;
-    while (in.get(first) && (first == ' ' || first == '\t' || first == '\r' || first == '\n')) {
+    // Anything but a regular file is not looked into (a pipe would block): the csv reader's
+    // refusal says what it is.
+    std::string reason;
+    std::FILE *in = openRegularFileStream(path, reason);
+    if (!in)
+        return false;
+    int first = 0;
+    for (int blanks = 0; blanks < (1 << 20); ++blanks) {
+        first = std::fgetc(in);
+        if (first != ' ' && first != '\t' && first != '\r' && first != '\n')
+            break;
     }
-    return in && first == '#';
+    std::fclose(in);
+    return first == '#';
 }
 
 // The data sets of an OpenFOAM path, analysed one after the other. In a follow, a refusal is said
@@ -159,6 +170,20 @@ public:
         return failed_ || (!o_.exported.png.empty() && anyAnalysed_ && !anyColumn_);
     }
 
+    // What of the case cannot be read, said once each (until it can be read and fails again).
+    void printProblems()
+    {
+        std::set<std::string> now;
+        for (const std::string &problem : follower_.problems()) {
+            now.insert(problem);
+            if (told_.count(problem) == 0)
+                err_ << "cannot read " << problem << '\n';
+        }
+        anyProblem_ = anyProblem_ || !now.empty();
+        told_ = std::move(now);
+    }
+    bool anyProblem() const { return anyProblem_; }
+
     void print(const std::vector<std::string> &names)
     {
         for (const std::string &note : follower_.takeNotes())
@@ -175,8 +200,9 @@ public:
                 refused_[name] = false;
                 if (o_.exported.any()) {
                     // A folder has a picture and a table per data set, named after it.
-                    const ExportResult r = exportDataSet(o_.exported, session_.data(), o_.boxes,
-                                                         name, folder_, out_, err_);
+                    const ExportResult r =
+                        exportDataSet(o_.exported, session_.data(), o_.boxes, name,
+                                      folder_ ? pieces_.pieceOf(name) : std::string(), out_, err_);
                     failed_ = failed_ || r == ExportResult::Failed;
                     anyColumn_ = anyColumn_ || r != ExportResult::NoSuchColumn;
                 }
@@ -195,9 +221,12 @@ private:
     foam::CaseFollower follower_;
     MonitoringSession session_{"."};   // holds the data set analysed last
     std::map<std::string, bool> refused_;
+    FilePieces pieces_;   // a folder's data sets: the pieces of their file names
     bool anyAnalysed_ = false;
     bool folder_ = false;
     bool failed_ = false, anyColumn_ = false;
+    std::set<std::string> told_;
+    bool anyProblem_ = false;
 };
 
 int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
@@ -207,8 +236,11 @@ int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
         return refuse(err, "cannot read " + o.file + ": no such file or folder");
     FoamPrinter printer(o, out, err);
     printer.follower().tick();
+    printer.printProblems();
     const std::vector<std::string> names = printer.follower().dataSetNames();
     if (names.empty() && !o.follow) {
+        if (printer.anyProblem())
+            return InputRefused;   // what could not be read is said, not "no data file found"
         if (!std::filesystem::is_directory(o.file, ec) && foam::isSampledLine(o.file))
             return refuse(err, foam::sampledLineMessage(o.file));
         for (const std::string &note : printer.follower().takeNotes())
@@ -220,12 +252,17 @@ int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
     if (o.follow) {
         for (long round = 0; o.rounds < 0 || round < o.rounds; ++round) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            printer.print(printer.follower().tick());
+            const std::vector<std::string> grown = printer.follower().tick();
+            printer.printProblems();
+            printer.print(grown);
             if (!out)
                 break;
         }
     }
-    return printer.anyAnalysed() && !printer.exportFailed() ? Success : InputRefused;
+    // A file or folder of the case that could not be read is a failure, whatever else was.
+    return printer.anyAnalysed() && !printer.exportFailed() && !printer.anyProblem()
+               ? Success
+               : InputRefused;
 }
 int runStability(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
@@ -261,7 +298,7 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
     out << withLfLineEnds(session.data().sResultsHeader + table.text);
     noteLeftOut(session.data(), {}, err);
     if (o.exported.any() &&
-        exportDataSet(o.exported, session.data(), o.boxes, {}, false, out, err) != ExportResult::Written)
+        exportDataSet(o.exported, session.data(), o.boxes, {}, {}, out, err) != ExportResult::Written)
         return InputRefused;
     return Success;
 }

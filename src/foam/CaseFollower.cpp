@@ -19,13 +19,17 @@ bool isFolder(const fs::path &p)
     return fs::is_directory(p, ec);
 }
 
-// The entries of a folder, sorted; none when it cannot be listed.
-std::vector<fs::directory_entry> entriesOf(const fs::path &folder)
+// The entries of a folder, sorted; none when it cannot be listed, and then why in `problems`
+// (a folder that is not there yet is no problem).
+std::vector<fs::directory_entry> entriesOf(const fs::path &folder,
+                                           std::vector<std::string> *problems = nullptr)
 {
     std::vector<fs::directory_entry> entries;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         entries.push_back(*it);
+    if (ec && problems && ec != std::errc::no_such_file_or_directory)
+        problems->push_back(folder.string() + ": " + ec.message());
     std::sort(entries.begin(), entries.end(),
               [](const auto &a, const auto &b) { return a.path() < b.path(); });
     return entries;
@@ -143,7 +147,7 @@ void CaseFollower::addFile(const fs::path &file, const std::string &base, double
 void CaseFollower::searchFolder(const fs::path &folder, const std::string &prefix, int depth)
 {
     const std::string above = prefix.empty() ? prefix : prefix + "/";
-    for (const auto &entry : entriesOf(folder)) {
+    for (const auto &entry : entriesOf(folder, &problems_)) {
         std::error_code ec;
         const std::string name = entry.path().filename().string();
         double startTime = 0;
@@ -155,7 +159,7 @@ void CaseFollower::searchFolder(const fs::path &folder, const std::string &prefi
             }
             if (prefix.empty())
                 continue;   // a start folder needs a function object above it
-            for (const auto &file : entriesOf(entry.path())) {
+            for (const auto &file : entriesOf(entry.path(), &problems_)) {
                 if (!file.is_regular_file(ec))
                     continue;
                 const ContinuationName c = continuationOf(file.path().filename().string());
@@ -173,6 +177,7 @@ void CaseFollower::findFiles()
 {
     for (auto &[path, entry] : files_)
         entry.seen = false;
+    problems_.clear();
     switch (kind_) {
     case FollowedPath::DataFile: {
         const fs::path folder = path_.parent_path();
@@ -217,6 +222,8 @@ std::vector<std::string> CaseFollower::tick()
             if (isSampledLine(path))
                 noteSampledLines(entry, path);
         }
+        if (!entry.reader->openError().empty())
+            problems_.push_back(path + ": " + entry.reader->openError());
     }
 
     std::map<std::string, DataSetEntry> sets;

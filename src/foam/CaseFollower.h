@@ -52,6 +52,10 @@ public:
     // changed since the tick before, in byte order.
     std::vector<std::string> tick();
 
+    // The folders and files of the case that could not be read at the last tick, each as
+    // "<path>: <reason>" ("Permission denied"); they are skipped until they can be.
+    const std::vector<std::string> &problems() const { return problems_; }
+
     // Every data set found so far (its data file has a header), in byte order.
     std::vector<std::string> dataSetNames() const;
     bool contains(const std::string &name) const { return dataSets_.count(name) != 0; }
@@ -94,6 +98,7 @@ private:
     std::map<std::string, bool> noted_;              // folders of sampled lines already noted
     std::map<std::string, FileEntry> files_;         // by path
     std::map<std::string, DataSetEntry> dataSets_;   // by name; std::map keeps byte order
+    std::vector<std::string> problems_;
 };
 
 } // namespace korvane::foam

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 
 #include "monitor/LocalDate.h"
@@ -129,13 +131,16 @@ DataFileReader::Update DataFileReader::update()
 {
     struct stat st {};
     FileDescriptor file;
-    file.fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    file.fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);   // a FIFO: no wait
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (!started_)
-            return Update::Unchanged;
-        reset();
-        return Update::Gone;
+        const std::string why = file.fd < 0 && errno != ENOENT ? std::strerror(errno) : "";
+        const bool wasStarted = started_;
+        if (wasStarted)
+            reset();
+        openError_ = why;
+        return wasStarted ? Update::Gone : Update::Unchanged;
     }
+    openError_.clear();
     const auto size = static_cast<uint64_t>(st.st_size);
     const int64_t modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     const bool touched = size != size_ || modifiedNs != modifiedNs_;

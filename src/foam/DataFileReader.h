@@ -81,6 +81,8 @@ public:
     const std::vector<Series> &series() const { return series_; }
     double dateDays() const { return dateDays_; }   // modification time at the last read (local)
     uint64_t generation() const { return generation_; }  // grows whenever the file is read anew
+    // Why the last update could not open the file ("Permission denied"); empty when it could.
+    const std::string &openError() const { return openError_; }
 
 private:
     enum class SlotState { Unknown, Numbers, Text, Ignored, Patch };
@@ -123,6 +125,7 @@ private:
     int flatComponents_ = 0;               // values per probe written without parentheses; -1: no
     double dateDays_ = 0;
     uint64_t generation_ = 0;
+    std::string openError_;
     bool grew_ = false;
 
     std::vector<std::string> header_;     // tokens after "#", "Time" first

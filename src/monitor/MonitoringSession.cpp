@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "common/OpenFile.h"
 #include "foam/CaseFollower.h"
 #include "foam/FoamDataSet.h"
 #include "foam/SampledLine.h"
@@ -214,6 +215,11 @@ TickOutcome MonitoringSession::followCase(const std::string &path)
                        "folder or file.");
     if (!std::filesystem::is_directory(path, ec) && foam::isSampledLine(path))
         return outcome(Kind::Refused, path, foam::sampledLineMessage(path));
+    // A pipe or a device would block the reads of every tick.
+    if (!std::filesystem::is_directory(path, ec))
+        if (const std::string why = notRegularFileReason(path); !why.empty())
+            return outcome(Kind::Refused, path,
+                           "The OpenFOAM case '" + path + "' cannot be followed: " + why + ".");
     follower_ = std::make_unique<foam::CaseFollower>(path);
     followedPath_ = path;
     chosen_.clear();
@@ -225,6 +231,11 @@ TickOutcome MonitoringSession::followCase(const std::string &path)
 std::vector<std::string> MonitoringSession::takeCaseNotes()
 {
     return follower_ ? follower_->takeNotes() : std::vector<std::string>{};
+}
+
+std::vector<std::string> MonitoringSession::caseProblems() const
+{
+    return follower_ ? follower_->problems() : std::vector<std::string>{};
 }
 
 void MonitoringSession::stopFollowingCase()

@@ -107,6 +107,9 @@ public:
     const std::vector<CaseEntry> &caseEntries() const { return entries_; }
     // Notes of the followed case on files it skips, each given once (for stderr).
     std::vector<std::string> takeCaseNotes();
+    // The folders and files of the followed case that could not be read at the last tick, each
+    // as "<path>: <reason>".
+    std::vector<std::string> caseProblems() const;
     // The data set of the case shown in the held data set; empty when none is.
     const std::string &chosenDataSet() const { return chosen_; }
 

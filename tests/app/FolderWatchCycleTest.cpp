@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "app/YPlusFrm.h"
+#include "monitor/FolderWatch.h"
 #include "common/Locale.h"
 #include "results/RForm.h"
 #include "support/ScriptedDialogs.h"
@@ -46,6 +47,8 @@ struct Watching {
         w->CSVlookTimer->stop();
         w->show();
         w->minWhileMon->setChecked(false);
+        // The quiet period has tests of its own; here a file settles on its second tick.
+        w->folderWatch().setQuietPeriod({});
         w->BeginMonitoring_Click();
     }
     void drop(const std::string &fixture, const std::string &as = {})
@@ -415,4 +418,23 @@ TEST(FollowedCase, AGrowingCoefficientFileRefreshesTheTableAndExtendsTheWholeVie
     EXPECT_EQ(r.DataSetBox->currentIndex(), 0);
     QDir().mkpath(KORVANE_SHOTS);
     r.grab().save(QString(KORVANE_SHOTS) + "/followed-case.png");
+}
+
+// A batch of unusable files while the user reads the first box: the folder watch goes on, and
+// every later refusal is listed in that one box by its file.
+TEST(FolderWatchCycle, RefusalsWhileABoxIsOpenAreListedInIt)
+{
+    Watching m;
+    const std::vector<std::string> names{"e1.csv", "e2.csv", "e3.csv", "e4.csv", "e5.csv"};
+    for (const std::string &name : names)
+        m.folder.write(name, "");
+    m.dialogs.whileMessageOpen = [&] { m.ticks(8); };
+    m.ticks(2);
+    ASSERT_EQ(m.dialogs.messages.size(), 1u);
+    const std::string &box = m.dialogs.messages[0];
+    for (std::size_t k = 1; k < names.size(); ++k)
+        EXPECT_NE(box.find("'" + names[k] + "': "), std::string::npos) << names[k];
+    for (const std::string &name : names)
+        EXPECT_TRUE(fs::exists(m.folder.path() / "OldCSVs" / name)) << name;
+    EXPECT_TRUE(m.w->monitoring());
 }

@@ -28,7 +28,11 @@ MonParmValues boxes(const char *ma, const char *pe)
 struct Folder {
     test::TempDir dir;
     MonitoringSession session{dir.path()};
-    Folder() { fs::create_directory(dir.path() / "OldCSVs"); }
+    Folder()
+    {
+        fs::create_directory(dir.path() / "OldCSVs");
+        session.watch().setQuietPeriod({});   // a file settles on its second tick
+    }
     void drop(const std::string &fixture, const std::string &as = {})
     {
         fs::copy_file(fs::path(KORVANE_TEST_DATA) / "monitor" / fixture,
