@@ -38,6 +38,7 @@ YPlusFrm::YPlusFrm(ui::Dialogs &dialogs, ui::Platform &platform, QWidget *parent
     : QWidget(parent), dialogs_(dialogs), platform_(platform)
 {
     createControls();
+    createCaseChooser();
     connectHandlers();
     Form_Load();
     // Placed before the platform window exists: a position given now counts for the frame, so

@@ -391,7 +391,9 @@ void FoamInput::skipValueTokens(char endAt)
         } else if (c == ';') {
             ++pos_;
         } else if (word() == "nonuniform") {
-            const std::string_view type = word();
+            // An empty list is written without its type: "nonuniform 0()".
+            const char next = peek();
+            const std::string_view type = (next >= '0' && next <= '9') ? "List<scalar>" : word();
             const int components = componentsOf(type);
             if (components == 0 && header_.binary)
                 fail("a binary list of '" + std::string(type) + "' values, which is not read here");

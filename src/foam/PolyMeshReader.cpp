@@ -111,25 +111,26 @@ void readCompactFaces(FoamInput &in, const std::vector<PolyMeshReader::FaceRange
 // The coordinates of the points that `needed` marks (others stay 0), three per point.
 std::vector<double> readPoints(FoamInput &in, const std::vector<char> &needed)
 {
-    int64_t count = 0;
-    if (in.peek() != '(')
-        count = in.label();
-    else
-        in.fail("the points list has no length");
-    if (static_cast<std::size_t>(count) < needed.size())
-        in.fail("the faces use point " + std::to_string(needed.size() - 1) + " but there are only " +
-                std::to_string(count) + " points");
+    auto enough = [&](int64_t count) {
+        if (static_cast<std::size_t>(count) < needed.size())
+            in.fail("the faces use point " + std::to_string(needed.size() - 1) + " but there are only " +
+                    std::to_string(count) + " points");
+    };
     std::vector<double> xyz(needed.size() * 3);
     if (in.header().binary) {
         const auto size = static_cast<std::size_t>(in.header().scalarBytes);
-        int64_t n = 0;
-        const char *raw = in.binaryList(3 * size, n);
+        int64_t count = 0;
+        const char *raw = in.binaryList(3 * size, count);
+        enough(count);
         for (std::size_t i = 0; i < needed.size(); ++i)
             if (needed[i])
                 for (std::size_t k = 0; k < 3; ++k)
                     xyz[3 * i + k] = in.rawScalar(raw + (3 * i + k) * size);
         return xyz;
     }
+    if (in.peek() == '(')
+        in.fail("the points list has no length");
+    enough(in.label());
     if (in.peek() != '(')
         in.fail("the points list does not start with '('");
     in.setPosition(in.position() + 1);

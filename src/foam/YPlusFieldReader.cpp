@@ -15,7 +15,9 @@ void readValue(FoamInput &in, const YPlusFieldReader::Asked &asked, std::vector<
         const double v = in.scalar();
         out.assign(static_cast<std::size_t>(asked.nFaces), v);
     } else if (kind == "nonuniform") {
-        const std::string_view type = in.word();
+        // An empty list is written without its type: "nonuniform 0()".
+        const char next = in.peek();
+        const std::string_view type = (next >= '0' && next <= '9') ? "List<scalar>" : in.word();
         if (componentsOf(type) != 1)
             in.fail("the values of patch '" + asked.patch + "' are a list of '" + std::string(type) +
                     "', not of scalars");

@@ -8,6 +8,7 @@
 #include "foam/CaseWallFaces.h"
 #include "foam/CaseYPlus.h"
 #include "foam/FoamInput.h"
+#include "foam/YPlusFieldReader.h"
 #include "support/SlabCase.h"
 #include "support/TempDir.h"
 #include "yplus/YPlusHistogram.h"
@@ -221,4 +222,18 @@ TEST(CaseYPlus, NamesReportAndMessages)
     flat.write(dir.path() / "flat");
     const CaseYPlusRun zero = computeCaseYPlus((dir.path() / "flat").string(), "", {"sides"}, kPois);
     EXPECT_TRUE(contains(zero.message, "add up to an area of 0")) << zero.message;
+}
+
+TEST(YPlusFieldReader, UniformNonuniformAndEmptyValues)
+{
+    TempDir dir;
+    const std::string path = dir.write("yPlus", "FoamFile { format ascii; class volScalarField; }\n"
+                                                "internalField nonuniform List<scalar> 3(1 2 3);\n"
+                                                "boundaryField\n{\n"
+                                                "    a { type calculated; value uniform 2.5; }\n"
+                                                "    b { type calculated; value nonuniform 0(); }\n"
+                                                "    c { type calculated; value nonuniform List<scalar> 2(7 8); }\n"
+                                                "    \"(d|e)\" { type empty; }\n}\n");
+    const auto values = YPlusFieldReader::read(path, {{"c", 2}, {"a", 3}, {"b", 0}});
+    EXPECT_EQ(values, (std::vector<std::vector<double>>{{7, 8}, {2.5, 2.5, 2.5}, {}}));
 }

@@ -100,11 +100,14 @@ TEST(FoamInput, SkipsEntriesHoldingBinaryLists)
 {
     const std::string text = header("binary") + "internalField nonuniform List<scalar> 2(" +
                              raw<double>({1.0, 59.0 /* ';' inside the bytes */}) + ");\n" +
-                             "other nonuniform List<vector> 1(" + raw<double>({1, 2, 3}) + ");\nlast 7;";
+                             "other nonuniform List<vector> 1(" + raw<double>({1, 2, 3}) + ");\n" +
+                             "empty nonuniform 0();\nlast 7;";
     FoamInput in(text, "f");
     EXPECT_EQ(in.word(), "internalField");
     in.skipEntry();
     EXPECT_EQ(in.word(), "other");
+    in.skipEntry();
+    EXPECT_EQ(in.word(), "empty");
     in.skipEntry();
     EXPECT_EQ(in.word(), "last");
     EXPECT_EQ(in.label(), 7);
