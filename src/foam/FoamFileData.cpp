@@ -30,22 +30,27 @@ std::optional<FoamFileData> FoamFileData::load(const std::string &path, std::str
     std::string actual = path;
     if (!isRegular(actual) && !endsWithGz(path) && isRegular(path + ".gz"))
         actual = path + ".gz";
-    struct stat st {};
-    if (::stat(actual.c_str(), &st) != 0) {
+    // Opened without waiting (a pipe named like a mesh file must not hang the program), then
+    // refused unless it is a regular file.
+    const int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         reason = std::strerror(errno);
         return std::nullopt;
     }
-    if (!S_ISREG(st.st_mode)) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         reason = "it is not a regular file";
+        ::close(fd);
         return std::nullopt;
     }
 
     FoamFileData data;
     data.path_ = actual;
     if (endsWithGz(actual)) {
-        gzFile in = ::gzopen(actual.c_str(), "rb");
+        gzFile in = ::gzdopen(fd, "rb");   // closes fd with gzclose
         if (!in) {
-            reason = errno ? std::strerror(errno) : "it cannot be opened";
+            ::close(fd);
+            reason = "it cannot be opened";
             return std::nullopt;
         }
         ::gzbuffer(in, 1 << 17);
@@ -69,11 +74,6 @@ std::optional<FoamFileData> FoamFileData::load(const std::string &path, std::str
 
     // Read, not mapped: a file that the solver truncates while it is read must give a short
     // read (and a message), never a fault.
-    const int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return std::nullopt;
-    }
     std::string text(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t have = 0;
     while (have < text.size()) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -236,4 +237,16 @@ TEST(YPlusFieldReader, UniformNonuniformAndEmptyValues)
                                                 "    \"(d|e)\" { type empty; }\n}\n");
     const auto values = YPlusFieldReader::read(path, {{"c", 2}, {"a", 3}, {"b", 0}});
     EXPECT_EQ(values, (std::vector<std::vector<double>>{{7, 8}, {2.5, 2.5, 2.5}, {}}));
+}
+
+TEST(CaseWallFaces, APipeInPlaceOfAMeshFileIsRefusedWithoutWaiting)
+{
+    TempDir dir;
+    SlabCase slab;
+    slab.write(dir.path());
+    const fs::path points = dir.path() / "constant" / "polyMesh" / "points";
+    fs::remove(points);
+    ASSERT_EQ(mkfifo(points.c_str(), 0600), 0);
+    const std::string message = messageOf(dir.str());
+    EXPECT_TRUE(contains(message, "points': it is not a regular file")) << message;
 }
