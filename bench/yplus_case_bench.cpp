@@ -46,6 +46,7 @@ double bestOfThree(const std::function<int32_t()> &run, int32_t &faces)
 
 int main(int argc, char **argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int side = argc > 1 ? std::atoi(argv[1]) : 1000;
     const fs::path folder = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "korvane-yplus-case-bench";
     const yplus::PoiSet pois{0.1f, 1, 8, 20, 30, 300};

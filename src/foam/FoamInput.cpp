@@ -1,5 +1,6 @@
 #include "foam/FoamInput.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -12,6 +13,15 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 bool endsWord(char c)
 {
     return isSpace(c) || c == ';' || c == '{' || c == '}' || c == '(' || c == ')' || c == '"';
+}
+
+// Room for `more` values; growing by at least half, so that many short lists (the faces of a
+// patch, one after the other) cost no more than one long one.
+template <typename T>
+void reserveMore(std::vector<T> &out, std::size_t more)
+{
+    if (out.capacity() - out.size() < more)
+        out.reserve(std::max(out.size() + more, out.capacity() + out.capacity() / 2));
 }
 
 } // namespace
@@ -258,7 +268,7 @@ void FoamInput::labelList(std::vector<int64_t> &out)
     if (count >= 0) {
         if (n > text_.size() - pos_)
             fail("the file ends inside a list");
-        out.reserve(out.size() + n);
+        reserveMore(out, n);
         for (std::size_t i = 0; i < n; ++i)
             out.push_back(label());
     } else {
@@ -319,7 +329,7 @@ void FoamInput::tupleList(int components, std::vector<double> &out)
     if (count >= 0) {
         if (n > text_.size() - pos_)
             fail("the file ends inside a list");
-        out.reserve(out.size() + n * c);
+        reserveMore(out, n * c);
         for (std::size_t i = 0; i < n; ++i)
             tuple();
     } else {
