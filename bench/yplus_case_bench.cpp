@@ -62,8 +62,10 @@ int main(int argc, char **argv)
         slab.binary = false;
         slab.write(folder / "ascii");
         slab.binary = true;
+        slab.compact = true;   // as OpenFOAM writes binary faces
         slab.write(folder / "binary");
         slab.binary = false;
+        slab.compact = false;
         slab.gzip = true;
         slab.write(folder / "ascii-gz");
         std::ofstream(csv, std::ios::binary) << slab.csv();
