@@ -30,6 +30,8 @@ public:
     // `name` names the file in messages. Reads the FoamFile header when there is one (a file
     // without one is ascii with 32-bit labels).
     FoamInput(std::string_view text, std::string name);
+    // The text is not copied: it must outlive the cursor.
+    FoamInput(std::string &&text, std::string name) = delete;
 
     const FoamHeader &header() const { return header_; }
     const std::string &name() const { return name_; }

@@ -58,13 +58,15 @@ TEST(FoamInput, ListsInEveryFormOpenFoamWrites)
 
 TEST(FoamInput, LabelListsAndHeaderSizes)
 {
-    FoamInput in(header("binary", "LSB;label=64;scalar=64") + "2(" + raw<int64_t>({5000000000, 7}) + ")", "l");
+    const std::string text = header("binary", "LSB;label=64;scalar=64") + "2(" + raw<int64_t>({5000000000, 7}) + ")";
+    FoamInput in(text, "l");
     EXPECT_EQ(in.header().labelBytes, 8);
     std::vector<int64_t> labels;
     in.labelList(labels);
     EXPECT_EQ(labels, (std::vector<int64_t>{5000000000, 7}));
 
-    FoamInput ascii("4(0 1 2 3)", "a");
+    const std::string_view four = "4(0 1 2 3)";
+    FoamInput ascii(four, "a");
     labels.clear();
     ascii.labelList(labels);
     EXPECT_EQ(labels, (std::vector<int64_t>{0, 1, 2, 3}));
