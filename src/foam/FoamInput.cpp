@@ -195,6 +195,9 @@ char FoamInput::listStart(int64_t &count)
             fail("a list of " + std::to_string(count) + " entries");
     }
     const char open = peek();
+    // A binary file writes an empty list as its length alone: "nonuniform 0;".
+    if (count == 0 && open != '(' && open != '{')
+        return '\0';
     if (open != '(' && open != '{')
         fail("a list expected");
     if (count < 0 && header_.binary)
@@ -243,6 +246,8 @@ void FoamInput::labelList(std::vector<int64_t> &out)
 {
     int64_t count = 0;
     const char open = listStart(count);
+    if (open == '\0')
+        return;
     const auto n = static_cast<std::size_t>(count);
     if (header_.binary) {
         const std::size_t size = static_cast<std::size_t>(header_.labelBytes);
@@ -287,6 +292,8 @@ void FoamInput::tupleList(int components, std::vector<double> &out)
 {
     int64_t count = 0;
     const char open = listStart(count);
+    if (open == '\0')
+        return;
     const auto n = static_cast<std::size_t>(count);
     const auto c = static_cast<std::size_t>(components);
     auto tuple = [&] {
@@ -344,7 +351,10 @@ void FoamInput::tupleList(int components, std::vector<double> &out)
 
 const char *FoamInput::binaryList(std::size_t bytes, int64_t &count)
 {
-    if (listStart(count) != '(')
+    const char open = listStart(count);
+    if (open == '\0')
+        return text_.data() + pos_;
+    if (open != '(')
         fail("a uniform list where one value per entry is expected");
     if (static_cast<std::size_t>(count) > (text_.size() - pos_) / bytes)
         fail("the file ends inside a list");
@@ -357,6 +367,8 @@ void FoamInput::skipTupleList(int components)
         // Ascii: matched parentheses, nothing read.
         int64_t count = 0;
         const char open = listStart(count);
+        if (open == '\0')
+            return;
         const char close = open == '(' ? ')' : '}';
         int depth = 1;
         while (depth > 0) {
@@ -370,6 +382,8 @@ void FoamInput::skipTupleList(int components)
     }
     int64_t count = 0;
     const char open = listStart(count);
+    if (open == '\0')
+        return;
     const std::size_t size = static_cast<std::size_t>(header_.scalarBytes) * static_cast<std::size_t>(components);
     if (open == '{') {
         rawBlock(size, '}');

@@ -74,7 +74,8 @@ public:
 
 private:
     void readHeader();
-    // Count and opening bracket of a list; returns the opening bracket ('(' or '{').
+    // Count and opening bracket of a list; returns the opening bracket ('(' or '{'), or 0 for an
+    // empty list written as its length alone.
     char listStart(int64_t &count);
     const char *rawBlock(std::size_t bytes, char close);
 public:

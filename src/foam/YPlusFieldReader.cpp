@@ -15,7 +15,8 @@ void readValue(FoamInput &in, const YPlusFieldReader::Asked &asked, std::vector<
         const double v = in.scalar();
         out.assign(static_cast<std::size_t>(asked.nFaces), v);
     } else if (kind == "nonuniform") {
-        // An empty list is written without its type: "nonuniform 0()".
+        // An empty list is written without its type: "nonuniform 0()", or in a binary file
+        // "nonuniform 0".
         const char next = in.peek();
         const std::string_view type = (next >= '0' && next <= '9') ? "List<scalar>" : in.word();
         if (componentsOf(type) != 1)

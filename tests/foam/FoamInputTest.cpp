@@ -47,6 +47,7 @@ TEST(FoamInput, ListsInEveryFormOpenFoamWrites)
          {[] { double d = 0; char b[8] = {')'}; std::memcpy(&d, b, 8); return d; }()}},
         {"binary, uniform", header("binary") + "3{" + raw<double>({9}) + "}", {9, 9, 9}},
         {"binary, empty", header("binary") + "0()", {}},
+        {"binary, empty as its length alone", header("binary") + "0;", {}},
     };
     for (const auto &c : cases) {
         FoamInput in(c.text, "list");
@@ -103,13 +104,15 @@ TEST(FoamInput, SkipsEntriesHoldingBinaryLists)
     const std::string text = header("binary") + "internalField nonuniform List<scalar> 2(" +
                              raw<double>({1.0, 59.0 /* ';' inside the bytes */}) + ");\n" +
                              "other nonuniform List<vector> 1(" + raw<double>({1, 2, 3}) + ");\n" +
-                             "empty nonuniform 0();\nlast 7;";
+                             "empty nonuniform 0();\nbare nonuniform 0;\nlast 7;";
     FoamInput in(text, "f");
     EXPECT_EQ(in.word(), "internalField");
     in.skipEntry();
     EXPECT_EQ(in.word(), "other");
     in.skipEntry();
     EXPECT_EQ(in.word(), "empty");
+    in.skipEntry();
+    EXPECT_EQ(in.word(), "bare");
     in.skipEntry();
     EXPECT_EQ(in.word(), "last");
     EXPECT_EQ(in.label(), 7);
