@@ -118,13 +118,15 @@ TEST_F(AirFoil2D, DecomposedCompressedAndAscii)
     const fs::path compressed = dir_->path() / "compressed" / "airFoil2D";
     {
         const fs::path c = variant("compressed", {});
+        // OpenFOAM compresses ascii files only: the compressed case is ascii.
+        setControl(c, "writeFormat", "ascii");
         setControl(c, "writeCompression", "on");
         EXPECT_TRUE(run("bash " + quoted(caseScript().string()) + " --run " + quoted(c.string()) +
                         " foamFormatConvert -time " + latest));
     }
     EXPECT_TRUE(fs::exists(compressed / latest / "yPlus.gz"));
     EXPECT_TRUE(fs::exists(compressed / "constant" / "polyMesh" / "faces.gz"));
-    korvane::test::expectOracle(CaseWallFaces::read(compressed.string(), "latest", {}), expected, true, "compressed");
+    korvane::test::expectOracle(CaseWallFaces::read(compressed.string(), "latest", {}), expected, false, "compressed");
 
     const fs::path ascii = dir_->path() / "ascii" / "airFoil2D";
     {
