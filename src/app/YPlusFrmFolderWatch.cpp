@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cmath>
+#include <iostream>
 
 #include "app/YPlusFrm.h"
 #include "monitor/MonitoringSession.h"
@@ -134,6 +135,8 @@ void YPlusFrm::followCaseTick(const monitor::MonParmTexts &boxes)
     const int32_t previousRows = session_->chosenDataSet().empty() ? 0 : session_->data().nRows;
     bool entriesChanged = false;
     const monitor::TickOutcome o = session_->caseTick(boxes, ui::localDateText, &entriesChanged);
+    for (const std::string &note : session_->takeCaseNotes())
+        std::cerr << note << '\n';
     if (entriesChanged || (o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile))
         showCaseEntries();
     if (o.kind != monitor::TickOutcome::Kind::Analysed)

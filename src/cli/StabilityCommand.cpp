@@ -12,6 +12,7 @@
 #include "cli/PictureOutput.h"
 #include "cli/StabilityExport.h"
 #include "foam/CaseFollower.h"
+#include "foam/SampledLine.h"
 #include "monitor/CsvKinds.h"
 #include "monitor/MonParms.h"
 #include "monitor/MonitoringSession.h"
@@ -150,6 +151,8 @@ public:
 
     void print(const std::vector<std::string> &names)
     {
+        for (const std::string &note : follower_.takeNotes())
+            err_ << note << '\n';
         for (const std::string &name : names) {
             const TickOutcome o =
                 session_.analyseReadFile(follower_.readFile(name), o_.boxes, ui::localDateText);
@@ -194,9 +197,14 @@ int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
     FoamPrinter printer(o, out, err);
     printer.follower().tick();
     const std::vector<std::string> names = printer.follower().dataSetNames();
-    if (names.empty() && !o.follow)
+    if (names.empty() && !o.follow) {
+        if (!std::filesystem::is_directory(o.file, ec) && foam::isSampledLine(o.file))
+            return refuse(err, foam::sampledLineMessage(o.file));
+        for (const std::string &note : printer.follower().takeNotes())
+            err << note << '\n';
         return refuse(err, o.file + ": no OpenFOAM data file found (a data file has a \"# Time\" "
                                "header line before its data)");
+    }
     printer.print(names);
     if (o.follow) {
         for (long round = 0; o.rounds < 0 || round < o.rounds; ++round) {

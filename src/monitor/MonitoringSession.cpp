@@ -6,6 +6,7 @@
 
 #include "foam/CaseFollower.h"
 #include "foam/FoamDataSet.h"
+#include "foam/SampledLine.h"
 #include "monitor/MonitoredFile.h"
 #include "monitor/NumberTexts.h"
 #include "monitor/ResultsHeader.h"
@@ -90,8 +91,10 @@ TickOutcome MonitoringSession::readAndAnalyse(const std::string &path, const std
     case Status::Read:
         break;
     case Status::NotRecognised: // a file of another kind goes to the archive without a word
-        return folder ? outcome(Kind::Archived, name)
-                      : outcome(Kind::Refused, name, notMonitoredKindMessage(path));
+        if (folder)
+            return outcome(Kind::Archived, name);
+        return outcome(Kind::Refused, name,
+                       foam::isSampledLine(path) ? foam::sampledLineMessage(path) : notMonitoredKindMessage(path));
     case Status::Empty: {
         const double window = boxValue(boxes.PEits).value_or(0);
         return outcome(Kind::Archived, name,
@@ -209,12 +212,19 @@ TickOutcome MonitoringSession::followCase(const std::string &path)
         return outcome(Kind::Refused, path,
                        "The OpenFOAM case '" + path + "' cannot be followed: there is no such "
                        "folder or file.");
+    if (!std::filesystem::is_directory(path, ec) && foam::isSampledLine(path))
+        return outcome(Kind::Refused, path, foam::sampledLineMessage(path));
     follower_ = std::make_unique<foam::CaseFollower>(path);
     followedPath_ = path;
     chosen_.clear();
     entries_.clear();
     entryLengths_.clear();
     return outcome(Kind::Nothing, path);
+}
+
+std::vector<std::string> MonitoringSession::takeCaseNotes()
+{
+    return follower_ ? follower_->takeNotes() : std::vector<std::string>{};
 }
 
 void MonitoringSession::stopFollowingCase()

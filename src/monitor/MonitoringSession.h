@@ -89,7 +89,8 @@ public:
     };
     // Starts following `path` (a case folder, its postProcessing folder, a function-object
     // folder or one data file) in place of any case followed before; Refused with the message
-    // when there is no such folder or file. Nothing of the case is ever changed.
+    // when there is no such folder or file, or it is one sampled line. Nothing of the case is
+    // ever changed.
     TickOutcome followCase(const std::string &path);
     void stopFollowingCase();
     bool followingCase() const { return follower_ != nullptr; }
@@ -104,6 +105,8 @@ public:
     TickOutcome chooseDataSet(const std::string &name, const MonParmTexts &boxes,
                               const DateTextFn &dateText = generalDateText);
     const std::vector<CaseEntry> &caseEntries() const { return entries_; }
+    // Notes of the followed case on files it skips, each given once (for stderr).
+    std::vector<std::string> takeCaseNotes();
     // The data set of the case shown in the held data set; empty when none is.
     const std::string &chosenDataSet() const { return chosen_; }
 

@@ -75,6 +75,33 @@ std::optional<std::string> poiOrderMessage(const PoiSet &pois)
 
 std::string wrongFirstLineMessage(const std::string &firstLine)
 {
+    // A first line of names (ParaView's "Save Data" of other arrays) is told which name it lacks.
+    bool y = false, area = false, quoted = false, number = false;
+    std::size_t fields = 0;
+    for (std::size_t start = 0;; ++fields) {
+        const std::size_t comma = firstLine.find(',', start);
+        std::string_view name = std::string_view(firstLine).substr(start, comma == std::string::npos ? comma : comma - start);
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+            name = name.substr(1, name.size() - 2);
+            quoted = true;
+        }
+        if (fields == 0)
+            number = !name.empty() && (std::string_view("0123456789+-.").find(name.front()) != std::string_view::npos);
+        y = y || name == "yPlus" || name == "yPlus [-]";
+        area = area || name == "Area";
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    // A ParaView header quotes its names and holds more than two columns; an unquoted pair of
+    // names is the two-column line that the old text describes.
+    const bool names = !number && (quoted || fields >= 2);   // fields counts the commas
+    if (names && !(y && area)) {
+        const char *missing = y ? "no Area column" : area ? "no yPlus column" : "no yPlus and no Area column";
+        return std::string(missing) +
+               ": export the yPlus and Area arrays (Cell Size filter) with ParaView's \"Save Data\"; "
+               "this file's first line is '" + shownLine(firstLine) + "'.";
+    }
     return "The first line of the file must be 'yPlus,Area' or 'yPlus [-],Area' and this files' "
            "first line is '" +
            shownLine(firstLine) + "'.";

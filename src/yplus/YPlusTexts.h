@@ -19,6 +19,8 @@ std::string poiNotANumberMessage(int index, const std::string &boxText);
 // The order message when some POI is below the one before it; nullopt when the order is good.
 std::optional<std::string> poiOrderMessage(const PoiSet &pois);
 
+// The refusal of a first line that names no y+ or no area column: which one it lacks when the line
+// names one of them or is a list of other names, else that it must be 'yPlus,Area'.
 std::string wrongFirstLineMessage(const std::string &firstLine);
 // Names the line (counted from 1) and shows up to 80 characters of it.
 std::string badDataLineMessage(const std::string &fileName, BadLine bad, int64_t lineNumber,

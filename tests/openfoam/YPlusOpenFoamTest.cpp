@@ -28,7 +28,7 @@ fs::path caseScript()
     return fs::path(KORVANE_SOURCE_DIR) / "scripts" / "openfoam-case.sh";
 }
 
-class AirFoil2D : public ::testing::Test {
+class YPlusOpenFoamTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -89,7 +89,7 @@ protected:
 
 } // namespace
 
-TEST_F(AirFoil2D, BinaryCaseAsTheSolverWroteIt)
+TEST_F(YPlusOpenFoamTest, BinaryCaseAsTheSolverWroteIt)
 {
     const auto faces = CaseWallFaces::read(casePath().string(), "latest", {});
     EXPECT_EQ(faces.patches, std::vector<std::string>{"walls"});
@@ -100,7 +100,7 @@ TEST_F(AirFoil2D, BinaryCaseAsTheSolverWroteIt)
                                     "binary at " + time);
 }
 
-TEST_F(AirFoil2D, DecomposedCompressedAndAscii)
+TEST_F(YPlusOpenFoamTest, DecomposedCompressedAndAscii)
 {
     const std::string latest = *CaseWallFaces::latestYPlusTime(casePath().string());
     const auto expected = oracle(latest);

@@ -73,6 +73,24 @@ TEST(YPlusTexts, RefusalMessages)
               "files' first line is 'yplus,area'.");
     // A first line that is a whole binary file is not shown in full.
     EXPECT_LT(wrongFirstLineMessage(std::string(100000, 'x')).size(), 400u);
+    // A line of names (ParaView's export of other arrays) is told the name it lacks; the old text
+    // stays for the two-column line it describes and for data in line 1.
+    const std::string howTo = ": export the yPlus and Area arrays (Cell Size filter) with ParaView's \"Save Data\"; ";
+    const struct {
+        const char *line;
+        std::string message;
+    } lines[] = {
+        {"\"yPlus\",\"p\"", "no Area column" + howTo + "this file's first line is '\"yPlus\",\"p\"'."},
+        {"\"Points:0\",\"Area\",\"Normals:0\"", "no yPlus column" + howTo + "this file's first line is '\"Points:0\",\"Area\",\"Normals:0\"'."},
+        {"p,U:0,U:1", "no yPlus and no Area column" + howTo + "this file's first line is 'p,U:0,U:1'."},
+        {"\"p\"", "no yPlus and no Area column" + howTo + "this file's first line is '\"p\"'."},
+        {"\"yPlus [-]\"", "no Area column" + howTo + "this file's first line is '\"yPlus [-]\"'."},
+        {"Yplus,Area", wrongFirstLineMessage("yplus,area").replace(99, 10, "Yplus,Area")},
+        {"yplus,area", wrongFirstLineMessage("yplus,area")},
+        {"1,2,3", "The first line of the file must be 'yPlus,Area' or 'yPlus [-],Area' and this files' first line is '1,2,3'."},
+    };
+    for (const auto &l : lines)
+        EXPECT_EQ(wrongFirstLineMessage(l.line), l.message) << l.line;
 
     YPlusRun run;
     run.outcome = YPlusRun::Outcome::NoDataLines;
