@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/YPlusFrm.h"
+#include "monitor/FolderWatch.h"
 #include "common/Locale.h"
 #include "results/RForm.h"
 #include "support/ScriptedDialogs.h"
@@ -44,6 +45,8 @@ struct Session {
         w->CSVlookTimer->stop();
         w->show();
         w->minWhileMon->setChecked(false);
+        // The quiet period has tests of its own; here a dropped file settles on its second tick.
+        w->folderWatch().setQuietPeriod({});
         w->MAitsTB->setText("5");
         w->PEitsTB->setText("10");
         fs::create_directories(coeffs.parent_path());

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "app/YPlusFrm.h"
+#include "monitor/FolderWatch.h"
 #include "results/PlotDriver.h"
 #include "results/RForm.h"
 #include "scrollbar/CStdScrollBar.h"
@@ -59,6 +60,8 @@ struct Main {
         w->CSVlookTimer->stop();
         w->show();
         w->minWhileMon->setChecked(false);
+        // The quiet period has tests of its own; here a dropped file settles on its second tick.
+        w->folderWatch().setQuietPeriod({});
         settle();
     }
     // A residual file dropped and analysed: the results window shows it.
