@@ -52,6 +52,9 @@ public:
     // no rows for an unknown name.
     monitor::ReadFile readFile(const std::string &name) const;
 
+    // The files the data set's rows come from (none for an unknown name).
+    std::vector<std::filesystem::path> dataSetFiles(const std::string &name) const;
+
 private:
     struct FileEntry {
         std::unique_ptr<DataFileReader> reader;
