@@ -159,7 +159,7 @@ RunStopper::Event RunStopper::watch(const CaseFollower &follower, const std::vec
         return {};
 
     // Only a case that is being written, with data sets of its own, is stopped.
-    TimePoint newest{};
+    std::optional<TimePoint> newest;
     for (const auto &[name, file] : dataSets)
         for (const fs::path &path : follower.dataSetFiles(name)) {
             if (!inside(path, case_ / "postProcessing"))
@@ -169,9 +169,9 @@ RunStopper::Event RunStopper::watch(const CaseFollower &follower, const std::vec
             std::error_code ec;
             const TimePoint t = fs::last_write_time(path, ec);
             if (!ec)
-                newest = std::max(newest, t);
+                newest = newest ? std::max(*newest, t) : t;
         }
-    if (now - newest > kRunning)
+    if (!newest || now - *newest > kRunning)
         return finish(Phase::Refused,
                       "Korvane did not stop the run: " + ruleText() + " holds at iteration " +
                           std::to_string(judgement_.iteration) +

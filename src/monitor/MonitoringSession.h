@@ -13,12 +13,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "monitor/FolderWatch.h"
 #include "monitor/LocalDate.h"
 #include "monitor/MonParms.h"
 #include "monitor/DataSet.h"
+#include "foam/RunStopper.h"
+#include "stability/StopRule.h"
 
 namespace korvane::foam {
 class CaseFollower;
@@ -107,6 +110,20 @@ public:
     // The data set of the case shown in the held data set; empty when none is.
     const std::string &chosenDataSet() const { return chosen_; }
 
+    // ---- Ending the followed run once it is stable: asked for each time (following another
+    // case, or none, forgets it). Refused with the message when the followed path is not in a
+    // case folder or its controlDict cannot be edited; otherwise every caseTick judges the rule
+    // and reports what happened through takeStopEvent().
+    TickOutcome stopWhenStable(stability::StopRule rule, const MonParmTexts &boxes);
+    void cancelStop() { stopper_.reset(); }
+    // The stop asked for, while it watches or waits for the solver; null before and after.
+    const foam::RunStopper *stopper() const
+    {
+        return stopper_ && !stopper_->finished() ? stopper_.get() : nullptr;
+    }
+    // What the stop did in the last caseTick (kind None when nothing), handed over once.
+    foam::RunStopper::Event takeStopEvent() { return std::exchange(stopEvent_, {}); }
+
 private:
     enum class Source { Folder, CommandLine };
     // Reads and analyses `path` into a new data set; Analysed when it replaced the held one.
@@ -133,6 +150,8 @@ private:
     std::string chosen_;
     std::vector<CaseEntry> entries_;
     std::string entryLengths_;   // the MA and window lengths the entries were judged with
+    std::unique_ptr<foam::RunStopper> stopper_;
+    foam::RunStopper::Event stopEvent_;
 };
 
 // What is said of a data set that holds no value (every probe outside the mesh).

@@ -122,7 +122,7 @@ TEST(ControlDictEdit, RefusesWhatItCannotEditSafely)
         {replaced(kAirFoil, "runTimeModifiable true;", "runTimeModifiable false;"), "runTimeModifiable is not on"},
         {replaced(kAirFoil, "runTimeModifiable true;", "runTimeModifiable no;"), "runTimeModifiable is not on"},
         {replaced(kAirFoil, "runTimeModifiable true;", "// runTimeModifiable true;"), "runTimeModifiable is not set"},
-        {replaced(kAirFoil, "deltaT          1;", "deltaT          1"), "cannot be read as an OpenFOAM dictionary"},
+        {replaced(kAirFoil, "deltaT          1;", "deltaT 1; /* note"), "cannot be read as an OpenFOAM dictionary"},
     };
     for (const auto &[text, says] : cases) {
         const WriteNowEdit edit = planWriteNow(text);

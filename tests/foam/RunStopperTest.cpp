@@ -46,17 +46,18 @@ struct RunningCase {
     TempDir dir;
     fs::path folder = dir.path() / "airFoil2D";
     fs::path data = folder / "postProcessing" / "forceCoeffs" / "0" / "coefficient.dat";
-    CaseFollower follower{folder};
     RunStopper stopper{folder, {{{kCoeffs, "Cd"}, {kCoeffs, "Cl"}}, 0}, boxes()};
     RunStopper::TimePoint t0 = RunStopper::Clock::now() - 1s;
+    std::optional<CaseFollower> follower;   // once the case is there
 
-    explicit RunningCase(double cl = 1.0)
+    RunningCase()
     {
         writeText(controlDictPath(folder), kControlDict);
         fs::create_directories(folder / "0");
-        writeText(data, "# Force coefficients\n# Time\tCd\tCl\n" + rows(1, 30, cl));
+        writeText(data, "# Force coefficients\n# Time\tCd\tCl\n" + rows(1, 30, 1.0));
+        follower.emplace(folder);
     }
-    RunStopper::Event tick(std::chrono::seconds after) { return stopper.tick(follower, follower.tick(), t0 + after); }
+    RunStopper::Event tick(std::chrono::seconds after) { return stopper.tick(*follower, follower->tick(), t0 + after); }
 };
 
 const std::string kRequested = "Stop requested at iteration 30 (Cd, Cl within 1% over 10 iterations)";
@@ -115,7 +116,7 @@ TEST(RunStopper, SaysWhenTheSolverDoesNotReact)
 
 TEST(RunStopper, WaitsWhileTheRuleDoesNotHold)
 {
-    RunningCase run(1.0);
+    RunningCase run;
     // Cl jumps by 5 % at iteration 25: outside 1 % until the window has passed the jump.
     writeText(run.data, "# Time\tCd\tCl\n" + rows(1, 24, 1.0) + rows(25, 31, 1.05));
     EXPECT_EQ(run.tick(0s).kind, RunStopper::Event::Kind::None);
