@@ -103,6 +103,10 @@ public:
     // with a message when the path cannot be followed.
     bool followCase(const std::string &path);
     void WatchCase_Click();
+    // The results window's stop control (YPlusFrmStop.cpp): asks for the columns and the range
+    // and hands the rule to the monitoring session, or cancels it.
+    void StopWhenStable_Click();
+    void CancelStop_Click();
     // The histogram panel's picture into a PNG file the user chooses, or onto the clipboard.
     void SavePicture_Click();
     void CopyPicture_Click();
@@ -181,6 +185,8 @@ private:
     void followCaseTick(const monitor::MonParmTexts &boxes);
     void showCaseEntries();
     void chooseDataSet(const std::string &name);
+    // What the stop of the followed run did in the last tick, into the control and the note.
+    void showStopState();
     results::BandBoxes bandBoxes() const;
     // Opens a help document with the desktop's viewer; without one, a picture or text is shown
     // in a window of the program (when showItself).
@@ -207,6 +213,7 @@ private:
     bool applyingParms_ = false;  // an APPLY runs: the tick analyses the held data again
     bool settingParms_ = false;   // the boxes are being set by the program, not typed
     bool unloaded_ = false;
+    std::string stopLog_;         // the stop's decisions and outcomes in this case, for the note
 };
 
 } // namespace korvane::app

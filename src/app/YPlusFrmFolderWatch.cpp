@@ -13,6 +13,7 @@
 #include "monitor/NumberTexts.h"
 #include "results/PlotDriver.h"
 #include "results/RForm.h"
+#include "results/StopControl.h"
 #include "ui/Dialogs.h"
 #include "ui/PictureLabel.h"
 #include "ui/QtLocale.h"
@@ -27,6 +28,8 @@ results::RForm &YPlusFrm::results()
     if (!rForm_) {
         rForm_ = std::make_unique<results::RForm>(session_->data(), [this] { return bandBoxes(); });
         rForm_->onDataSetChosen = [this](const std::string &name) { chooseDataSet(name); };
+        rForm_->stopControl().onStart = [this] { StopWhenStable_Click(); };
+        rForm_->stopControl().onCancel = [this] { CancelStop_Click(); };
         // Pictures and tables are saved where the file browser is.
         rForm_->setDesktop(&dialogs_, &platform_, [this] { return browserFolder(); });
     }
@@ -101,6 +104,12 @@ bool YPlusFrm::followCase(const std::string &path)
         dialogs_.message(o.message);
         return false;
     }
+    // A stop is asked for each case anew.
+    stopLog_.clear();
+    if (rForm_) {
+        rForm_->stopControl().showIdle();
+        rForm_->setStopNote({});
+    }
     CaseLab->setText(ui::qs(path));
     CaseLab->setToolTip(ui::qs(path));
     if (rForm_)
@@ -134,6 +143,7 @@ void YPlusFrm::followCaseTick(const monitor::MonParmTexts &boxes)
     const int32_t previousRows = session_->chosenDataSet().empty() ? 0 : session_->data().nRows;
     bool entriesChanged = false;
     const monitor::TickOutcome o = session_->caseTick(boxes, ui::localDateText, &entriesChanged);
+    showStopState();
     if (entriesChanged || (o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile))
         showCaseEntries();
     if (o.kind != monitor::TickOutcome::Kind::Analysed)

@@ -97,6 +97,7 @@ public:
     void stopFollowingCase();
     bool followingCase() const { return follower_ != nullptr; }
     const std::string &followedCase() const { return followedPath_; }
+    const foam::CaseFollower *caseFollower() const { return follower_.get(); }
     // Reads what the case's files gained. The chosen data set, when it changed, is analysed
     // again (Analysed, newFile false); before one is chosen, the first that can be analysed is
     // (Analysed, newFile true). A data set that cannot be analysed never gives a message: its

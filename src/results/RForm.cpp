@@ -1,4 +1,5 @@
 #include "results/RForm.h"
+#include "results/StopControl.h"
 #include "monitor/Palette.h"
 
 #include <QCloseEvent>
@@ -96,6 +97,7 @@ void RForm::writeHeader()
     view_.newDataSet = true;
     load();
     text_->writeHeader();
+    stopNoteStart_ = -1;
     openCSVtimer->start();
 }
 
@@ -103,6 +105,7 @@ void RForm::writeResultsTable()
 {
     load();
     text_->appendResultsTable();
+    appendStopNote();
 }
 
 void RForm::showResults()
@@ -138,6 +141,7 @@ void RForm::setDataSets(const std::vector<std::string> &names,
             DataSetBox->setCurrentIndex(static_cast<int>(i));
     }
     DataSetBox->setVisible(!names.empty());
+    stopControl_->setVisible(!names.empty());
     if (wasShown != !names.empty() && loaded_)
         resizeResults();
 }
@@ -147,6 +151,7 @@ void RForm::showGrownResults(int32_t previousRows)
     load();
     text_->writeHeader();
     text_->appendResultsTable();
+    appendStopNote();
     if (view_.nPlotCol == 0)
         return;
     const std::optional<double> left = labNumber(LeftLab), right = labNumber(RightLab);

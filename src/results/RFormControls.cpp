@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "results/RForm.h"
+#include "results/StopControl.h"
 #include "monitor/Palette.h"
 #include "ui/AccessibleValue.h"
 #include "scrollbar/ScrollInfoBar.h"
@@ -72,6 +73,8 @@ void RForm::createControls()
     DataSetBox->setFont(designedFont(this, "Arial", 8.25, true));
     place(DataSetBox, {0, 0, 19350, 330});
     DataSetBox->hide();
+    stopControl_ = new StopControl(this);
+    stopControl_->hide();
 
     createRangeRow();
 

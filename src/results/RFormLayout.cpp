@@ -8,6 +8,7 @@
 
 #include "results/PlotView.h"
 #include "results/RForm.h"
+#include "results/StopControl.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
 #include "ui/PictureShape.h"
@@ -134,8 +135,13 @@ void RForm::resizeResults()
     {
         // A followed case's chooser takes the top of the results text's place.
         const double chooser = DataSetBox->isHidden() ? 0 : twips(DataSetBox).Height;
-        twipsOf(DataSetBox).Width = Width() - 2 * nResFrameW;
+        // The stop control shares the chooser's row.
+        const double row = Width() - 2 * nResFrameW;
+        twipsOf(DataSetBox).Width = stopControl_->isHidden() ? row : row * 0.55;
         applyTwips(DataSetBox);
+        const QRect box = DataSetBox->geometry();
+        stopControl_->setGeometry(box.right() + 1, box.top(),
+                                  ui::twipsToPixels(row) - box.width(), box.height());
         TwipsRect &text = twipsOf(rTB);
         text.Top = chooser;
         text.Height = 2325 - chooser;
