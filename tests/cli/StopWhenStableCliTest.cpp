@@ -88,6 +88,7 @@ TEST(StopWhenStableCli, RefusesWithAReason)
     writeText(c / "system" / "controlDict", kControlDict);
     const CliResult bad = runCli("stability " + path + " --follow --stop-when-stable --watch Cd --rounds 0");
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_EQ(bad.err, "--watch: 'Cd' is no DATASET:COLUMN (for example forceCoeffs/coefficient.dat:Cd)\n");
+    EXPECT_EQ(bad.err.rfind("--watch: 'Cd' is no DATASET:COLUMN (for example forceCoeffs/coefficient.dat:Cd)\nusage:", 0), 0u)
+        << bad.err;
     EXPECT_EQ(readFile(c / "system" / "controlDict"), kControlDict);
 }
