@@ -3,6 +3,7 @@
 // mesh-log panels laid over the window when used.
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +41,7 @@ struct TickOutcome;
 } // namespace korvane::monitor
 
 namespace korvane::results {
+class StopRuleDialog;
 class RForm;
 struct BandBoxes;
 } // namespace korvane::results
@@ -107,6 +109,9 @@ public:
     // and hands the rule to the monitoring session, or cancels it.
     void StopWhenStable_Click();
     void CancelStop_Click();
+    // Shows the dialog of the stop's columns and range; true when it was accepted. Tests answer
+    // it themselves; by default it is shown modally over the results window.
+    std::function<bool(results::StopRuleDialog &)> runStopDialog;
     // The histogram panel's picture into a PNG file the user chooses, or onto the clipboard.
     void SavePicture_Click();
     void CopyPicture_Click();

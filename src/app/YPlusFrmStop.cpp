@@ -30,7 +30,7 @@ void YPlusFrm::StopWhenStable_Click()
     }
     const monitor::MonParmTexts boxes = parameterBoxes();
     results::StopRuleDialog dialog(dataSets, session_->chosenDataSet(), boxes.pct, &results());
-    if (dialog.exec() != QDialog::Accepted)
+    if (!(runStopDialog ? runStopDialog(dialog) : dialog.exec() == QDialog::Accepted))
         return;
     const monitor::TickOutcome o = session_->stopWhenStable(dialog.rule(), boxes);
     if (o.kind == monitor::TickOutcome::Kind::Refused) {

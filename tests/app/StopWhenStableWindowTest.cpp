@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <fstream>
 #include <functional>
 
@@ -69,13 +68,11 @@ struct FollowedCase {
     void chooseRule(const std::function<void(results::StopRuleDialog &)> &answer)
     {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<results::StopRuleDialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
+        w->runStopDialog = [&](results::StopRuleDialog &d) {
             seen = true;
-            answer(*d);
-            d->accept();
-        });
+            answer(d);
+            return true;
+        };
         control().StopWhenStable->click();
         EXPECT_TRUE(seen);
     }
@@ -139,12 +136,13 @@ TEST(StopWhenStableWindow, CancelledRuleNeverActs)
     FollowedCase c(0.5);   // Cl moved by 40 % within the window: not stable
     c.chooseRule([](results::StopRuleDialog &d) { d.Range->setCurrentIndex(2); });
     c.w->CSVlookTimer_Timer();
-    EXPECT_EQ(c.control().StopRuleLab->text(), "Stops the run when Cd, Cl within 3.2% over 10 iterations");
-    EXPECT_NE(c.control().StopRuleLab->toolTip().indexOf("Cl: 29.% (not within 3.2%)"), -1)
+    EXPECT_EQ(c.control().StopRuleLab->text().toStdString(), "Stops the run when Cd, Cl within 4% over 10 iterations");
+    EXPECT_NE(c.control().StopRuleLab->toolTip().indexOf("Cl: 29% (not within 4%)"), -1)
         << c.control().StopRuleLab->toolTip().toStdString();
     c.control().CancelStop->click();
     EXPECT_TRUE(c.control().StopWhenStable->isVisible());
-    EXPECT_TRUE(c.text().endsWith("\r\nStop cancelled: Cd, Cl within 3.2% over 10 iterations.\r\n"))
+    EXPECT_FALSE(c.control().CancelStop->isVisible());
+    EXPECT_TRUE(c.text().endsWith("\r\nStop cancelled: Cd, Cl within 4% over 10 iterations.\r\n"))
         << c.text().toStdString();
     c.w->CSVlookTimer_Timer();
     EXPECT_EQ(test::readFile(c.caseDir / "system" / "controlDict"), kControlDict);
