@@ -11,7 +11,7 @@
 #include <regex>
 #include <thread>
 
-#include "foam/FoamFixtures.h"
+#include <fstream>
 #include "support/CliRunner.h"
 
 extern char **environ;
@@ -22,9 +22,13 @@ using korvane::test::TempDir;
 using korvane::test::quoted;
 using korvane::test::readFile;
 using korvane::test::runCli;
-using korvane::test::writeText;
 
 namespace {
+
+void writeText(const fs::path &file, const std::string &text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 const fs::path kScript = fs::path(KORVANE_SOURCE_DIR) / "scripts" / "openfoam-case.sh";
 
