@@ -87,7 +87,7 @@ int follow(long rows)
             const auto changed = follower.tick();
             monitor::ReadFile read = follower.readFile(changed.at(0));
             const double t1 = cpuSeconds();
-            session.analyseReadFile(std::move(read), boxes);
+            session.analyseReadFile(std::move(read), *monitor::checkMonParms(boxes).values);
             const double t2 = cpuSeconds();
             tickCpu += t1 - t0;
             analysisCpu += t2 - t1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/YPlusFrm.h"
+#include "monitor/FolderWatch.h"
 #include "monitor/MonParms.h"
 #include "monitor/MonitoredFile.h"
 #include "monitor/NumberTexts.h"
@@ -29,6 +30,7 @@ namespace {
 
 struct QuietDialogs : korvane::ui::Dialogs {
     void message(const std::string &text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
+    bool addToOpenMessage(const std::string &) override { return false; }
     Answer askYesNo(const std::string &) override { return Answer::No; }
     std::string input(const std::string &, const std::string &d) override { return d; }
     std::string chooseFolder(const std::string &, const std::string &) override { return {}; }
@@ -85,6 +87,8 @@ int main(int argc, char **argv)
     window.CSVlookTimer->stop();
     window.show();
     window.minWhileMon->setChecked(false);
+    // The tick that reads is timed here; the quiet period before it is added in the summary.
+    window.folderWatch().setQuietPeriod({});
     window.BeginMonitoring_Click();
 
     std::vector<double> shown, core;
@@ -103,7 +107,7 @@ int main(int argc, char **argv)
         fs::copy_file(source, folder / "alone.csv", fs::copy_options::overwrite_existing);
         const auto c0 = Clock::now();
         korvane::monitor::readMonitoredFile(data, (folder / "alone.csv").string());
-        korvane::monitor::DoResultsHeader(data, boxes);
+        korvane::monitor::DoResultsHeader(data, *korvane::monitor::checkMonParms(boxes).values);
         korvane::stability::AnalyseStability(
             data, korvane::monitor::BandLimits(korvane::monitor::rangePercents(boxes)));
         core.push_back(ms(Clock::now() - c0));
@@ -112,8 +116,8 @@ int main(int argc, char **argv)
     std::printf("tick that reads, analyses and shows: median %.0f ms\n", median(shown));
     std::printf("read and analyse alone:              median %.0f ms\n", median(core));
     std::printf("window work on top (table, plot):    %.0f ms\n", median(shown) - median(core));
-    std::printf("worst case from landing to shown: up to 2 ticks of 1000 ms (seen, then settled) + %.0f ms\n",
-                median(shown));
+    std::printf("worst case from landing to shown: the quiet period of %lld s + up to 2 ticks of 1000 ms + %.0f ms\n",
+                static_cast<long long>(korvane::monitor::kQuietPeriod.count()), median(shown));
     fs::remove_all(folder);
     return 0;
 }

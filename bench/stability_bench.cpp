@@ -1,7 +1,8 @@
 // Speed of the stability analysis on a "force" data set of 30 columns x 100 000 iterations with
 // a moving average over 50 and a stability window of 500 iterations: the whole analysis with the
 // window extremes from monotonic queues against the same analysis with the full window scan,
-// and the parts on their own.
+// the whole analysis for other lengths of the moving average and the window, and the parts on
+// their own.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -44,8 +45,31 @@ void runAnalysis(benchmark::State &state, WindowExtremesFn extremes)
 
 void BM_AnalyseStability_Queues(benchmark::State &state) { runAnalysis(state, windowExtremes); }
 void BM_AnalyseStability_FullScan(benchmark::State &state) { runAnalysis(state, windowExtremesScan); }
-BENCHMARK(BM_AnalyseStability_Queues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseStability_Queues)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_AnalyseStability_FullScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole analysis with a moving average over N = range(0) and a stability window of
+// L = range(1) iterations: exact trends and window extremes cost the same whatever N and L are.
+void BM_AnalyseStability_Lengths(benchmark::State &state)
+{
+    DataSet &d = dataSet();
+    const int16_t keepN = d.nMAits, keepL = d.nPEits;
+    d.nMAits = static_cast<int16_t>(state.range(0));
+    d.nPEits = static_cast<int16_t>(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        recreateAnalysisTables(d);
+        state.ResumeTiming();
+        AnalyseStability(d, BandLimits(kDefaults));
+        benchmark::DoNotOptimize(d.CellText.data());
+    }
+    d.nMAits = keepN;
+    d.nPEits = keepL;
+    state.SetItemsProcessed(state.iterations() * int64_t{d.nCols} * d.nRows);
+}
+BENCHMARK(BM_AnalyseStability_Lengths)
+    ->Args({50, 500})->Args({5000, 500})->Args({50, 50})->Args({50, 5000})
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The table re-creation that precedes every analysis.
 void BM_RecreateAnalysisTables(benchmark::State &state)

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include "app/FormControls.h"
 #include "app/HistogramPainter.h"
@@ -30,6 +31,7 @@ HistogramPanel::HistogramPanel(QWidget *parent)
 {
     setObjectName("Frame1_0");
     resize(kDesignedSize);
+    setMinimumSize(kMinimumPictureSize);
 
     pLab[6] = label(this, "pLab_6", "Num Faces", {170, 20, 150, 20});
     pLab[7] = label(this, "pLab_7", "% of surface", {326, 20, 100, 20});
@@ -80,6 +82,16 @@ HistogramPanel::HistogramPanel(QWidget *parent)
     ui::markValueLabel(FilenameLab);
     FilenameLab->setAccessibleName("Analysed file");
     placePictures(kDesignedSize);
+}
+
+void HistogramPanel::resizeEvent(QResizeEvent *event)
+{
+    QGroupBox::resizeEvent(event);
+    placePictures(size());
+    if (shown_) {
+        drawBandBars(*pb, shown_->bandFrac, shown_->bandAvg);
+        drawPoiAxis(*pbt, shown_->poiTexts);
+    }
 }
 
 void HistogramPanel::placePictures(QSize size)

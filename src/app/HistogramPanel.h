@@ -57,6 +57,10 @@ public:
     ui::PictureArea *pb = nullptr, *pbt = nullptr;
     QLabel *FilenameLab = nullptr;
 
+protected:
+    // The bars, the axis and the name take the room a larger panel has, drawn again for it.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     // Places the bars, the axis and the file name for a panel of that size.
     void placePictures(QSize size);

@@ -9,12 +9,15 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QSettings>
+#include <QScrollArea>
 #include <QWindow>
 #include <QTimer>
 #include <filesystem>
 
-#include "app/ClickLabel.h"
+#include "ui/WrapButton.h"
 #include "common/TextFile.h"
 #include "common/TextRoutines.h"
 #include "ui/Dialogs.h"
@@ -40,6 +43,7 @@ YPlusFrm::YPlusFrm(ui::Dialogs &dialogs, ui::Platform &platform, QWidget *parent
     createControls();
     connectHandlers();
     Form_Load();
+    fitToScreen();
     // Placed before the platform window exists: a position given now counts for the frame, so
     // the window manager puts the title bar, not the client area, at the top of the screen.
     // The first activation places it again, as designed.
@@ -66,7 +70,7 @@ void YPlusFrm::connectHandlers()
     connect(HowTo[1], &QPushButton::clicked, this, [this] { HowTo_Click(1); });
     connect(ViewReadMe, &QPushButton::clicked, this, &YPlusFrm::ViewReadMe_Click);
     connect(ShowHelpimage, &QCheckBox::clicked, this, &YPlusFrm::ShowHelpimage_Click);
-    connect(Monitoring, &ClickLabel::clicked, this, &YPlusFrm::Monitoring_Click);
+    connect(Monitoring, &QPushButton::clicked, this, &YPlusFrm::Monitoring_Click);
     connectMonitoringHandlers();
     connect(CSVlookTimer, &QTimer::timeout, this, &YPlusFrm::CSVlookTimer_Timer);
     connect(CloseMonFrame, &QPushButton::clicked, this, &YPlusFrm::CloseMonFrame_Click);
@@ -86,6 +90,13 @@ void YPlusFrm::Form_Load()
     // A portable program starts its browser in its own folder; an installed one where it was
     // started (a case folder, or the home folder from the desktop menu).
     startFolder_ = paths_.portable() ? folder : platform_.currentFolder();
+    if (paths_.portable()) {
+        // Qt's own remembered state (the file chooser's history) stays beside the program too:
+        // a portable program writes nothing outside its folder and the folders the user picks.
+        const QString own = ui::qs(paths_.settingsFolder().string());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, own);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, own);
+    }
     if (startFolder_.empty())
         startFolder_ = "/";
     File1->setPath(ui::qs(startFolder_));
@@ -96,12 +107,20 @@ void YPlusFrm::Form_Load()
     showDropFolder();
 
     // The archive folder of the folder watch. A folder that has it has been used before and
-    // keeps its monitoring parameters; on the first run it is made and the boxes stay as designed.
+    // keeps its monitoring parameters; on the first run it is made and the boxes show the
+    // defaults (the same as the command line's, so that a file gives the same table in both).
     // A folder that cannot be made is reported when monitoring is switched on.
     bool usedBefore = false;
     (void)paths_.makeDropFolder(&usedBefore);
-    if (usedBefore)
+    if (usedBefore) {
         LoadMonParms();
+    } else {
+        monitor::MonParmTexts boxes = monitor::defaultMonParmTexts();
+        boxes.minWhileMon = parameterBoxes().minWhileMon;   // the check box stays as designed
+        settingParms_ = true;
+        setParameterBoxes(boxes);
+        settingParms_ = false;
+    }
     if (!paths_.missingDropFolder().empty())
         dialogs_.message("The drop folder '" + paths_.missingDropFolder().string() +
                          "' was not found.\r\nNew csv files are monitored in '" +
@@ -116,7 +135,27 @@ std::optional<std::string> YPlusFrm::writeSettingsFile(const std::string &name,
     return writeTextFile(paths_.settingsFile(name).string(), text);
 }
 
-int YPlusFrm::designedClientHeight() const { return 740; }
+void YPlusFrm::fitToScreen()
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    // The frame the window manager adds; until the window is shown, room for a title bar.
+    const QRect frame = frameGeometry(), inner = geometry();
+    const int frameW = isVisible() ? frame.width() - inner.width() : 8;
+    const int frameH = isVisible() ? frame.height() - inner.height() : 40;
+    const QSize fits(std::min(width(), area.width() - frameW),
+                     std::min(height(), area.height() - frameH));
+    if (fits != size())
+        resize(fits);
+}
+
+void YPlusFrm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placePanels();
+}
 
 void YPlusFrm::showEvent(QShowEvent *event)
 {
@@ -150,11 +189,8 @@ void YPlusFrm::Form_Activate()
     shell_.fFullHeight =
         static_cast<float>(shell_.nCaptionH + height() * tpy + shell_.nFrameH);
 
-    MonitoringFrame->move(0, 0);
-    MeshLogFrame->setGeometry(0, 0, width(), height());
-    const QPoint logPos = MeshLogLab->pos();
-    MeshLogLab->resize(MeshLogFrame->width() - 2 * logPos.x(),
-                       MeshLogFrame->height() - logPos.y() - logPos.x());
+    fitToScreen();
+    placePanels();
 
     restorePois();
 }
@@ -181,7 +217,8 @@ void YPlusFrm::restorePois()
 {
     const std::string lastPath = paths_.settingsFile(yplus::kPoisLastFile).string();
     if (Exists(lastPath)) {
-        if (auto last = yplus::readPoisLast(lastPath)) {
+        auto last = yplus::readPoisLast(lastPath);
+        if (last && !poiFileRefused(lastPath, last->pois)) {
             setPoiTexts(last->pois);
             shell_.sLastDir = last->folder;
             shell_.sLastDrive = last->drive;
@@ -203,11 +240,20 @@ bool YPlusFrm::loadPoiDefaultsFile()
     const std::string path = paths_.settingsFile(yplus::kPoisDefaultsFile).string();
     if (!Exists(path))
         return false;
-    if (auto defaults = yplus::readPoisDefaults(path))
+    auto defaults = yplus::readPoisDefaults(path);
+    if (defaults && !poiFileRefused(path, *defaults))
         setPoiTexts(*defaults);
     else
         setToTolvarsDefaults();
     return true;
+}
+
+bool YPlusFrm::poiFileRefused(const std::string &path, const std::array<std::string, 6> &texts)
+{
+    const auto refusal = yplus::poiTextsRefusal(texts);
+    if (refusal)
+        dialogs_.message("The POIs in '" + path + "' were not loaded:" + "\r\n" + *refusal);
+    return refusal.has_value();
 }
 
 void YPlusFrm::setPoiTexts(const std::array<std::string, 6> &texts)
@@ -232,8 +278,14 @@ void YPlusFrm::Form_Unload()
         boxes[k] = ui::ss(pVal[k]->text());
     const std::string text =
         yplus::poisLastText(boxes, ui::ss(Dir1->path()), ui::ss(Drive1->drive()));
-    // A failed write keeps the old file; there is no one left to tell.
-    (void)writeSettingsFile(yplus::kPoisLastFile, text);
+    // A failed write keeps the old file; the user is told before the window goes, and the
+    // program's exit status says so.
+    if (auto failure = writeSettingsFile(yplus::kPoisLastFile, text)) {
+        settingsLost_ = true;
+        dialogs_.message("The POIs and the folder of this run could not be saved in '" +
+                         paths_.settingsFile(yplus::kPoisLastFile).string() + "': " + *failure +
+                         ".\r\nThe file keeps those of an earlier run.");
+    }
     CSVlookTimer->stop();
     for (auto &[file, window] : documents_)
         window->close();
@@ -266,7 +318,14 @@ std::string YPlusFrm::browserFolder() const { return ui::ss(Dir1->path()); }
 
 void YPlusFrm::Drive1_Change() { Dir1->setPath(Drive1->drive()); }
 
-void YPlusFrm::Dir1_Change() { File1->setPath(Dir1->path()); }
+void YPlusFrm::Dir1_Change()
+{
+    File1->setPath(Dir1->path());
+    // True only where it is: the program's own folder.
+    std::error_code ec;
+    const bool own = std::filesystem::equivalent(ui::ss(Dir1->path()), shell_.sAppDir, ec);
+    Label2->setText(own ? kFoundInProgramFolder : kFoundInFolder);
+}
 
 void YPlusFrm::pVal_GotFocus(int index)
 {
@@ -336,23 +395,26 @@ void YPlusFrm::openHelpDocument(const std::string &file, bool showItself)
 
 void YPlusFrm::ShowHelpimage_Click()
 {
-    const int h = ShowHelpimage->isChecked() ? MonPic->y() + MonPic->height() : MonPic->y();
-    MonitoringFrame->resize(MonitoringFrame->width(), h);
     setYplusFrmToMonFra();
 }
 
 void YPlusFrm::setYplusFrmToMonFra()
 {
     setWindowTitle(ui::qs(shell_.sVersionCaption));
-    // The client area shows exactly the monitoring panel.
-    setFixedHeight(MonitoringFrame->height());
+    // The window shows the monitoring panel, as tall as the panel (with or without its picture).
+    if (heightBeforePanel_ == 0)
+        heightBeforePanel_ = height();
+    resize(width(), ShowHelpimage->isChecked() ? MonPic->y() + MonPic->height() : MonPic->y());
+    placePanels();
 }
 
 void YPlusFrm::CloseMonFrame_Click()
 {
     setWindowTitle(ui::qs(shell_.sVersionCaption + shell_.sCaptionHint));
     MonitoringFrame->hide();
-    setFixedHeight(designedClientHeight());
+    if (heightBeforePanel_ > 0)
+        resize(width(), heightBeforePanel_);
+    heightBeforePanel_ = 0;
 }
 
 void YPlusFrm::MeshLog_Click()

@@ -3,11 +3,13 @@
 // mesh-log panels laid over the window when used.
 #include <QWidget>
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/HistogramPanel.h"
 #include "app/ShellState.h"
@@ -21,6 +23,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 namespace korvane::ui {
@@ -32,11 +35,14 @@ class FileList;
 class PictureArea;
 class Platform;
 class TextBox;
+class WrapButton;
 } // namespace korvane::ui
 
 namespace korvane::monitor {
+class FolderWatch;
 class MonitoringSession;
 struct MonParmTexts;
+struct MonParmValues;
 struct TickOutcome;
 } // namespace korvane::monitor
 
@@ -48,8 +54,6 @@ struct BandBoxes;
 
 namespace korvane::app {
 
-class ClickLabel;
-
 class YPlusFrm : public QWidget {
     Q_OBJECT
 public:
@@ -59,7 +63,10 @@ public:
     ShellState &shell() { return shell_; }
     // Where the settings, the help documents and the drop folder are (portable or installed).
     const ProgramPaths &paths() const { return paths_; }
+    // True when closing the window could not save POIs-last.txt (the user was told).
+    bool settingsLost() const { return settingsLost_; }
     monitor::DataSet &monitorData();
+    monitor::FolderWatch &folderWatch();
     bool monitoring() const { return monitoring_; }
     bool applyingParms() const { return applyingParms_; }
 
@@ -112,6 +119,8 @@ public:
     // Shows the dialog of the stop's columns and range; true when it was accepted. Tests answer
     // it themselves; by default it is shown modally over the results window.
     std::function<bool(results::StopRuleDialog &)> runStopDialog;
+    // Stops following the case: its data sets leave the chooser, the rest stays shown.
+    void StopCase_Click();
     // The histogram panel's picture into a PNG file the user chooses, or onto the clipboard.
     void SavePicture_Click();
     void CopyPicture_Click();
@@ -120,6 +129,14 @@ public:
     results::RForm &results();
     bool hasResultsWindow() const { return rForm_ != nullptr; }
 
+    // What Label2 says while the browser shows the program's own folder, and elsewhere.
+    static constexpr const char *kFoundInProgramFolder =
+        "These csv files were found in the directory where this program resides.";
+    static constexpr const char *kFoundInFolder =
+        "These csv files were found in the directory selected below.";
+
+    // The page of the window's own controls, which scrolls in a window smaller than it.
+    QScrollArea *Scroller = nullptr;
     // Controls, named as the program's documentation names them.
     QLabel *Label2 = nullptr, *Label5 = nullptr;
     ui::FileList *File1 = nullptr;
@@ -131,7 +148,7 @@ public:
     QLabel *Label6 = nullptr, *ypMaxLab = nullptr, *Label10 = nullptr, *ypMinLab = nullptr;
     QPushButton *ViewReadMe = nullptr, *SetDefaults = nullptr, *MeshLog = nullptr;
     std::array<QPushButton *, 2> HowTo{};
-    ClickLabel *Monitoring = nullptr;
+    ui::WrapButton *Monitoring = nullptr;
     QTimer *CSVlookTimer = nullptr;
 
     HistogramPanel *Frame1 = nullptr;  // the band table, POI boxes, bars and file name
@@ -148,7 +165,7 @@ public:
     QPushButton *Larger10x = nullptr, *Smaller10x = nullptr;
     QPushButton *DropFolder = nullptr;
     QLabel *DropFolderLab = nullptr;
-    QPushButton *WatchCase = nullptr;
+    QPushButton *WatchCase = nullptr, *StopCase = nullptr;
     QLabel *CaseLab = nullptr;
     QCheckBox *minWhileMon = nullptr, *ShowHelpimage = nullptr;
     QLabel *MonitorLabel1 = nullptr, *Label9 = nullptr, *Label12 = nullptr, *Label13 = nullptr;
@@ -165,6 +182,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -172,6 +190,10 @@ private:
     void createHistogramPanel();
     void createMonitoringPanel();
     void createMeshLogPanel();
+    static ui::WrapButton *wrapButton(QWidget *parent, const char *name, const char *text);
+    void placePanels();
+    // The default size: as designed where the screen has room, else the screen's free area.
+    void fitToScreen();
     void connectHandlers();
     void connectMonitoringHandlers();
     monitor::MonParmTexts parameterBoxes() const;
@@ -180,18 +202,29 @@ private:
     // Writes a settings file, making the settings folder first where needed; the reason when
     // it fails.
     std::optional<std::string> writeSettingsFile(const std::string &name, const std::string &text);
+    bool settingsLost_ = false;   // POIs-last.txt could not be written when the window closed
     void showDropFolder();
     void scaleRanges(bool larger);
     void setMonitoring(bool on);
     // Re-runs the analysis of the data in memory with the parameters just applied.
     void rerunWithAppliedParameters();
     // What came of a tick or a choice: the results window, messages, monitoring switched off.
-    void showOutcome(const monitor::TickOutcome &o, const monitor::MonParmTexts &boxes);
-    void followCaseTick(const monitor::MonParmTexts &boxes);
-    void showCaseEntries();
-    void chooseDataSet(const std::string &name);
+    void showOutcome(const monitor::TickOutcome &o, const monitor::MonParmValues &parms);
+    void followCaseTick(const monitor::MonParmValues &parms);
+    // Every data set of the session into the results window's chooser, the shown one chosen.
+    void showDataSets();
+    void chooseDataSet(const std::string &key);
+    // The body of a timer tick (the folder watch, then a followed case).
+    void watchTick();
+    // A message of the folder watch: shown at once, or after the running tick; while a box is
+    // open, further ones are added to it (named by their file) instead of stacking boxes.
+    void tellAboutFile(const std::string &file, const std::string &text);
+    void showPendingMessages();
+    void showCaseProblems();
     // What the stop of the followed run did in the last tick, into the control and the note.
     void showStopState();
+    // A new case, or none: the stop's control and note start afresh.
+    void forgetStop();
     results::BandBoxes bandBoxes() const;
     // Opens a help document with the desktop's viewer; without one, a picture or text is shown
     // in a window of the program (when showItself).
@@ -200,9 +233,12 @@ private:
     void placeOnScreen(int left);
     void restorePois();
     void setPoiTexts(const std::array<std::string, 6> &texts);
+    // Shows why POIs read from `path` cannot be used (a text that is no number, an order that
+    // decreases); true when they cannot.
+    bool poiFileRefused(const std::string &path, const std::array<std::string, 6> &texts);
     bool loadPoiDefaultsFile();
     std::string browserFolder() const;
-    int designedClientHeight() const;
+    int heightBeforePanel_ = 0;  // the window's height before the monitoring panel took it
 
     ui::Dialogs &dialogs_;
     ui::Platform &platform_;
@@ -214,6 +250,9 @@ private:
     std::unique_ptr<results::RForm> rForm_;
     std::map<std::string, std::unique_ptr<ui::DocumentWindow>> documents_;
     bool bBusy_ = false;
+    std::vector<std::string> caseProblems_;   // shown beside the followed case's name
+    bool messageOpen_ = false;   // a message box of the folder watch is open
+    std::deque<std::pair<std::string, std::string>> pendingMessages_;   // file, text
     bool monitoring_ = false;     // the folder watch's ticks look into the folder
     bool applyingParms_ = false;  // an APPLY runs: the tick analyses the held data again
     bool settingParms_ = false;   // the boxes are being set by the program, not typed

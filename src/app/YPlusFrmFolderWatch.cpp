@@ -3,9 +3,11 @@
 // session to analyse the held data again.
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QTimer>
 #include <cmath>
+#include <iostream>
 
 #include "app/YPlusFrm.h"
 #include "monitor/MonitoringSession.h"
@@ -49,31 +51,72 @@ results::BandBoxes YPlusFrm::bandBoxes() const
 
 monitor::DataSet &YPlusFrm::monitorData() { return session_->data(); }
 
+monitor::FolderWatch &YPlusFrm::folderWatch() { return session_->watch(); }
+
 void YPlusFrm::CSVlookTimer_Timer()
 {
     if (!monitoring_ && !applyingParms_ && !session_->followingCase())
         return;
     if (bBusy_)
-        return;  // a message box of the running tick is open
-    bBusy_ = true;
-    struct ClearBusy {
-        bool &busy;
-        ~ClearBusy() { busy = false; }
-    } clearBusy{bBusy_};
+        return;
+    {
+        bBusy_ = true;
+        struct ClearBusy {
+            bool &busy;
+            ~ClearBusy() { busy = false; }
+        } clearBusy{bBusy_};
+        watchTick();
+    }
+    // After the tick: the folder watch goes on while the user reads the box.
+    showPendingMessages();
+}
 
-    const monitor::MonParmTexts boxes = parameterBoxes();
+void YPlusFrm::tellAboutFile(const std::string &file, const std::string &text)
+{
+    pendingMessages_.push_back({file, text});
+    if (!bBusy_)
+        showPendingMessages();
+}
+
+void YPlusFrm::showPendingMessages()
+{
+    if (messageOpen_) {
+        // One box at a time: what is refused while it is open is listed in it.
+        for (const auto &[file, text] : pendingMessages_)
+            if (!dialogs_.addToOpenMessage(file.empty() ? text : "'" + file + "': " + text))
+                return;   // shown when the open box is closed
+        pendingMessages_.clear();
+        return;
+    }
+    messageOpen_ = true;
+    while (!pendingMessages_.empty()) {
+        const std::string text = pendingMessages_.front().second;
+        pendingMessages_.pop_front();
+        dialogs_.message(text);
+    }
+    messageOpen_ = false;
+}
+
+void YPlusFrm::watchTick()
+{
+    // The boxes are read once, here. While one holds what APPLY would refuse (a box being typed
+    // into), no file is read: the drop folder and the case wait until the boxes are mended.
+    const monitor::MonParmsCheck checked = monitor::checkMonParms(parameterBoxes());
+    if (!checked.values)
+        return;
+    const monitor::MonParmValues &parms = *checked.values;
     if (monitoring_ || applyingParms_) {
-        const monitor::TickOutcome o = applyingParms_ ? session_->apply(boxes, ui::localDateText)
-                                                      : session_->tick(boxes, ui::localDateText);
-        showOutcome(o, boxes);
+        const monitor::TickOutcome o = applyingParms_ ? session_->apply(parms, ui::localDateText)
+                                                      : session_->tick(parms, ui::localDateText);
+        showOutcome(o, parms);
         if (o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile)
             return;   // a csv file of the drop folder is shown; the case waits for the next tick
     }
     if (session_->followingCase() && !applyingParms_)
-        followCaseTick(boxes);
+        followCaseTick(parms);
 }
 
-void YPlusFrm::showOutcome(const monitor::TickOutcome &o, const monitor::MonParmTexts &boxes)
+void YPlusFrm::showOutcome(const monitor::TickOutcome &o, const monitor::MonParmValues &parms)
 {
     using Kind = monitor::TickOutcome::Kind;
     const bool shown = o.kind == Kind::Analysed || (o.kind == Kind::Stopped && o.newFile);
@@ -83,16 +126,18 @@ void YPlusFrm::showOutcome(const monitor::TickOutcome &o, const monitor::MonParm
             r.clearPlot();
         r.writeHeader();
         r.writeResultsTable();
-        if (boxes.minWhileMon != 0)
+        if (parms.minWhileMon != 0)
             showMinimized();
         r.showResults();
     }
     if (o.kind == Kind::Stopped)
         setMonitoring(false);
     if (!o.message.empty())
-        dialogs_.message(o.message);
-    if (shown && o.newFile)
+        tellAboutFile(o.file, o.message);
+    if (shown && o.newFile) {
+        showDataSets();
         results().showNewResults();
+    }
 }
 
 // ---------------------------------------------------------------- a followed OpenFOAM case
@@ -104,18 +149,29 @@ bool YPlusFrm::followCase(const std::string &path)
         dialogs_.message(o.message);
         return false;
     }
+    caseProblems_.clear();
     // A stop is asked for each case anew.
-    stopLog_.clear();
-    if (rForm_) {
-        rForm_->stopControl().showIdle();
-        rForm_->setStopNote({});
-    }
+    forgetStop();
     CaseLab->setText(ui::qs(path));
     CaseLab->setToolTip(ui::qs(path));
+    StopCase->setEnabled(true);
     if (rForm_)
-        rForm_->setDataSets({}, {}, {});
+        showDataSets();   // the data sets of a case followed before leave the chooser
     CSVlookTimer_Timer();   // the data sets already written show at once
     return true;
+}
+
+void YPlusFrm::StopCase_Click()
+{
+    if (!session_->followingCase())
+        return;
+    session_->stopFollowingCase();
+    CaseLab->clear();
+    CaseLab->setToolTip({});
+    StopCase->setEnabled(false);
+    forgetStop();
+    if (rForm_)
+        showDataSets();
 }
 
 void YPlusFrm::WatchCase_Click()
@@ -128,38 +184,76 @@ void YPlusFrm::WatchCase_Click()
         followCase(chosen);
 }
 
-void YPlusFrm::showCaseEntries()
+void YPlusFrm::showDataSets()
 {
-    std::vector<std::string> names, texts;
-    for (const auto &e : session_->caseEntries()) {
-        names.push_back(e.name);
+    std::vector<std::string> keys, texts;
+    for (const auto &e : session_->dataSetEntries()) {
+        keys.push_back(e.key);
         texts.push_back(e.text);
     }
-    results().setDataSets(names, texts, session_->chosenDataSet());
+    results().setDataSets(keys, texts, session_->shownEntry());
 }
 
-void YPlusFrm::followCaseTick(const monitor::MonParmTexts &boxes)
+void YPlusFrm::followCaseTick(const monitor::MonParmValues &parms)
 {
     const int32_t previousRows = session_->chosenDataSet().empty() ? 0 : session_->data().nRows;
     bool entriesChanged = false;
-    const monitor::TickOutcome o = session_->caseTick(boxes, ui::localDateText, &entriesChanged);
+    const monitor::TickOutcome o = session_->caseTick(parms, ui::localDateText, &entriesChanged);
     showStopState();
-    if (entriesChanged || (o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile))
-        showCaseEntries();
+    for (const std::string &note : session_->takeCaseNotes())
+        std::cerr << note << '\n';
+    showCaseProblems();
+    if (entriesChanged && !(o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile))
+        showDataSets();
     if (o.kind != monitor::TickOutcome::Kind::Analysed)
         return;
     if (o.newFile)
-        showOutcome(o, boxes);
+        showOutcome(o, parms);
     else
         results().showGrownResults(previousRows);
 }
 
-void YPlusFrm::chooseDataSet(const std::string &name)
+// What of the case cannot be read is said beside the case's name (all of it in the tool tip),
+// for as long as it cannot be read.
+void YPlusFrm::showCaseProblems()
 {
-    const monitor::TickOutcome o = session_->chooseDataSet(name, parameterBoxes(), ui::localDateText);
+    std::vector<std::string> problems = session_->caseProblems();
+    if (problems == caseProblems_)
+        return;
+    caseProblems_ = std::move(problems);
+    const std::string path = session_->followedCase();
+    if (caseProblems_.empty()) {
+        CaseLab->setText(ui::qs(path));
+        CaseLab->setToolTip(ui::qs(path));
+        return;
+    }
+    std::string text = path + "  -  cannot read " + caseProblems_.front();
+    if (caseProblems_.size() > 1)
+        text += " (and " + std::to_string(caseProblems_.size() - 1) + " more)";
+    std::string tip = path;
+    for (const std::string &problem : caseProblems_)
+        tip += "\ncannot read " + problem;
+    CaseLab->setText(ui::qs(text));
+    CaseLab->setToolTip(ui::qs(tip));
+}
+
+void YPlusFrm::chooseDataSet(const std::string &key)
+{
+    const monitor::MonParmsCheck checked = monitor::checkMonParms(parameterBoxes());
+    if (!checked.values) {
+        dialogs_.message(checked.refusal);
+        showDataSets();
+        return;
+    }
+    const monitor::TickOutcome o = session_->chooseEntry(key, *checked.values, ui::localDateText);
     if (o.kind == monitor::TickOutcome::Kind::Analysed)
-        showOutcome(o, parameterBoxes());
-    showCaseEntries();   // a refused choice goes back to the shown data set
+        showOutcome(o, *checked.values);
+    else
+        showDataSets();   // a refused choice goes back to the shown data set
+    // A case's entry says itself why it cannot be shown; a file's values are told why here.
+    if (o.kind == monitor::TickOutcome::Kind::Refused && !o.message.empty() &&
+        key.starts_with("file:"))
+        dialogs_.message(o.message);
 }
 
 void YPlusFrm::rerunWithAppliedParameters()

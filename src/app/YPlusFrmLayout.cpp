@@ -1,7 +1,12 @@
-// Builds the main window's controls at their designed places (pixels at 96 DPI; the window is
-// not resizable, as designed).
+// Builds the main window's controls and lays them out: the designed sizes (pixels at 96 DPI) are
+// the default arrangement; the file lists and the histogram take the room a larger window gives,
+// and a window smaller than the controls need scrolls.
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QScrollArea>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,7 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/ClickLabel.h"
+#include "ui/WrapButton.h"
 #include "app/FormControls.h"
 #include "monitor/Palette.h"
 #include "app/YPlusFrm.h"
@@ -32,31 +37,43 @@ namespace {
 
 constexpr int kClientWidth = 1100;
 constexpr int kClientHeight = 740;
+constexpr int kMonitoringPanelHeight = 276;  // without the help picture
 
 } // namespace
 
 void YPlusFrm::createControls()
 {
     setObjectName("yPlusFRM");
-    setFixedSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
 
-    Label2 = label(this, "Label2",
-                   "These csv files were found in the directory where this program resides.",
-                   {10, 6, 600, 18});
-    Label5 = label(this, "Label5",
-                   "Click any ParaView generated y+ csv file to generate a Korvane for it.",
-                   {10, 24, 600, 18});
-    File1 = new ui::FileList(this);
+    // Everything but the panels laid over the window lives on a page that scrolls when the
+    // window is smaller than it.
+    Scroller = new QScrollArea(this);
+    Scroller->setObjectName("Scroller");
+    Scroller->setFrameShape(QFrame::NoFrame);
+    Scroller->setWidgetResizable(true);
+    QWidget *page = new QWidget;
+    page->setObjectName("Page");
+    Scroller->setWidget(page);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(Scroller);
+
+    Label2 = label(page, "Label2", kFoundInProgramFolder, {});
+    Label5 = label(page, "Label5",
+                   "Click any ParaView generated y+ csv file to generate a Korvane for it.", {});
+    File1 = new ui::FileList(page);
     File1->setObjectName("File1");
     File1->setPattern("*.csv");
-    File1->setGeometry(10, 46, 440, 188);
     File1->setAccessibleName("y+ csv files");
+    File1->setMinimumSize(200, 60);
     Label5->setBuddy(File1);
 
-    FilenameLab[0] = label(this, "FilenameLab_0", QString(), {470, 46, 620, 22});
+    FilenameLab[0] = label(page, "FilenameLab_0", QString(), {});
     QFont bold = FilenameLab[0]->font();
     bold.setBold(true);
     FilenameLab[0]->setFont(bold);
+    FilenameLab[0]->setMinimumWidth(360);
     ui::markValueLabel(FilenameLab[0]);
     FilenameLab[0]->setAccessibleName("Analysed file");
     const struct {
@@ -70,39 +87,39 @@ void YPlusFrm::createControls()
         {&Label6, &ypMaxLab, "Label6", "ypMaxLab", "y+ MAX:"},
         {&Label10, &ypMinLab, "Label10", "ypMinLab", "y+ MIN:"},
     };
-    int y = 74;
+    auto *summary = new QFormLayout;
+    summary->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    summary->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    summary->setVerticalSpacing(2);
     for (const auto &p : pairs) {
-        *p.caption = label(this, p.captionName, p.text, {470, y, 140, 24});
+        *p.caption = label(page, p.captionName, p.text, {});
         (*p.caption)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        *p.value = valueLabel(this, p.valueName, {616, y, 220, 24},
-                              QString(p.text).remove(':'));
+        (*p.caption)->setMinimumWidth(140);
+        *p.value = valueLabel(page, p.valueName, {}, QString(p.text).remove(':'));
+        (*p.value)->setFixedSize(220, 22);
         (*p.caption)->setBuddy(*p.value);
-        y += 26;
+        summary->addRow(*p.caption, *p.value);
     }
 
-    Drive1 = new ui::DriveList(this);
+    Drive1 = new ui::DriveList(page);
     Drive1->setObjectName("Drive1");
-    Drive1->setGeometry(10, 240, 200, 26);
+    Drive1->setFixedWidth(200);
     Drive1->setAccessibleName("Drive");
-    Dir1 = new ui::DirList(this);
+    Dir1 = new ui::DirList(page);
     Dir1->setObjectName("Dir1");
-    Dir1->setGeometry(10, 270, kClientWidth - 20, 120);
+    Dir1->setMinimumHeight(48);
     Dir1->setAccessibleName("Folder");
 
-    ViewReadMe = button(this, "ViewReadMe", "View ReadMe", {10, 396, 110, 34});
-    HowTo[0] = button(this, "HowTo_0", "How to create y+ csv file", {126, 396, 180, 34});
-    HowTo[1] = button(this, "HowTo_1", "Video of how to create y+ csv file", {312, 396, 220, 34});
-    SetDefaults = button(this, "SetDefaults", "Set POIs to POIs_defaults.txt", {538, 396, 200, 34});
-    MeshLog = button(this, "MeshLog", "Analyze Layers in any Meshing Log", {744, 396, 220, 34});
+    ViewReadMe = button(page, "ViewReadMe", "View ReadMe", {});
+    HowTo[0] = wrapButton(page, "HowTo_0", "How to create y+ csv file");
+    HowTo[1] = wrapButton(page, "HowTo_1", "Video of how to create y+ csv file");
+    SetDefaults = wrapButton(page, "SetDefaults", "Set POIs to POIs_defaults.txt");
+    MeshLog = wrapButton(page, "MeshLog", "Analyze Layers in any Meshing Log");
     setColours(MeshLog, QColor(224, 224, 224), {});
-    Monitoring = new ClickLabel("Monitor Incoming Plot Data", this);
+    // Opens the monitoring panel; a button, so that the keyboard reaches it too.
+    Monitoring = new ui::WrapButton("Monitor Incoming Plot Data", page, 2);
     Monitoring->setObjectName("Monitoring");
-    Monitoring->setGeometry(970, 396, 120, 34);
-    Monitoring->setWordWrap(true);
-    Monitoring->setAlignment(Qt::AlignCenter);
-    Monitoring->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Monitoring->setCursor(Qt::PointingHandCursor);
-    Monitoring->setAccessibleName("Monitor Incoming Plot Data");
     setColours(Monitoring, ui::fromVbColor(ui::vbRgb(255, 0, 0)), {});
 
     CSVlookTimer = new QTimer(this);
@@ -110,14 +127,56 @@ void YPlusFrm::createControls()
     CSVlookTimer->setInterval(1000);
 
     createHistogramPanel();
+
+    // The browser on the left (its list takes the height), the summary on the right.
+    auto *top = new QGridLayout;
+    top->setSpacing(4);
+    top->addWidget(Label2, 0, 0, 1, 2);
+    top->addWidget(Label5, 1, 0, 1, 2);
+    top->addWidget(File1, 2, 0, 2, 1);
+    top->addWidget(FilenameLab[0], 2, 1);
+    top->addLayout(summary, 3, 1, Qt::AlignTop | Qt::AlignLeft);
+    top->addWidget(Drive1, 4, 0, Qt::AlignLeft);
+    top->setColumnStretch(0, 44);
+    top->setColumnStretch(1, 62);
+    top->setRowStretch(3, 1);
+    auto *commands = new QHBoxLayout;
+    commands->setSpacing(6);
+    for (QWidget *b : std::initializer_list<QWidget *>{ViewReadMe, HowTo[0], HowTo[1],
+                                                        SetDefaults, MeshLog, Monitoring})
+        commands->addWidget(b, 1);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(10, 4, 10, 4);
+    column->setSpacing(4);
+    column->addLayout(top, 3);
+    column->addWidget(Dir1, 2);
+    column->addLayout(commands);
+    column->addWidget(Frame1, 4);
+
     createMonitoringPanel();
     createMeshLogPanel();
 }
 
+ui::WrapButton *YPlusFrm::wrapButton(QWidget *parent, const char *name, const char *text)
+{
+    auto *b = new ui::WrapButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+// The panels laid over the window follow its size; so do the texts that run to its right edge.
+void YPlusFrm::placePanels()
+{
+    const int panel = ShowHelpimage->isChecked() ? MonPic->y() + MonPic->height() : MonPic->y();
+    MonitoringFrame->setGeometry(0, 0, width(), std::max(panel, height()));
+    for (QLabel *l : {DropFolderLab, CaseLab})
+        l->resize(std::max(120, width() - l->x() - 10), l->height());
+    MeshLogFrame->setGeometry(rect());
+}
+
 void YPlusFrm::createHistogramPanel()
 {
-    Frame1 = new HistogramPanel(this);
-    Frame1->move(10, 436);
+    Frame1 = new HistogramPanel(Scroller->widget());
     pLab = Frame1->pLab;
     pVal = Frame1->pVal;
     numClab = Frame1->numClab;
@@ -133,6 +192,9 @@ void YPlusFrm::createHistogramPanel()
     addAction(SavePicture);
     CopyPicture = new QAction("Copy picture", this);
     CopyPicture->setObjectName("CopyPicture");
+    CopyPicture->setShortcut(QKeySequence("Ctrl+Shift+C"));
+    CopyPicture->setShortcutContext(Qt::WindowShortcut);
+    addAction(CopyPicture);
     HistogramMenu = new QMenu(this);
     HistogramMenu->setObjectName("HistogramMenu");
     HistogramMenu->addAction(SavePicture);
@@ -145,7 +207,7 @@ void YPlusFrm::createMonitoringPanel()
     MonitoringFrame = new QGroupBox("2D data file monitoring parameters", this);
     MonitoringFrame->setObjectName("MonitoringFrame");
     MonitoringFrame->setAutoFillBackground(true);
-    MonitoringFrame->setGeometry(0, 0, kClientWidth, 276);
+    MonitoringFrame->setGeometry(0, 0, kClientWidth, kMonitoringPanelHeight);
     QWidget *f = MonitoringFrame;
 
     BeginMonitoring = button(f, "BeginMonitoring", "Begin Monitoring", {10, 24, 180, 30});
@@ -188,7 +250,9 @@ void YPlusFrm::createMonitoringPanel()
     DropFolderLab->setAccessibleName("Drop folder");
     // An OpenFOAM case followed through its postProcessing files.
     WatchCase = button(f, "WatchCase", "Watch an OpenFOAM case...", {446, 112, 190, 28});
-    CaseLab = label(f, "CaseLab", QString(), {644, 114, kClientWidth - 654, 24});
+    StopCase = button(f, "StopCase", "Stop following", {642, 112, 116, 28});
+    StopCase->setEnabled(false);
+    CaseLab = label(f, "CaseLab", QString(), {766, 114, kClientWidth - 776, 24});
     CaseLab->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     CaseLab->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ui::markValueLabel(CaseLab);
@@ -208,7 +272,7 @@ void YPlusFrm::createMonitoringPanel()
         hidden->hide();
 
     initResources();
-    MonPic = label(f, "MonPic", QString(), {10, 276, 760, 300});
+    MonPic = label(f, "MonPic", QString(), {10, kMonitoringPanelHeight, 760, 300});
     MonPic->setPixmap(QPixmap(":/korvane/MonParmsHelp.png"));
     MonPic->setScaledContents(true);
     MonPic->setAccessibleName("What the monitoring parameters mean");
@@ -221,15 +285,19 @@ void YPlusFrm::createMeshLogPanel()
     MeshLogFrame->setObjectName("MeshLogFrame");
     MeshLogFrame->setAutoFillBackground(true);
     QWidget *f = MeshLogFrame;
-    PasteClipboard = button(f, "PasteClipboard_3",
-                            "Paste Windows Clipboard and analyze the Meshing Log layer table found "
-                            "in it (from 'patch' to 'Finalising parallel run' or 'End')",
-                            {10, 10, 800, 36});
-    CloseMeshLog = button(f, "CloseMeshLog_0", "Close this Mesh Log window", {820, 10, 260, 36});
+    auto *paste = new ui::WrapButton(
+        "Paste Windows Clipboard and analyze the Meshing Log layer table found in it (from "
+        "'patch' to 'Finalising parallel run' or 'End')",
+        f);
+    paste->setObjectName("PasteClipboard_3");
+    PasteClipboard = paste;
+    CloseMeshLog = button(f, "CloseMeshLog_0", "Close this Mesh Log window", {});
+    CloseMeshLog->setMinimumHeight(36);
     Label14 = label(f, "Label14",
                     "This feature only works when the log table has faces where ALL of them are "
                     "being layered to the SAME number of layers...",
-                    {10, 52, 1070, 20});
+                    {});
+    Label14->setWordWrap(true);
     MeshLogLab = new QPlainTextEdit(f);
     MeshLogLab->setObjectName("MeshLogLab");
     MeshLogLab->setReadOnly(true);
@@ -238,8 +306,16 @@ void YPlusFrm::createMeshLogPanel()
     MeshLogLab->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MeshLogLab->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MeshLogLab->setFont(QFont("DejaVu Sans Mono", 9));
-    MeshLogLab->setGeometry(10, 78, 400, 200);
     MeshLogLab->setAccessibleName("Mesh log analysis");
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(PasteClipboard, 3);
+    row->addWidget(CloseMeshLog, 1, Qt::AlignTop);
+    auto *column = new QVBoxLayout(f);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->addLayout(row);
+    column->addWidget(Label14);
+    column->addWidget(MeshLogLab, 1);
     MeshLogFrame->hide();
 }
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/ClickLabel.h"
+#include "ui/WrapButton.h"
 #include "app/YPlusFrm.h"
 #include "monitor/MonitoringSession.h"
 #include "monitor/MonParms.h"
@@ -60,12 +60,16 @@ void YPlusFrm::setParameterBoxes(const monitor::MonParmTexts &t)
 void YPlusFrm::LoadMonParms()
 {
     monitor::MonParmTexts boxes = parameterBoxes();
-    const auto source = monitor::LoadMonParms(monParmsPath(), boxes);
+    std::string refusal;
+    const auto source = monitor::LoadMonParms(monParmsPath(), boxes, &refusal);
     // Values read from the file are what the user had; the defaults of a missing file are new
     // values, so their changes offer APPLY.
     settingParms_ = source == monitor::MonParmsSource::File;
     setParameterBoxes(boxes);
     settingParms_ = false;
+    if (source == monitor::MonParmsSource::Refused)
+        dialogs_.message("The monitoring parameters in '" + monParmsPath() +
+                         "' were not loaded: " + refusal + "\r\nThe boxes show the defaults.");
 }
 
 void YPlusFrm::connectMonitoringHandlers()
@@ -87,6 +91,7 @@ void YPlusFrm::connectMonitoringHandlers()
     connect(BeginMonitoring, &QPushButton::clicked, this, &YPlusFrm::BeginMonitoring_Click);
     connect(DropFolder, &QPushButton::clicked, this, &YPlusFrm::DropFolder_Click);
     connect(WatchCase, &QPushButton::clicked, this, &YPlusFrm::WatchCase_Click);
+    connect(StopCase, &QPushButton::clicked, this, &YPlusFrm::StopCase_Click);
 }
 
 void YPlusFrm::CheckMonParmsChanged()

@@ -3,6 +3,7 @@
 // decides and what came of it go into the control and the note after the results table.
 #include "app/YPlusFrm.h"
 #include "foam/CaseFollower.h"
+#include "monitor/MonParms.h"
 #include "monitor/MonitoringSession.h"
 #include "results/RForm.h"
 #include "results/StopControl.h"
@@ -29,6 +30,11 @@ void YPlusFrm::StopWhenStable_Click()
         dataSets.push_back(std::move(d));
     }
     const monitor::MonParmTexts boxes = parameterBoxes();
+    // The rule is judged with the panel's parameters: they must be usable numbers.
+    if (const monitor::MonParmsCheck checked = monitor::checkMonParms(boxes); !checked.values) {
+        dialogs_.message(checked.refusal);
+        return;
+    }
     results::StopRuleDialog dialog(dataSets, session_->chosenDataSet(), boxes.pct, &results());
     if (!(runStopDialog ? runStopDialog(dialog) : dialog.exec() == QDialog::Accepted))
         return;
@@ -50,6 +56,16 @@ void YPlusFrm::CancelStop_Click()
     showStopState();
 }
 
+void YPlusFrm::forgetStop()
+{
+    stopLog_.clear();
+    if (rForm_) {
+        rForm_->stopControl().showIdle();
+        rForm_->setStopNote({});
+        rForm_->placeDataSetTools();
+    }
+}
+
 void YPlusFrm::showStopState()
 {
     const foam::RunStopper::Event e = session_->takeStopEvent();
@@ -69,6 +85,7 @@ void YPlusFrm::showStopState()
         rForm_->stopControl().showIdle();
     }
     rForm_->setStopNote(note);
+    rForm_->placeDataSetTools();   // the control's text, and so its width, may have changed
     // What the user has to act on also comes as a message.
     if (e.kind == Kind::Refused || e.kind == Kind::NoReaction)
         dialogs_.message(e.message);

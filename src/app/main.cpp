@@ -1,9 +1,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "app/StartArguments.h"
 #include "app/YPlusFrm.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtLocale.h"
@@ -12,58 +17,73 @@
 
 namespace {
 
-void printUsage(std::ostream &to)
+// Without a window system Qt would abort the program; say so plainly instead.
+bool displayAvailable(const std::vector<std::string> &args)
 {
-    to << "usage: korvane [FILE.csv | FOLDER] [--case DIR]\n"
-          "  FILE.csv    shows the y+ histogram of the file\n"
-          "  FOLDER      opens the file browser in the folder\n"
-          "  --case DIR  follows the OpenFOAM case DIR (or its postProcessing folder) at once\n"
-          "  --version   prints the version\n"
-          "  --help      prints this text\n"
-          "Without an argument the file browser shows the folder of the last run; an installed\n"
-          "korvane started in a folder other than the home folder shows that folder.\n";
+    for (const std::string &a : args)
+        if (a == "-platform" || a == "--platform")
+            return true;
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char *value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+// 0 when what was printed reached its reader, else 1 and why (a full disk, /dev/full).
+int printed()
+{
+    errno = 0;
+    std::cout.flush();
+    if (std::cout)
+        return 0;
+    const int err = errno;
+    std::cerr << "korvane: could not write the output"
+              << (err != 0 ? std::string(": ") + std::strerror(err) : std::string()) << '\n';
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Answered before any window system is needed, so that they work over ssh too.
-    for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--version") == 0) {
-            std::cout << "korvane " KORVANE_VERSION "\n";
-            return 0;
-        }
-        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) {
-            printUsage(std::cout);
-            return 0;
-        }
+    using korvane::app::StartArguments;
+    // Read before any window system is needed, so that usage, help and version work over ssh
+    // and a wrong argument is told as such.
+    const std::vector<std::string> rawArgs(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const StartArguments start = korvane::app::readStartArguments(rawArgs);
+    switch (start.action) {
+    case StartArguments::Action::Version:
+        std::cout << "korvane " KORVANE_VERSION "\n";
+        return printed();
+    case StartArguments::Action::Help:
+        korvane::app::printUsage(std::cout);
+        return printed();
+    case StartArguments::Action::Refuse:
+        std::cerr << "korvane: " << start.refusal << "\n";
+        korvane::app::printUsage(std::cerr);
+        return 1;
+    case StartArguments::Action::Run:
+        break;
+    }
+    if (!displayAvailable(rawArgs)) {
+        std::cerr << "korvane: no display to show the window on (DISPLAY is not set); "
+                     "korvane-cli works without one\n";
+        return 1;
     }
 
     QApplication app(argc, argv);  // takes Qt's own options out of the arguments
     app.setApplicationName("Korvane");
     app.setApplicationVersion(KORVANE_VERSION);
-    QStringList args = app.arguments().mid(1);
-    QString caseFolder;
-    for (qsizetype k = 0; k < args.size(); ++k) {
-        if (args[k] != QLatin1String("--case"))
-            continue;
-        if (k + 1 == args.size()) {
-            std::cerr << "korvane: --case needs a folder\n";
-            printUsage(std::cerr);
-            return 1;
-        }
-        caseFolder = QFileInfo(args[k + 1]).absoluteFilePath();  // before the folder may change
-        args.remove(k, 2);
-        break;
-    }
-    if (args.size() > 1 || (args.size() == 1 && args[0].startsWith('-'))) {
-        std::cerr << "korvane: unexpected argument '" << korvane::ui::ss(args.last()) << "'\n";
-        printUsage(std::cerr);
-        return 1;
-    }
+    const QString caseFolder =
+        start.caseFolder.empty()
+            ? QString()
+            : QFileInfo(QString::fromStdString(start.caseFolder)).absoluteFilePath();
     // Taken before the current folder may change.
-    QString given = args.isEmpty() ? QString() : QFileInfo(args[0]).absoluteFilePath();
+    QString given = start.path.empty()
+                        ? QString()
+                        : QFileInfo(QString::fromStdString(start.path)).absoluteFilePath();
     const QString startedIn = QDir::currentPath();
     korvane::ui::useSystemLocaleSeparators();
 
@@ -82,5 +102,6 @@ int main(int argc, char **argv)
         window.openPath(korvane::ui::ss(given));
     if (!caseFolder.isEmpty())
         window.followCase(korvane::ui::ss(caseFolder));
-    return app.exec();
+    const int code = app.exec();
+    return code != 0 ? code : window.settingsLost() ? 2 : 0;
 }

@@ -8,8 +8,13 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/NumberRead.h"
+#include "common/OpenFile.h"
 #include "meshlog/MeshLogAnalysis.h"
 
 namespace korvane::cli {
@@ -24,30 +29,75 @@ int refuse(std::ostream &err, std::string_view message)
     return InputRefused;
 }
 
-// The log as it is, bytes and line ends untouched; nullopt (and the reason) when unreadable.
-std::optional<std::string> readAll(const std::string &file, std::istream &in, std::string &reason)
+// The largest meshing log read: snappyHexMesh writes a few MB even for large meshes, and the
+// analysis holds the log about twice.
+constexpr std::size_t kLongestLog = std::size_t{256} << 20;
+
+std::string tooLongLog()
 {
-    std::ostringstream text;
-    if (file == "-") {
-        text << in.rdbuf();
-        return text.str();
+    return "it is larger than " + std::to_string(kLongestLog >> 20) +
+           " MB, more than any meshing log; give the end of the log from its layer table on "
+           "(for example: tail -c 10M log.snappyHexMesh | korvane-cli layers -)";
+}
+
+// At most kLongestLog bytes of `in`; nullopt (and the reason) when there are more.
+std::optional<std::string> readBounded(std::istream &in, std::string &reason)
+{
+    std::string text;
+    std::vector<char> block(std::size_t{1} << 20);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        text.append(block.data(), static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kLongestLog) {
+            reason = tooLongLog();
+            return std::nullopt;
+        }
     }
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        reason = "it is a folder, not a meshing log";
-        return std::nullopt;
-    }
-    std::ifstream f(file, std::ios::binary);
-    if (!f) {
-        reason = std::strerror(errno);
-        return std::nullopt;
-    }
-    text << f.rdbuf();
-    if (f.bad()) {
+    if (in.bad()) {
         reason = "read error";
         return std::nullopt;
     }
-    return text.str();
+    return text;
+}
+
+// The log as it is, bytes and line ends untouched; nullopt (and the reason) when unreadable.
+// Only a regular file is read: a pipe or a device given by name could block or never end.
+std::optional<std::string> readAll(const std::string &file, std::istream &in, std::string &reason)
+{
+    if (file == "-")
+        return readBounded(in, reason);
+    std::string why;
+    const int fd = openRegularFile(file, why);
+    if (fd < 0) {
+        reason = why == "it is a folder, not a file" ? "it is a folder, not a meshing log" : why;
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) > kLongestLog) {
+        reason = tooLongLog();
+        return std::nullopt;
+    }
+    std::string text;
+    std::vector<char> block(std::size_t{1} << 20);
+    for (;;) {
+        const ssize_t n = ::read(fd, block.data(), block.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            reason = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0)
+            return text;
+        text.append(block.data(), static_cast<std::size_t>(n));
+        if (text.size() > kLongestLog) {   // it grew while being read
+            reason = tooLongLog();
+            return std::nullopt;
+        }
+    }
 }
 
 } // namespace
@@ -86,6 +136,12 @@ int runLayers(const std::vector<std::string> &args, std::istream &in, std::ostre
         return UsageError;
     }
 
+    const std::optional<int32_t> typed = most ? mostLayersNumber(*most) : std::nullopt;
+    if (most && !typed) {
+        err << "--most needs a number of layers up to 2147483647, not " << *most << '\n';
+        return UsageError;
+    }
+
     std::string reason;
     const auto text = readAll(file, in, reason);
     if (!text)
@@ -93,15 +149,13 @@ int runLayers(const std::vector<std::string> &args, std::istream &in, std::ostre
 
     const LayerAnalysis a = AnalyseLayerLog(*text);
     if (!a.ok())
-        return refuse(err, a.message);
+        return refuse(err, messageForLogSource(
+                               a.message, file == "-" ? std::string("the standard input")
+                                                      : "the file '" + file + "'"));
 
     // The answer of the question box: a smaller one would be asked again, which a command
     // line cannot do. A number past 32 bits is not taken as the largest one.
-    if (most && std::abs(readNumber(*most)) > 2147483647.0) {
-        err << "--most needs a number of layers up to 2147483647, not " << *most << '\n';
-        return UsageError;
-    }
-    const int32_t nMostLayers = readMostLayers(most.value_or(mostLayersDefault(a.stats)));
+    const int32_t nMostLayers = typed ? *typed : readMostLayers(mostLayersDefault(a.stats));
     if (nMostLayers < a.stats.nBestGuess)
         return refuse(err, kMostLayersTooSmall);
 

@@ -6,17 +6,21 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "cli/PictureOutput.h"
 #include "cli/StabilityExport.h"
 #include "cli/StopWhenStable.h"
+#include "common/OpenFile.h"
 #include "foam/CaseFollower.h"
+#include "foam/SampledLine.h"
 #include "monitor/CsvKinds.h"
 #include "monitor/MonParms.h"
 #include "monitor/MonitoringSession.h"
 #include "monitor/NumberTexts.h"
+#include "monitor/ResultsHeader.h"
 #include "monitor/ResultsTable.h"
 #include "ui/QtLocale.h"
 
@@ -25,6 +29,14 @@ namespace korvane::cli {
 namespace {
 
 using namespace korvane::monitor;
+
+// The columns the file's kind leaves out of the table, said on the error stream (the table on
+// the output stream stays as the window shows it).
+void noteLeftOut(const DataSet &data, const std::string &prefix, std::ostream &err)
+{
+    if (!data.sLeftOutNote.empty())
+        err << prefix << data.sLeftOutNote << '\n';
+}
 
 int refuse(std::ostream &err, const std::string &message)
 {
@@ -44,6 +56,7 @@ std::vector<std::string> splitAtBlanks(const std::string &text)
 struct Options {
     std::string file;
     MonParmTexts boxes = defaultMonParmTexts();
+    MonParmValues parms;       // the boxes read once, when the options are complete
     bool parseOnly = false;   // for the benchmark: read the file and stop
     bool follow = false;
     long rounds = -1;         // --follow: rounds after the first (for tests); -1 until interrupted
@@ -139,11 +152,20 @@ bool isOpenFoamPath(const std::string &path)
         return true;
     if (fs::path(path).extension() == ".csv")
         return false;
-    std::ifstream in(path, std::ios::binary);
-    char first = 0;
-    while (in.get(first) && (first == ' ' || first == '\t' || first == '\r' || first == '\n')) {
+    // Anything but a regular file is not looked into (a pipe would block): the csv reader's
+    // refusal says what it is.
+    std::string reason;
+    std::FILE *in = openRegularFileStream(path, reason);
+    if (!in)
+        return false;
+    int first = 0;
+    for (int blanks = 0; blanks < (1 << 20); ++blanks) {
+        first = std::fgetc(in);
+        if (first != ' ' && first != '\t' && first != '\r' && first != '\n')
+            break;
     }
-    return in && first == '#';
+    std::fclose(in);
+    return first == '#';
 }
 
 // The data sets of an OpenFOAM path, analysed one after the other. In a follow, a refusal is said
@@ -166,21 +188,39 @@ public:
         return failed_ || (!o_.exported.png.empty() && anyAnalysed_ && !anyColumn_);
     }
 
+    // What of the case cannot be read, said once each (until it can be read and fails again).
+    void printProblems()
+    {
+        std::set<std::string> now;
+        for (const std::string &problem : follower_.problems()) {
+            now.insert(problem);
+            if (told_.count(problem) == 0)
+                err_ << "cannot read " << problem << '\n';
+        }
+        anyProblem_ = anyProblem_ || !now.empty();
+        told_ = std::move(now);
+    }
+    bool anyProblem() const { return anyProblem_; }
+
     void print(const std::vector<std::string> &names)
     {
+        for (const std::string &note : follower_.takeNotes())
+            err_ << note << '\n';
         for (const std::string &name : names) {
             const TickOutcome o =
-                session_.analyseReadFile(follower_.readFile(name), o_.boxes, ui::localDateText);
+                session_.analyseReadFile(follower_.readFile(name), o_.parms, ui::localDateText);
             if (o.kind == TickOutcome::Kind::Analysed) {
                 int32_t titleWidth = 0;
                 const ResultsTable table = makeResultsTable(session_.data(), titleWidth);
                 out_ << withLfLineEnds(session_.data().sResultsHeader + table.text);
+                noteLeftOut(session_.data(), name + ": ", err_);
                 anyAnalysed_ = true;
                 refused_[name] = false;
                 if (o_.exported.any()) {
                     // A folder has a picture and a table per data set, named after it.
-                    const ExportResult r = exportDataSet(o_.exported, session_.data(), o_.boxes,
-                                                         name, folder_, out_, err_);
+                    const ExportResult r =
+                        exportDataSet(o_.exported, session_.data(), o_.boxes, name,
+                                      folder_ ? pieces_.pieceOf(name) : std::string(), out_, err_);
                     failed_ = failed_ || r == ExportResult::Failed;
                     anyColumn_ = anyColumn_ || r != ExportResult::NoSuchColumn;
                 }
@@ -199,9 +239,12 @@ private:
     foam::CaseFollower follower_;
     MonitoringSession session_{"."};   // holds the data set analysed last
     std::map<std::string, bool> refused_;
+    FilePieces pieces_;   // a folder's data sets: the pieces of their file names
     bool anyAnalysed_ = false;
     bool folder_ = false;
     bool failed_ = false, anyColumn_ = false;
+    std::set<std::string> told_;
+    bool anyProblem_ = false;
 };
 
 int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
@@ -211,10 +254,18 @@ int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
         return refuse(err, "cannot read " + o.file + ": no such file or folder");
     FoamPrinter printer(o, out, err);
     printer.follower().tick();
+    printer.printProblems();
     const std::vector<std::string> names = printer.follower().dataSetNames();
-    if (names.empty() && !o.follow)
+    if (names.empty() && !o.follow) {
+        if (printer.anyProblem())
+            return InputRefused;   // what could not be read is said, not "no data file found"
+        if (!std::filesystem::is_directory(o.file, ec) && foam::isSampledLine(o.file))
+            return refuse(err, foam::sampledLineMessage(o.file));
+        for (const std::string &note : printer.follower().takeNotes())
+            err << note << '\n';
         return refuse(err, o.file + ": no OpenFOAM data file found (a data file has a \"# Time\" "
                                "header line before its data)");
+    }
     std::optional<StopWhenStable> stopper;
     if (o.stop.enabled) {
         stopper.emplace(o.stop, o.boxes, out, err);
@@ -229,6 +280,7 @@ int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
         for (long round = 0; o.rounds < 0 || round < o.rounds; ++round) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             const std::vector<std::string> grown = printer.follower().tick();
+            printer.printProblems();
             printer.print(grown);
             if (!out)
                 break;
@@ -239,7 +291,10 @@ int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
     }
     if (stopper)
         return InputRefused;   // the follow ended before the run did
-    return printer.anyAnalysed() && !printer.exportFailed() ? Success : InputRefused;
+    // A file or folder of the case that could not be read is a failure, whatever else was.
+    return printer.anyAnalysed() && !printer.exportFailed() && !printer.anyProblem()
+               ? Success
+               : InputRefused;
 }
 int runStability(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
@@ -248,8 +303,10 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
         err << *problem << '\n';
         return UsageError;
     }
-    if (auto message = MonParmsValid(o.boxes))
-        return refuse(err, *message);
+    MonParmsCheck checked = checkMonParms(o.boxes);
+    if (!checked.values)
+        return refuse(err, checked.refusal);
+    o.parms = *checked.values;
     if (!o.parseOnly && isOpenFoamPath(o.file))
         return runOpenFoam(o, out, err);
     if (o.follow) {
@@ -265,14 +322,15 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
         out << session.data().nRowsRead << " data lines of " << session.data().nCols << " columns\n";
         return Success;
     }
-    const TickOutcome analysed = session.analyseFile(o.file, o.boxes, ui::localDateText);
+    const TickOutcome analysed = session.analyseFile(o.file, o.parms, ui::localDateText);
     if (analysed.kind != TickOutcome::Kind::Analysed)
         return refuse(err, analysed.message);
     int32_t titleWidth = 0;
     const ResultsTable table = makeResultsTable(session.data(), titleWidth);
     out << withLfLineEnds(session.data().sResultsHeader + table.text);
+    noteLeftOut(session.data(), {}, err);
     if (o.exported.any() &&
-        exportDataSet(o.exported, session.data(), o.boxes, {}, false, out, err) != ExportResult::Written)
+        exportDataSet(o.exported, session.data(), o.boxes, {}, {}, out, err) != ExportResult::Written)
         return InputRefused;
     return Success;
 }

@@ -47,6 +47,18 @@ QImage plotPicture(const ExportOptions &o, const monitor::DataSet &data,
 
 } // namespace
 
+const std::string &FilePieces::pieceOf(const std::string &name)
+{
+    if (auto known = pieces_.find(name); known != pieces_.end())
+        return known->second;
+    const std::string safe = fileSafeName(name);
+    std::string piece = safe;
+    for (int k = 2; taken_.count(piece) != 0; ++k)
+        piece = safe + "-" + std::to_string(k);
+    taken_.insert(piece);
+    return pieces_.emplace(name, piece).first->second;
+}
+
 std::optional<std::string> checkExportOptions(const ExportOptions &o)
 {
     if (o.png.empty() && (o.size || o.log || !o.column.empty()))
@@ -56,10 +68,9 @@ std::optional<std::string> checkExportOptions(const ExportOptions &o)
 
 ExportResult exportDataSet(const ExportOptions &o, const monitor::DataSet &data,
                            const monitor::MonParmTexts &boxes, const std::string &name,
-                           bool ownFiles, std::ostream &out, std::ostream &err)
+                           const std::string &piece, std::ostream &out, std::ostream &err)
 {
     const std::string who = name.empty() ? std::string() : name + ": ";
-    const std::string piece = ownFiles ? fileSafeName(name) : std::string();
     ExportResult result = ExportResult::Written;
     if (!o.csv.empty()) {
         const std::string path = pathWithPiece(o.csv, piece, ".csv");

@@ -2,6 +2,8 @@
 // The pictures and tables `korvane-cli stability` writes of an analysed data set: the results
 // plot of one column as the results window draws it (PNG), and the results table as csv.
 #include <QSize>
+#include <map>
+#include <set>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -28,10 +30,24 @@ std::optional<std::string> checkExportOptions(const ExportOptions &o);
 enum class ExportResult { Written, NoSuchColumn, Failed };
 
 // Writes what `o` asks for of the analysed data set `data`, named `name` in messages (empty for
-// a csv file). With `ownFiles` (a data set of a folder) its name goes into the file names:
-// OUT-<name made safe>.png. Says what it wrote on `out` and what it could not on `err`.
+// a csv file). A data set of a folder has files of its own: `piece` goes into their names,
+// OUT-<piece>.png (see FilePieces); empty for none. Says what it wrote on `out` and what it
+// could not on `err`.
 ExportResult exportDataSet(const ExportOptions &o, const monitor::DataSet &data,
                            const monitor::MonParmTexts &boxes, const std::string &name,
-                           bool ownFiles, std::ostream &out, std::ostream &err);
+                           const std::string &piece, std::ostream &out, std::ostream &err);
+
+// The pieces of the file names of a folder's data sets: the name made safe for a file name
+// ("forces/force.dat" -> "forces_force.dat"), and for a data set whose safe name another one
+// has already taken ("forces_force.dat" itself), that name with "-2", "-3", ...: distinct data
+// sets never write the same file. A data set keeps its piece for the life of the object.
+class FilePieces {
+public:
+    const std::string &pieceOf(const std::string &name);
+
+private:
+    std::map<std::string, std::string> pieces_;   // data set -> piece
+    std::set<std::string> taken_;
+};
 
 } // namespace korvane::cli

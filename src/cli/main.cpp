@@ -56,11 +56,11 @@ int main(int argc, char **argv)
     korvane::ui::useSystemLocaleSeparators();
     if (argc >= 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         printUsage(std::cout);
-        return korvane::cli::Success;
+        return checkedOutput(korvane::cli::Success);
     }
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
         std::cout << "korvane-cli " KORVANE_VERSION "\n";
-        return korvane::cli::Success;
+        return checkedOutput(korvane::cli::Success);
     }
     if (argc >= 2) {
         for (const Command *command : kCommands) {

@@ -79,10 +79,12 @@ double readNumber(std::string_view text)
     return parseClean(clean).value_or(0);
 }
 
-std::optional<double> readLocaleNumber(std::string_view text)
+namespace {
+
+std::optional<double> readTypedNumber(std::string_view text, bool thousands)
 {
     const std::string dec = getDecimalSep();
-    const std::string thou = getThousandsSep();
+    const std::string thou = thousands ? getThousandsSep() : std::string();
     std::size_t b = 0, e = text.size();
     while (b < e && (text[b] == ' ' || text[b] == '\t'))
         ++b;
@@ -135,6 +137,15 @@ std::optional<double> readLocaleNumber(std::string_view text)
     if (i != text.size())
         return std::nullopt;
     return parseClean(clean);
+}
+
+} // namespace
+
+std::optional<double> readLocaleNumber(std::string_view text) { return readTypedNumber(text, true); }
+
+std::optional<double> readPlainLocaleNumber(std::string_view text)
+{
+    return readTypedNumber(text, false);
 }
 
 } // namespace korvane

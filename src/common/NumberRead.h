@@ -15,4 +15,8 @@ double readNumber(std::string_view text);
 // number in that sense.
 std::optional<double> readLocaleNumber(std::string_view text);
 
+// The same without thousands separators: the whole text is one number, so that "0,5" under a
+// "." locale is no number rather than 5.
+std::optional<double> readPlainLocaleNumber(std::string_view text);
+
 } // namespace korvane

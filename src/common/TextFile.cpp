@@ -1,5 +1,6 @@
 #include "common/TextFile.h"
 
+#include "common/OpenFile.h"
 #include "common/Utf8.h"
 
 #include <fcntl.h>
@@ -17,15 +18,30 @@ namespace korvane {
 
 std::optional<std::vector<std::string>> readTextLines(const std::string &path, std::string *reason)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string why;
+    const int fd = openRegularFile(path, why);
+    if (fd < 0) {
         if (reason)
-            *reason = std::strerror(errno);
+            *reason = why;
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    std::string text;
+    char block[1 << 14];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            if (reason)
+                *reason = std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        text.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
     const std::string_view all = withoutBom(text);
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -74,6 +90,8 @@ std::optional<std::string> writeTextFile(const std::string &path, const std::str
                 continue;
             return fail(errno);
         }
+        if (n == 0)
+            return fail(ENOSPC);
         done += static_cast<std::size_t>(n);
     }
     // The permissions of the file replaced, or those a new file would get.

@@ -11,7 +11,7 @@ namespace korvane {
 std::optional<std::vector<std::string>> readTextLines(const std::string &path,
                                                       std::string *reason = nullptr);
 
-// Writes the text as it is, creating or replacing the file: the text is written to a temporary
+// Writes the text (any bytes) as it is, creating or replacing the file: the text is written to a temporary
 // file beside it, flushed to the disk and renamed over it, so that on any failure (a full
 // disk, no permission) the old file stays as it was and no temporary file is left. The reason
 // when it fails.

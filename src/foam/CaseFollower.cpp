@@ -1,10 +1,12 @@
 #include "foam/CaseFollower.h"
 
 #include <algorithm>
+#include <limits>
 #include <system_error>
 
 #include "foam/FoamDataSet.h"
 #include "foam/FoamTokens.h"
+#include "foam/SampledLine.h"
 
 namespace korvane::foam {
 namespace fs = std::filesystem;
@@ -17,16 +19,56 @@ bool isFolder(const fs::path &p)
     return fs::is_directory(p, ec);
 }
 
-// The entries of a folder, sorted; none when it cannot be listed.
-std::vector<fs::directory_entry> entriesOf(const fs::path &folder)
+// The entries of a folder, sorted; none when it cannot be listed, and then why in `problems`
+// (a folder that is not there yet is no problem).
+std::vector<fs::directory_entry> entriesOf(const fs::path &folder,
+                                           std::vector<std::string> *problems = nullptr)
 {
     std::vector<fs::directory_entry> entries;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         entries.push_back(*it);
+    if (ec && problems && ec != std::errc::no_such_file_or_directory)
+        problems->push_back(folder.string() + ": " + ec.message());
     std::sort(entries.begin(), entries.end(),
               [](const auto &a, const auto &b) { return a.path() < b.path(); });
     return entries;
+}
+
+// A file of a function object written straight into its folder comes before its start folders.
+constexpr double kNoStartFolder = std::numeric_limits<double>::lowest();
+// Folders below postProcessing that are searched: <fo>, and <region>/<fo> or <fo>/<region>.
+constexpr int kDeepest = 2;
+
+// The folder lies below a folder named postProcessing.
+fs::path wholePath(const fs::path &folder)
+{
+    std::error_code ec;
+    fs::path whole = fs::absolute(folder, ec);
+    whole = (ec ? folder : whole).lexically_normal();
+    if (!whole.has_filename() && whole.has_relative_path())
+        whole = whole.parent_path();
+    return whole;
+}
+
+bool postProcessingAbove(const fs::path &folder)
+{
+    const fs::path whole = wholePath(folder);
+    for (fs::path p = whole.parent_path(); p.has_relative_path(); p = p.parent_path())
+        if (p.filename() == "postProcessing")
+            return true;
+    return false;
+}
+
+// The names of a folder's data sets start with its path below postProcessing, or with its name
+// where it lies in none.
+std::string namePrefix(const fs::path &folder)
+{
+    const fs::path whole = wholePath(folder);
+    for (fs::path p = whole.parent_path(); p.has_relative_path(); p = p.parent_path())
+        if (p.filename() == "postProcessing")
+            return whole.lexically_relative(p).generic_string();
+    return whole.filename().string();
 }
 
 bool hasTimeFolder(const fs::path &folder)
@@ -58,11 +100,35 @@ FollowedPath followedPathKind(const fs::path &path)
     return FollowedPath::PostProcessingFolder;
 }
 
-CaseFollower::CaseFollower(fs::path path) : path_(std::move(path)), kind_(followedPathKind(path_))
+CaseFollower::CaseFollower(fs::path path, ReadLimits limits)
+    : path_(std::move(path)), kind_(followedPathKind(path_)), limits_(limits)
 {
     // "case/" and "case" are the same folder; its name matters for a function-object folder.
     if (path_.has_relative_path() && !path_.has_filename())
         path_ = path_.parent_path();
+    switch (kind_) {
+    case FollowedPath::CaseFolder:
+        break;
+    case FollowedPath::DataFile: {
+        // Named "<fo>/<F>" when it lies in <fo>/<start>/ (or in <fo>/ below postProcessing), else
+        // by its file name.
+        const fs::path folder = path_.parent_path();
+        if (!folder.empty() && isTimeName(folder.filename().string()) &&
+            !folder.parent_path().filename().empty()) {
+            prefix_ = namePrefix(folder.parent_path());
+        } else if (!folder.empty()) {
+            if (postProcessingAbove(folder))
+                prefix_ = namePrefix(folder);
+        }
+        break;
+    }
+    case FollowedPath::FunctionObjectFolder:
+    case FollowedPath::PostProcessingFolder:
+        if (kind_ == FollowedPath::FunctionObjectFolder || postProcessingAbove(path_))
+            prefix_ = namePrefix(path_);
+        break;
+    }
+    depth_ = prefix_.empty() ? 0 : static_cast<int>(std::count(prefix_.begin(), prefix_.end(), '/')) + 1;
 }
 
 void CaseFollower::addFile(const fs::path &file, const std::string &base, double startTime,
@@ -70,7 +136,7 @@ void CaseFollower::addFile(const fs::path &file, const std::string &base, double
 {
     FileEntry &entry = files_[file.string()];
     if (!entry.reader) {
-        entry.reader = std::make_unique<DataFileReader>(file);
+        entry.reader = std::make_unique<DataFileReader>(file, limits_);
         entry.base = base;
         entry.startTime = startTime;
         entry.continuation = continuation;
@@ -78,29 +144,32 @@ void CaseFollower::addFile(const fs::path &file, const std::string &base, double
     entry.seen = true;
 }
 
-void CaseFollower::searchFunctionObject(const fs::path &folder, const std::string &fo)
+void CaseFollower::searchFolder(const fs::path &folder, const std::string &prefix, int depth)
 {
-    for (const auto &start : entriesOf(folder)) {
+    const std::string above = prefix.empty() ? prefix : prefix + "/";
+    for (const auto &entry : entriesOf(folder, &problems_)) {
         std::error_code ec;
-        const std::string startName = start.path().filename().string();
+        const std::string name = entry.path().filename().string();
         double startTime = 0;
-        if (!start.is_directory(ec) || !readNumber(startName, startTime))
-            continue;
-        for (const auto &file : entriesOf(start.path())) {
-            if (!file.is_regular_file(ec))
+        if (entry.is_directory(ec)) {
+            if (!readNumber(name, startTime)) {
+                if (depth < kDeepest)
+                    searchFolder(entry.path(), above + name, depth + 1);
                 continue;
-            const ContinuationName name = continuationOf(file.path().filename().string());
-            addFile(file.path(), fo + "/" + name.base, startTime, name.index);
+            }
+            if (prefix.empty())
+                continue;   // a start folder needs a function object above it
+            for (const auto &file : entriesOf(entry.path(), &problems_)) {
+                if (!file.is_regular_file(ec))
+                    continue;
+                const ContinuationName c = continuationOf(file.path().filename().string());
+                addFile(file.path(), above + c.base, startTime, c.index);
+            }
+        } else if (!prefix.empty() && entry.is_regular_file(ec)) {
+            // A file of a function object written without a start folder.
+            const ContinuationName c = continuationOf(name);
+            addFile(entry.path(), above + c.base, kNoStartFolder, c.index);
         }
-    }
-}
-
-void CaseFollower::searchPostProcessing(const fs::path &folder)
-{
-    for (const auto &fo : entriesOf(folder)) {
-        std::error_code ec;
-        if (fo.is_directory(ec))
-            searchFunctionObject(fo.path(), fo.path().filename().string());
     }
 }
 
@@ -108,39 +177,54 @@ void CaseFollower::findFiles()
 {
     for (auto &[path, entry] : files_)
         entry.seen = false;
+    problems_.clear();
     switch (kind_) {
     case FollowedPath::DataFile: {
-        // Named "<fo>/<F>" when it lies in <fo>/<start>/, else by its file name.
-        const fs::path start = path_.parent_path();
+        const fs::path folder = path_.parent_path();
+        double startTime = kNoStartFolder;
+        if (!folder.empty() && !readNumber(folder.filename().string(), startTime))
+            startTime = kNoStartFolder;
         const std::string file = path_.filename().string();
-        const bool inStart = !start.empty() && isTimeName(start.filename().string()) &&
-                             !start.parent_path().filename().empty();
-        double startTime = 0;
-        if (inStart)
-            readNumber(start.filename().string(), startTime);
-        addFile(path_, inStart ? start.parent_path().filename().string() + "/" + file : file,
-                startTime, -1);
+        addFile(path_, prefix_.empty() ? file : prefix_ + "/" + file, startTime, -1);
         break;
     }
     case FollowedPath::FunctionObjectFolder:
-        searchFunctionObject(path_, path_.filename().string());
-        break;
     case FollowedPath::PostProcessingFolder:
-        searchPostProcessing(path_);
+        searchFolder(path_, prefix_, depth_);
         break;
     case FollowedPath::CaseFolder:
-        searchPostProcessing(path_ / "postProcessing");
+        searchFolder(path_ / "postProcessing", "", 0);
         break;
     }
     // A file that went away takes its rows with it; its data sets are rebuilt without it.
     std::erase_if(files_, [](const auto &item) { return !item.second.seen; });
 }
 
+void CaseFollower::noteSampledLines(const FileEntry &entry, const std::string &path)
+{
+    // One note for each folder of them: a sets object writes a file per field and write time.
+    const std::size_t slash = entry.base.rfind('/');
+    const std::string folder = slash == std::string::npos ? entry.base : entry.base.substr(0, slash);
+    if (noted_[folder])
+        return;
+    noted_[folder] = true;
+    notes_.push_back(path + ": " + std::string(kSampledLineText) + "; skipped" +
+                     (kind_ == FollowedPath::DataFile ? "" : ", as are the other files of " + folder));
+}
+
 std::vector<std::string> CaseFollower::tick()
 {
     findFiles();
-    for (auto &[path, entry] : files_)
+    for (auto &[path, entry] : files_) {
         entry.reader->update();
+        if (!entry.judged && entry.reader->isNotData()) {
+            entry.judged = true;
+            if (isSampledLine(path))
+                noteSampledLines(entry, path);
+        }
+        if (!entry.reader->openError().empty())
+            problems_.push_back(path + ": " + entry.reader->openError());
+    }
 
     std::map<std::string, DataSetEntry> sets;
     for (const auto &[path, entry] : files_) {

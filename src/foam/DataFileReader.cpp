@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 
 #include "monitor/LocalDate.h"
@@ -14,7 +16,7 @@ namespace {
 
 constexpr std::size_t kPrefixBytes = 256;
 constexpr std::size_t kLastBytes = 64;
-constexpr std::size_t kChunk = std::size_t{1} << 22;
+constexpr std::size_t kFirstChunk = std::size_t{1} << 16;  // what a file not yet read costs
 constexpr double kOutsideMesh = -1e300;  // a probe outside the mesh writes about -1.8e307
 
 // Closes the descriptor at the end of a read.
@@ -109,8 +111,11 @@ ContinuationName continuationOf(std::string_view fileName)
     return result;
 }
 
-DataFileReader::DataFileReader(std::filesystem::path path) : path_(std::move(path))
+DataFileReader::DataFileReader(std::filesystem::path path, ReadLimits limits)
+    : path_(std::move(path)), limits_(limits)
 {
+    limits_.longestLine = std::max<std::size_t>(limits_.longestLine, 1);
+    limits_.chunk = std::max<std::size_t>(limits_.chunk, 1);
     probeField_ = continuationOf(path_.filename().string()).base;
 }
 
@@ -118,7 +123,7 @@ void DataFileReader::reset()
 {
     const uint64_t generation = generation_ + 1;
     std::filesystem::path path = std::move(path_);
-    *this = DataFileReader(std::move(path));
+    *this = DataFileReader(std::move(path), limits_);
     generation_ = generation;
 }
 
@@ -126,20 +131,28 @@ DataFileReader::Update DataFileReader::update()
 {
     struct stat st {};
     FileDescriptor file;
-    file.fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    file.fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);   // a FIFO: no wait
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (!started_)
-            return Update::Unchanged;
-        reset();
-        return Update::Gone;
+        const std::string why = file.fd < 0 && errno != ENOENT ? std::strerror(errno) : "";
+        const bool wasStarted = started_;
+        if (wasStarted)
+            reset();
+        openError_ = why;
+        return wasStarted ? Update::Gone : Update::Unchanged;
     }
+    openError_.clear();
     const auto size = static_cast<uint64_t>(st.st_size);
+    const int64_t modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const bool touched = size != size_ || modifiedNs != modifiedNs_;
     bool again = false;
     if (started_ && (static_cast<uint64_t>(st.st_dev) != device_ ||
                      static_cast<uint64_t>(st.st_ino) != inode_ || size < offset_))
         again = true;
+    // Taken for no data file: any change may have made it one (a file written anew in place).
+    if (started_ && notData_ && touched)
+        again = true;
     // A file written anew in place: its first bytes, or the end of the last line read, differ.
-    if (!again && started_ && size > offset_ && !notData_) {
+    if (!again && started_ && touched) {
         std::string now(prefix_.size(), '\0');
         if (readAt(file.fd, now.data(), now.size(), 0) != now.size() || now != prefix_)
             again = true;
@@ -150,6 +163,8 @@ DataFileReader::Update DataFileReader::update()
     }
     if (again)
         reset();
+    size_ = size;
+    modifiedNs_ = modifiedNs;
     if (started_ && (size == offset_ || notData_))
         return Update::Unchanged;
 
@@ -168,12 +183,13 @@ DataFileReader::Update DataFileReader::update()
 // Reads whole lines from offset_ up to `size`; false when nothing could be read.
 bool DataFileReader::readFrom(int fd, uint64_t size)
 {
-    std::string buffer;
+    std::string buffer;   // an incomplete line from the chunk before, then the bytes read
     bool any = false;
-    while (offset_ < size && !notData_) {
-        const std::size_t kept = buffer.size();   // an incomplete line from the chunk before
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<uint64_t>(size - offset_ - kept, kChunk));
+    std::size_t chunk = std::min(kFirstChunk, limits_.chunk);
+    while (offset_ + buffer.size() < size && !notData_) {
+        const std::size_t kept = buffer.size();
+        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(size - offset_ - kept, chunk));
+        chunk = std::min(limits_.chunk, chunk * 2);
         buffer.resize(kept + want);
         const std::size_t got = readAt(fd, buffer.data() + kept, want, offset_ + kept);
         buffer.resize(kept + got);
@@ -184,37 +200,66 @@ bool DataFileReader::readFrom(int fd, uint64_t size)
             prefix_ = buffer.substr(0, std::min(buffer.size(), kPrefixBytes));
         std::string_view text(buffer);
         std::size_t start = 0;
-        for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1)
+        if (skipping_) {
+            const std::size_t end = text.find('\n');
+            skipping_ = end == std::string_view::npos;
+            start = skipping_ ? text.size() : end + 1;
+        }
+        for (std::size_t end; !skipping_ && !notData_ && (end = text.find('\n', start)) != std::string_view::npos;
+             start = end + 1)
             processLine(text.substr(start, end - start));
-        offset_ += start;
-        if (start > 0)
-            lastBytes_ = buffer.substr(start - std::min(start, kLastBytes), std::min(start, kLastBytes));
-        buffer.erase(0, start);
-        if (buffer.size() > kLongestLine)
-            notData_ = true;
-        if (offset_ + buffer.size() >= size)
-            break;
+        advance(buffer, start);
+        // A line that grew too long to hold is judged by its first byte and skipped to its end.
+        if (!skipping_ && !notData_ && buffer.size() > limits_.longestLine) {
+            longLine(buffer.front());
+            skipping_ = !notData_;
+            advance(buffer, buffer.size());
+        }
     }
     return any;
+}
+
+// The first `count` bytes of the buffer are read: offset_ moves past them.
+void DataFileReader::advance(std::string &buffer, std::size_t count)
+{
+    if (count == 0)
+        return;
+    offset_ += count;
+    const std::size_t keep = std::min(count, kLastBytes);
+    lastBytes_ = buffer.substr(count - keep, keep);
+    buffer.erase(0, count);
+}
+
+void DataFileReader::longLine(char first)
+{
+    if (first == '#')
+        return;  // a comment, however long
+    if (!dataFile_) {
+        if (header_.empty()) {
+            notData_ = true;
+            return;
+        }
+        startData();
+    }
+    // A data line this long is a bad row: left out.
 }
 
 void DataFileReader::processLine(std::string_view line)
 {
     if (notData_)
         return;
+    if (line.size() > limits_.longestLine) {
+        longLine(line.front());
+        return;
+    }
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return;
     if (line[0] == '#') {
-        if (dataFile_)
-            return;  // comments between data lines change nothing
-        splitTokens(line.substr(1), tokens_);
-        if (!tokens_.empty() && tokens_[0] == "Time")
-            header_.assign(tokens_.begin(), tokens_.end());
-        else if (!tokens_.empty() && tokens_[0] == "Probe")
-            probes_ = true;
+        if (!dataFile_)   // comments between data lines change nothing
+            processComment(line.substr(1));
         return;
     }
     if (!dataFile_) {
@@ -225,6 +270,39 @@ void DataFileReader::processLine(std::string_view line)
         startData();
     }
     readRow(line);
+}
+
+void DataFileReader::processComment(std::string_view text)
+{
+    splitTokens(text, tokens_);
+    if (tokens_.empty())
+        return;
+    if (tokens_[0] == "Time") {
+        header_.assign(tokens_.begin(), tokens_.end());
+        // "# Time" alone: the probes' names stand on the line before (or only their places).
+        if (header_.size() == 1 && probes_) {
+            if (!probeNames_.empty())
+                header_.insert(header_.end(), probeNames_.begin(), probeNames_.end());
+            else
+                for (std::size_t k = 0; k < probePoints_; ++k)
+                    header_.push_back(std::to_string(k));
+        }
+    } else if (tokens_[0] == "Probe") {
+        probes_ = true;
+        const bool place = std::any_of(tokens_.begin() + 1, tokens_.end(),
+                                       [](std::string_view t) { return t.front() == '('; });
+        if (place)
+            ++probePoints_;
+        else if (tokens_.size() > 1)
+            probeNames_.assign(tokens_.begin() + 1, tokens_.end());
+    } else if (tokens_[0] == "x" && tokens_.size() > 1 && probePoints_ == 0) {
+        // "# x 0.1 0.2 ...", "# y ...", "# z ...": the places of the probes, one per number.
+        double v = 0;
+        if (std::all_of(tokens_.begin() + 1, tokens_.end(), [&](std::string_view t) { return readNumber(t, v); })) {
+            probes_ = true;
+            probePoints_ = tokens_.size() - 1;
+        }
+    }
 }
 
 void DataFileReader::startData()
@@ -280,27 +358,59 @@ Series &DataFileReader::seriesFor(std::string_view patch)
     return series_.back();
 }
 
+TokenShape DataFileReader::slotValues(std::size_t i)
+{
+    values_.clear();
+    if (flatComponents_ <= 0)
+        return i + 1 < tokens_.size() ? readToken(tokens_[i + 1], values_) : TokenShape{};
+    // Plain numbers, flatComponents_ of them per probe.
+    const std::size_t k = static_cast<std::size_t>(flatComponents_);
+    const std::size_t from = 1 + i * k;
+    if (from + k > tokens_.size())
+        return {};
+    for (std::size_t t = from; t < from + k; ++t) {
+        double v = 0;
+        if (!readNumber(tokens_[t], v)) {
+            values_.clear();
+            return {};
+        }
+        values_.push_back(v);
+    }
+    return {TokenShape::Kind::Vectors, 1, false, flatComponents_};
+}
+
 void DataFileReader::readRow(std::string_view line)
 {
     splitTokens(line, tokens_);
     double time = 0;
     if (tokens_.empty() || !readNumber(tokens_[0], time))
         return;
+    // An older probes file of vectors: 3 (6, 9) plain numbers per probe, decided by its first row.
+    if (flatComponents_ == 0) {
+        flatComponents_ = -1;
+        const std::size_t values = tokens_.size() - 1, probes = slots_.size();
+        if (probes_ && probes > 0 && values % probes == 0 && values / probes > 1) {
+            const std::size_t k = values / probes;
+            double v = 0;
+            if ((k == 3 || k == 6 || k == 9) &&
+                std::all_of(tokens_.begin() + 1, tokens_.end(), [&](std::string_view t) { return readNumber(t, v); }))
+                flatComponents_ = static_cast<int>(k);
+        }
+    }
     row_.assign(columnNames_.size(), kMissing);
     std::string_view patch;
     bool any = false;
-    const std::size_t count = std::min(slots_.size(), tokens_.size() - 1);
+    const std::size_t count =
+        flatComponents_ > 0 ? slots_.size() : std::min(slots_.size(), tokens_.size() - 1);
     for (std::size_t i = 0; i < count; ++i) {
         Slot &slot = slots_[i];
-        const std::string_view token = tokens_[i + 1];
         if (slot.state == SlotState::Patch) {
-            patch = token;
+            patch = tokens_[i + 1];
             continue;
         }
         if (slot.state == SlotState::Text || slot.state == SlotState::Ignored)
             continue;
-        values_.clear();
-        const TokenShape shape = readToken(token, values_);
+        const TokenShape shape = slotValues(i);
         if (shape.kind == TokenShape::Kind::Missing)
             continue;
         if (shape.kind == TokenShape::Kind::Text) {

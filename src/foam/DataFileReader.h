@@ -2,7 +2,8 @@
 // One file that an OpenFOAM function object writes (postProcessing/<fo>/<start>/<file>), read
 // incrementally: every update reads only the bytes added since the last one. A last line without
 // its line end waits until it is complete; a file that shrank, was replaced or whose beginning
-// changed is read again from its start. The file is only ever opened for reading.
+// changed is read again from its start, and so is a file taken for no data file once it changes.
+// The file is only ever opened for reading.
 //
 // Reading rules: lines starting with "#" are comments; the column names are the tokens of the last
 // comment line whose first token is "Time" before the first data line. A file without such a line
@@ -11,6 +12,14 @@
 // ("# Probe k (x y z)" comments), a value of -1e300 or below are missing values. A column of text
 // (solver names, true/false) is left out; a file with "<field>_initial" columns keeps only those;
 // a "patch" column splits the rows into one series per patch.
+//
+// Older probes files: a "# Time" line alone takes its names from the "# Probe 0 1 2" line before it
+// (or numbers the probes of the "# Probe k (x y z)" or "# x ..." lines), and a row of plain numbers
+// that holds 3 (6, 9) of them per probe is a vector (tensor) per probe.
+//
+// A line longer than ReadLimits::longestLine is never held whole: a comment is skipped, a data
+// line is a bad row (left out), and such a line before any header makes the file no data file
+// (an executable or a graph file holds no short lines).
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -39,9 +48,15 @@ struct Series {
     uint64_t version = 0;                       // grows with every added row
 };
 
+// How much of a file is held at once.
+struct ReadLimits {
+    std::size_t longestLine = std::size_t{1} << 20;  // bytes of a line, without its line end
+    std::size_t chunk = std::size_t{1} << 22;        // bytes read at once
+};
+
 class DataFileReader {
 public:
-    explicit DataFileReader(std::filesystem::path path);
+    explicit DataFileReader(std::filesystem::path path, ReadLimits limits = {});
 
     enum class Update {
         Unchanged,
@@ -54,6 +69,8 @@ public:
     const std::filesystem::path &path() const { return path_; }
     // A header line came before the first data line, or so far no data line but a header line.
     bool isDataFile() const { return dataFile_ || (!notData_ && !header_.empty()); }
+    // A data line (or a long line) came before any header: no data file, as far as it was read.
+    bool isNotData() const { return notData_; }
     // Its rows go to one series per patch (none exists before the first row).
     bool hasPatchColumn() const;
     bool isProbes() const { return probes_; }
@@ -64,10 +81,8 @@ public:
     const std::vector<Series> &series() const { return series_; }
     double dateDays() const { return dateDays_; }   // modification time at the last read (local)
     uint64_t generation() const { return generation_; }  // grows whenever the file is read anew
-
-    // Bytes of a line without line end after which the file is taken for no data file (an
-    // executable or a graph file holds no such short lines).
-    static constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+    // Why the last update could not open the file ("Permission denied"); empty when it could.
+    const std::string &openError() const { return openError_; }
 
 private:
     enum class SlotState { Unknown, Numbers, Text, Ignored, Patch };
@@ -80,24 +95,37 @@ private:
 
     void reset();
     bool readFrom(int fd, uint64_t size);
+    void advance(std::string &buffer, std::size_t count);
     void processLine(std::string_view line);
+    void processComment(std::string_view text);
+    void longLine(char first);
     void startData();
     void readRow(std::string_view line);
+    // The numbers of slot i in the row's tokens; its shape (Missing when it has none).
+    TokenShape slotValues(std::size_t i);
     Series &seriesFor(std::string_view patch);
 
     std::filesystem::path path_;
+    ReadLimits limits_;
     std::string probeField_;
     // Identity of the file as last read, and how far it was read.
     uint64_t device_ = 0, inode_ = 0;
+    uint64_t size_ = 0;
+    int64_t modifiedNs_ = 0;
     uint64_t offset_ = 0;
+    bool skipping_ = false;  // within a line too long to hold: up to its line end
     std::string prefix_;     // its first bytes and the last bytes read, to notice a file
     std::string lastBytes_;  // written anew in place
     bool started_ = false;  // something was read since the last reset
     bool notData_ = false;  // a data line came before any header: ignored until it changes
     bool dataFile_ = false;
     bool probes_ = false;
+    std::vector<std::string> probeNames_;  // "# Probe 0 1 2" of the older layout
+    std::size_t probePoints_ = 0;          // "# Probe k (x y z)" lines, or numbers of "# x ..."
+    int flatComponents_ = 0;               // values per probe written without parentheses; -1: no
     double dateDays_ = 0;
     uint64_t generation_ = 0;
+    std::string openError_;
     bool grew_ = false;
 
     std::vector<std::string> header_;     // tokens after "#", "Time" first

@@ -30,16 +30,15 @@ monitor::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPa
         file.dCSVdate = std::max(file.dCSVdate, p.file->dateDays());
 
     std::erase_if(parts, [](const DataSetPart &p) { return seriesOf(p).times.empty(); });
+    // Written order: start folders by their time, in a folder F before F_0, F_1, ... (OpenFOAM
+    // writes F_<n> only when the names before it are taken).
     std::stable_sort(parts.begin(), parts.end(), [](const DataSetPart &a, const DataSetPart &b) {
-        const double ta = seriesOf(a).times.front(), tb = seriesOf(b).times.front();
-        if (ta != tb)
-            return ta < tb;
         if (a.startTime != b.startTime)
             return a.startTime < b.startTime;
         return a.continuation < b.continuation;
     });
 
-    // The rows in order, a restart replacing the rows from its first time on.
+    // The rows in order, a later file replacing the rows from its first time on.
     std::vector<RowRef> rows;
     auto timeOf = [&](const RowRef &r) { return seriesOf(parts[r.part]).times[r.row]; };
     for (uint32_t p = 0; p < parts.size(); ++p) {

@@ -1,8 +1,9 @@
 #pragma once
 // A data set: one function-object file over all its restarts, postProcessing/<fo>/<start>/F and
-// its continuation files F_<n> in any start folder (or one patch of each of them). Its rows are
-// those of all its files ordered by their first time; a file whose first time is at or before the
-// last time of the rows before it (a restart) replaces those rows from its first time on.
+// its continuation files F_<n> in any start folder (or one patch of each of them). Its files come
+// in the order they were written: start folders by their time, within one F, F_0, F_1, ...; each
+// file's rows replace the rows before it from its first time on (a restart, also one that starts
+// earlier than the run before it).
 // A missing value takes the column's previous value (0 before the first); a column missing in
 // every row is left out.
 #include <string>
@@ -17,7 +18,7 @@ namespace korvane::foam {
 struct DataSetPart {
     const DataFileReader *file = nullptr;
     std::size_t series = 0;    // index into file->series()
-    double startTime = 0;      // the start folder's time
+    double startTime = 0;      // the start folder's time (lowest() for a file without one)
     int continuation = -1;     // n of F_<n>; -1 for F itself
 };
 

@@ -1,5 +1,8 @@
 #include "meshlog/LayerReport.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <filesystem>
 
 #include "common/NumberFormat.h"
@@ -25,6 +28,23 @@ std::string FirstDisplayText(const LayerTableCut &cut, const LayerStats &stats)
 std::string mostLayersDefault(const LayerStats &stats) { return numberText(stats.nBestGuess); }
 
 int32_t readMostLayers(std::string_view answer) { return roundToInt32(readNumber(answer)); }
+
+std::optional<int32_t> mostLayersNumber(std::string_view answer)
+{
+    while (!answer.empty() && (answer.front() == ' ' || answer.front() == '\t'))
+        answer.remove_prefix(1);
+    while (!answer.empty() && (answer.back() == ' ' || answer.back() == '\t'))
+        answer.remove_suffix(1);
+    if (answer.starts_with('+'))
+        answer.remove_prefix(1);
+    double value = 0;
+    const char *end = answer.data() + answer.size();
+    const auto res = std::from_chars(answer.data(), end, value, std::chars_format::general);
+    if (answer.empty() || res.ec != std::errc() || res.ptr != end || !std::isfinite(value) ||
+        std::fabs(value) > 2147483647.0)
+        return std::nullopt;
+    return roundToInt32(value);
+}
 
 LayerReport FinishLayerReport(const LayerTableCut &cut, const LayerStats &stats,
                               int32_t nMostLayers)

@@ -29,6 +29,10 @@ std::string mostLayersDefault(const LayerStats &stats);
 // best guess; otherwise kMostLayersTooSmall is shown and the question asked again.
 int32_t readMostLayers(std::string_view answer);
 
+// The same for an answer that must be a number as a whole (blanks around it allowed): nullopt
+// for text that is not one ("abc", "3x") or one past 32 bits. Cancel is the caller's to see.
+std::optional<int32_t> mostLayersNumber(std::string_view answer);
+
 struct LayerReport {
     int32_t nMostLayers = 0;
     float fPerfectPct = 0;  // the weighted average as a share of nMostLayers, one decimal

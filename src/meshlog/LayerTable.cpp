@@ -41,10 +41,17 @@ std::optional<LayerRow> ParseLine(std::string lin)
 
     LayerRow row;
     row.patch = fields[0];
+    row.line = lin;
     const auto faces = readLocaleNumber(fields[1]);
     if (!faces)
         return std::nullopt;
     row.faces = static_cast<float>(*faces);
+    if (*faces < 0)
+        row.impossible = "a negative number of faces";
+    else if (*faces != std::floor(*faces))
+        row.impossible = "a number of faces that is not whole";
+    else if (*faces > 9007199254740992.0)
+        row.impossible = "more than 2^53 faces";
     std::optional<float> numbers[5];
     for (int k = 2; k < count; ++k)
         numbers[k - 2] = readPointField(fields[k]);
@@ -60,6 +67,8 @@ std::optional<LayerRow> ParseLine(std::string lin)
         row.thick = *numbers[1];
         row.thickPct = *numbers[2];
     }
+    if (row.impossible.empty() && (row.avg < 0 || (row.target && *row.target < 0)))
+        row.impossible = "a negative number of layers";
     return row;
 }
 
@@ -104,6 +113,15 @@ LayerStats LayerStatistics(std::vector<LayerRow> &rows, std::optional<float> req
         guess = std::max(guess, roundToInt32(std::ceil(static_cast<double>(*requested))));
     stats.nBestGuess = std::max(guess, 1);
     return stats;
+}
+
+std::string impossibleRowMessage(const std::vector<LayerRow> &rows)
+{
+    for (const LayerRow &row : rows)
+        if (!row.impossible.empty())
+            return "The layer table row '" + row.line + "' has " + row.impossible +
+                   ", which cannot be right, so nothing was analyzed and nothing was saved.";
+    return {};
 }
 
 std::string_view nothingToAverageMessage(const std::vector<LayerRow> &rows, const LayerStats &stats)

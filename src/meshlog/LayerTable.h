@@ -20,6 +20,10 @@ struct LayerRow {
     // Six-field rows (OpenCFD releases) also tell the layers the patch was meant to get; avg is
     // then their "mesh" column, the layers it got.
     std::optional<float> target = std::nullopt;
+    // The line as the log holds it, and what makes its numbers impossible (faces that are
+    // negative, not whole or beyond 2^53; negative layers); empty when they can be right.
+    std::string line = {};
+    std::string impossible = {};
 };
 
 // A row is a line of at least five space-separated fields (runs of spaces count as one) whose
@@ -58,6 +62,10 @@ inline constexpr std::string_view kNoRowsMessage =
 inline constexpr std::string_view kNoFacesMessage =
     "The rows of the layer table add up to no faces, so there is no average number of layers "
     "per face to analyze and nothing was saved.";
+
+// The message that refuses a table with a row whose numbers cannot be right, naming the line;
+// empty when every row can be.
+std::string impossibleRowMessage(const std::vector<LayerRow> &rows);
 
 // The message that stops the analysis when the rows give nothing to average over; empty when
 // the figures can be shown.

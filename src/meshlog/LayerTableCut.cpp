@@ -230,3 +230,31 @@ LayerTableCut CutLayerTable(std::string_view pastedText)
 }
 
 } // namespace korvane::meshlog
+
+namespace korvane::meshlog {
+namespace {
+
+void replaceAll(std::string &text, std::string_view from, std::string_view to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+std::string messageForLogSource(std::string_view message, std::string_view source)
+{
+    std::string text(message);
+    const std::string src(source);
+    replaceAll(text, "Please put the complete end", "Please give a log with the complete end");
+    replaceAll(text, " LAYERED meshing log in the Windows Clipboard and try again",
+               " LAYERED meshing log and try again");
+    replaceAll(text, "please paste text this in it", "please give a log with them in it");
+    replaceAll(text, "please paste text with", "please give a log with");
+    replaceAll(text, "is in ths clipboard text", "is in " + src);
+    replaceAll(text, "the Windows Clipboard", src);
+    return text;
+}
+
+} // namespace korvane::meshlog

@@ -66,3 +66,12 @@ std::string normaliseLineEnds(std::string_view text);
 LayerTableCut CutLayerTable(std::string_view pastedText);
 
 } // namespace korvane::meshlog
+
+namespace korvane::meshlog {
+
+// A refusal of CutLayerTable told about a log that was not pasted: the clipboard it speaks of
+// becomes `source` ("the file 'run.log'", "the standard input"), and the request to paste
+// becomes one to give a log. Other texts come back as they are.
+std::string messageForLogSource(std::string_view message, std::string_view source);
+
+} // namespace korvane::meshlog

@@ -11,6 +11,9 @@ LayerAnalysis AnalyseLayerLog(std::string_view pastedText)
         return a;
     }
     a.rows = ParseTable(a.cut.layerTable);
+    a.message = impossibleRowMessage(a.rows);
+    if (!a.message.empty())
+        return a;
     a.stats = LayerStatistics(a.rows, a.cut.requestedLayers);
     a.message = std::string(nothingToAverageMessage(a.rows, a.stats));
     return a;
@@ -28,12 +31,20 @@ LayerRunResult RunLayerAnalysis(std::string_view pastedText, const std::string &
     }
     user.show(FirstDisplayText(a.cut, a.stats));
 
-    // No way out but a number of at least the best guess, as the user is told.
+    // A number of at least the best guess goes on; Cancel (an empty answer) ends the analysis
+    // with nothing written; anything else is asked again.
     const std::string prompt(kMostLayersPrompt);
-    int32_t most = readMostLayers(user.ask(prompt, mostLayersDefault(a.stats)));
-    while (most < a.stats.nBestGuess) {
+    int32_t most = 0;
+    for (;;) {
+        const std::string answer = user.ask(prompt, mostLayersDefault(a.stats));
+        if (answer.find_first_not_of(" \t") == std::string::npos)
+            return run;
+        const std::optional<int32_t> n = mostLayersNumber(answer);
+        if (n && *n >= a.stats.nBestGuess) {
+            most = *n;
+            break;
+        }
         user.tell(std::string(kMostLayersTooSmall));
-        most = readMostLayers(user.ask(prompt, mostLayersDefault(a.stats)));
     }
 
     run.report = FinishLayerReport(a.cut, a.stats, most);

@@ -36,6 +36,7 @@ void recreateAnalysisTables(StabilityResult &d, int32_t nCols, int32_t nRows)
     d.MAsum = std::vector<double>(static_cast<std::size_t>(cols) + 1, 0.0);
     recreate(d.FirstInBand2, cols, kRanges - 1);
     d.CellText = std::vector<std::array<std::string, 8>>(static_cast<std::size_t>(cols) + 1);
+    d.Cells = std::vector<std::array<ResultCell, kCells>>(static_cast<std::size_t>(cols) + 1);
     recreate(d.BandAt, cols, rows);
     recreate(d.FirstInBand, cols, kRanges - 1);
 }
@@ -51,7 +52,8 @@ bool analysisTablesFit(const StabilityResult &d, int32_t nCols, int32_t nRows)
            fits(d.WinMaxIt, cols, rows) && fits(d.BandAt, cols, rows) &&
            fits(d.FirstInBand, cols, kRanges - 1) && fits(d.FirstInBand2, cols, kRanges - 1) &&
            d.MAsum.size() == static_cast<std::size_t>(cols) + 1 &&
-           d.CellText.size() == static_cast<std::size_t>(cols) + 1;
+           d.CellText.size() == static_cast<std::size_t>(cols) + 1 &&
+           d.Cells.size() == static_cast<std::size_t>(cols) + 1;
 }
 
 } // namespace korvane::monitor

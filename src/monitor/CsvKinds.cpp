@@ -85,7 +85,7 @@ std::optional<double> wholeNumber(std::string_view text)
 
 // The general reading: blanks around the number, a "+" sign. from_chars alone would also take
 // "inf" and "nan", so the body must begin with a digit or the point.
-double slowFieldValue(std::string_view field)
+std::optional<double> slowFieldValue(std::string_view field)
 {
     while (!field.empty() && isBlank(field.front()))
         field.remove_prefix(1);
@@ -97,10 +97,10 @@ double slowFieldValue(std::string_view field)
         field.remove_prefix(1);
     }
     if (field.empty() || !(isDigit(field.front()) || field.front() == '.'))
-        return 0;
+        return std::nullopt;
     const std::optional<double> value = wholeNumber(field);
     if (!value)
-        return 0;
+        return std::nullopt;
     return negative ? -*value : *value;
 }
 
@@ -160,7 +160,7 @@ bool parse1st(DataSet &data, std::string &line)
     return true;
 }
 
-double dataFieldValue(std::string_view field)
+std::optional<double> dataFieldNumber(std::string_view field)
 {
     // Almost every field is a plain number: read it straight away.
     if (!field.empty()) {
@@ -173,6 +173,8 @@ double dataFieldValue(std::string_view field)
     }
     return slowFieldValue(field);
 }
+
+double dataFieldValue(std::string_view field) { return dataFieldNumber(field).value_or(0); }
 
 double datposFieldValue(std::string_view swappedField)
 {
@@ -190,15 +192,36 @@ void readDataLine(std::string_view line, int32_t r, DataSet &data)
     const std::size_t len = line.size();
     const std::size_t usable = (len > 0 && line.back() == ',') ? len : len + 1;
     std::size_t start = 0;
+    int32_t last = 0;   // the last column the line has a field for
     for (int32_t c = 1; c <= data.nCols && start < usable; ++c) {
         std::size_t comma = line.find(',', start);
         if (comma == std::string_view::npos)
             comma = len;
         const std::string_view field = line.substr(start, comma - start);
         if (field == kNotThere)
-            return;
-        data.RawVal.at(c, r) = dataFieldValue(field);
+            break;
+        data.RawVal.at(c, r) = dataFieldNumber(field).value_or(kMissingValue);
         start = comma + 1;
+        last = c;
+    }
+    for (int32_t c = last + 1; c <= data.nCols; ++c)
+        data.RawVal.at(c, r) = kMissingValue;
+}
+
+void carryMissingValues(Table2D<double> &values, int32_t rows)
+{
+    rows = std::min(rows, values.rows());
+    for (int32_t c = 1; c <= values.cols(); ++c) {
+        const auto v = values.column(c);
+        int32_t first = 1;
+        while (first <= rows && v[static_cast<std::size_t>(first)] != v[static_cast<std::size_t>(first)])
+            ++first;
+        const double start = first <= rows ? v[static_cast<std::size_t>(first)] : 0;
+        for (int32_t r = 1; r < first; ++r)
+            v[static_cast<std::size_t>(r)] = start;
+        for (int32_t r = first + 1; r <= rows; ++r)
+            if (v[static_cast<std::size_t>(r)] != v[static_cast<std::size_t>(r)])
+                v[static_cast<std::size_t>(r)] = v[static_cast<std::size_t>(r - 1)];
     }
 }
 

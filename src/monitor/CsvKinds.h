@@ -6,6 +6,7 @@
 // Fields are separated by single commas, without quoting; a trailing comma does not make an extra
 // field. The files always use "." as decimal point whatever the user's locale.
 #include <array>
+#include <limits>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -40,8 +41,9 @@ std::string datpos(std::string &line, int32_t n);
 bool parse1st(DataSet &data, std::string &line);
 
 // A data field of the file as a number: blanks around it allowed, optional sign, digits with one
-// "." and an optional exponent. Empty text, anything else and values out of the double range
-// read 0.
+// "." and an optional exponent; nullopt for empty text, anything else and values out of the
+// double range. dataFieldValue reads those as 0.
+std::optional<double> dataFieldNumber(std::string_view field);
 double dataFieldValue(std::string_view field);
 
 // A field as `datpos` returned it (first "." swapped for the locale's separator) as a number:
@@ -54,9 +56,14 @@ double dataFieldValue(std::string_view field);
 double datposFieldValue(std::string_view swappedField);
 
 // One data line into row r of RawVal, columns 1..nCols, in one pass: the same values as reading
-// each field with `datpos` and datposFieldValue, stopping at the first field that is not there
-// (the remaining columns of the row keep what they hold, 0 in a fresh table).
+// each field with `datpos` and datposFieldValue, except that a field that is no number ("abc",
+// empty) and every field after the line's end are kMissingValue, left for carryMissingValues.
+constexpr double kMissingValue = std::numeric_limits<double>::quiet_NaN();
 void readDataLine(std::string_view line, int32_t r, DataSet &data);
+
+// Rows 1..rows of every column: a missing value takes the value of the row before; the rows
+// before a column's first number take that number (0 for a column without any).
+void carryMissingValues(Table2D<double> &values, int32_t rows);
 
 // Columns the stability analysis covers: "coeff" 2..3, "force" 8..nCols, any other 2..nCols;
 // the range is clipped to nCols (first > last when there is none).

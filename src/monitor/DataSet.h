@@ -3,6 +3,7 @@
 // gives. Three value types, and the data set that composes them.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,32 @@ namespace korvane::monitor {
 // Band numbers: 0..4 the range boxes from the smallest percentage up, 5 outside every range.
 constexpr int kRanges = 5;
 constexpr int kOutsideBands = 5;
-constexpr int16_t kZeroTrendBand = 9999;   // BandAt where the trend value is exactly 0
-constexpr double kZeroTrendRange = 999999; // RelRange where the trend value is exactly 0
+// A trend of exactly 0 in a window whose trend values are not all 0 has no relative range: BandAt
+// holds kZeroTrendBand there and RelRange kNoRelativeRange (not a number, never shown: the texts
+// say so in words). A window whose trend values are all 0 is perfectly stable: range 0, the band
+// of 0 %.
+constexpr int16_t kZeroTrendBand = 9999;
+constexpr double kNoRelativeRange = std::numeric_limits<double>::quiet_NaN();
+inline bool hasRelativeRange(double relRange) { return relRange == relRange; }
+
+// What a result cell holds at its iteration.
+enum class RangeKind : uint8_t {
+    None,             // no cell (a range never reached, a column not analysed)
+    Ranged,           // relRange is the range of the trend over the window, a fraction
+    AllZero,          // every trend value of the window is 0: stable, range 0
+    NoRelativeRange,  // the trend is 0 but the window is not: no relative range
+    TooLarge,         // the column's sums pass the largest number: no trend at all
+};
+
+// One result cell of a column, as numbers: its iteration, the trend there and the range.
+struct ResultCell {
+    RangeKind kind = RangeKind::None;
+    int32_t iteration = 0;
+    double trend = 0;
+    double relRange = 0;   // 0 unless kind is Ranged
+    int16_t band = kOutsideBands;  // the band of the range (kOutsideBands without one)
+};
+constexpr int kCells = 7;  // iteration L, first in bands 4..0, the last iteration
 
 // A monitored file as read: its identity, its columns and its values.
 struct ReadFile {
@@ -60,13 +85,18 @@ struct StabilityResult {
     Table2D<double> RelRange;
     Table2D<int16_t> BandAt;
 
-    // Per-band tables [c][b] and the result cells [c][k], k = 0..7.
+    // Per-band tables [c][b] and the result cells [c][k], k = 0..6: as numbers (Cells, what the
+    // analysis gives) and as the table shows them (CellText, made from Cells after it; k = 7 is
+    // never written).
     Table2D<int32_t> FirstInBand;
     Table2D<int32_t> FirstInBand2; // the same values; captions and text clicks read this one
+    std::vector<std::array<ResultCell, kCells>> Cells;
     std::vector<std::array<std::string, 8>> CellText;
 
-    // The header of the results text.
+    // The header of the results text, and the line naming the columns left out of the table
+    // (empty when none is).
     std::string sResultsHeader;
+    std::string sLeftOutNote;
     int32_t nHeaderLen = 0;
 };
 

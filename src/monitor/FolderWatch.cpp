@@ -48,24 +48,29 @@ std::string csvBase(const std::string &name)
     return name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
 }
 
-bool noOtherProcessHasOpen(const fs::path &file)
+OpenState openStateOf(const fs::path &file)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return true; // gone or unreadable: the read that follows says so
-    bool free = true;
-    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0)
+        return OpenState::Unknown; // gone or unreadable: the read that follows says so
+    // A write lease is granted only while no other descriptor of the file is open anywhere.
+    // It is refused with EACCES for a file of another user and EINVAL where the file system
+    // has no leases: then nobody can tell.
+    OpenState state = OpenState::Unknown;
+    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) {
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
-    else if (errno == EAGAIN || errno == EBUSY)
-        free = false;
+        state = OpenState::Closed;
+    } else if (errno == EAGAIN || errno == EBUSY) {
+        state = OpenState::Open;
+    }
     ::close(fd);
-    return free;
+    return state;
 }
 
 std::optional<FolderWatch::Seen> FolderWatch::look(const std::string &name) const
 {
     std::error_code ec;
-    Seen now{name, fs::file_size(folder_ / name, ec), {}};
+    Seen now{name, fs::file_size(folder_ / name, ec), {}, now_()};
     if (ec)
         return std::nullopt;
     now.modified = fs::last_write_time(folder_ / name, ec);
@@ -82,17 +87,27 @@ std::optional<std::string> FolderWatch::settledCsv()
         const std::string name = entry.path().filename().string();
         if (!isCsvName(name) || !entry.is_regular_file(ec))
             continue;
-        if (const auto seen = look(name))
+        if (auto seen = look(name)) {
+            // Unchanged since the last call: quiet since it was first seen so.
+            const auto before = seen_.find(name);
+            if (before != seen_.end() && before->second.size == seen->size &&
+                before->second.modified == seen->modified)
+                seen->since = before->second.since;
             now.emplace(name, *seen);
+        }
     }
     std::swap(seen_, now); // `now` holds the previous call's files
     if (seen_.empty())
         return std::nullopt;
     const Seen &first = seen_.begin()->second;
     const auto before = now.find(first.name);
+    // A granted lease says nobody has the file open now; the quiet period keeps a writer's
+    // pause (or a close and a reopen to append) from being taken for the end, and is all there
+    // is to go by where no lease can be had.
     const bool settled = before != now.end() && before->second.size == first.size &&
                          before->second.modified == first.modified &&
-                         noOtherProcessHasOpen(folder_ / first.name);
+                         now_() - first.since >= quiet_ &&
+                         probe(folder_ / first.name) != OpenState::Open;
     if (!settled)
         return std::nullopt;
     handedOut_ = first;
@@ -107,7 +122,7 @@ bool FolderWatch::unchangedSinceSettled(const std::string &name) const
         return false;
     const auto now = look(name);
     return now && now->size == handedOut_->size && now->modified == handedOut_->modified &&
-           noOtherProcessHasOpen(folder_ / name);
+           probe(folder_ / name) != OpenState::Open;
 }
 
 void FolderWatch::setFolder(std::filesystem::path folder)
@@ -136,7 +151,23 @@ std::optional<std::string> FolderWatch::lock()
                "same files.";
     }
     lockFd_ = fd;
+    removeStalePartials();
     return std::nullopt;
+}
+
+void FolderWatch::removeStalePartials()
+{
+    // Only the holder of the lock archives, so a partial copy found now is a dead one's.
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (const auto &entry : fs::directory_iterator(archiveFolder(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 9 && name.front() == '.' && name.ends_with(".partial") &&
+            !entry.is_directory(ec))
+            stale.push_back(entry.path());
+    }
+    for (const fs::path &file : stale)
+        fs::remove(file, ec);
 }
 
 void FolderWatch::unlock()

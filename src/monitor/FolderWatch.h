@@ -1,6 +1,7 @@
 #pragma once
 // The file side of the folder watch: which csv file of the watched folder is ready to be read,
 // and moving an unusable one into the archive folder "OldCSVs" without losing it.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,8 +11,24 @@
 
 namespace korvane::monitor {
 
+// Whether another process has a file open, as far as this process can tell.
+enum class OpenState {
+    Closed,    // nobody has it open (a write lease was granted)
+    Open,      // another process has it open
+    Unknown,   // the file system or the file's owner does not let us ask
+};
+
+// What the write-lease probe says of `file`.
+OpenState openStateOf(const std::filesystem::path &file);
+
+// How long a file of the drop folder must keep its size and time before it is read: a writer
+// that pauses (or closes and opens the file again to append) shorter than this keeps its file.
+inline constexpr std::chrono::seconds kQuietPeriod{5};
+
 class FolderWatch {
 public:
+    using Clock = std::chrono::steady_clock;
+
     explicit FolderWatch(std::filesystem::path folder) : folder_(std::move(folder)) {}
     ~FolderWatch() { unlock(); }
     FolderWatch(const FolderWatch &) = delete;
@@ -29,16 +46,28 @@ public:
     std::filesystem::path archiveFolder() const { return folder_ / "OldCSVs"; }
 
     // The first csv file of the folder by name, once its size and modification time are the same
-    // as at the previous call and no other process has it open (where the file system can tell):
-    // a file still being written is left alone for one more tick. Every csv file's size and time
-    // are kept from call to call, so that a batch that has settled is handed out one file per
-    // call.
+    // as at the previous call and have not changed for the quiet period, and no other process
+    // has it open (where the file system can tell): a file still being written is left alone.
+    // Every csv file's size and time are kept from call to call, so that a batch that has
+    // settled is handed out one file per call.
     std::optional<std::string> settledCsv();
 
-    // True when the file handed out by settledCsv is still as it was then (same size and time,
-    // no writer): only then may it be deleted after its analysis. A file that changed is left
-    // for a later tick, which reads it again.
+    // True when the file handed out by settledCsv is still as it was then (same size and time)
+    // and no other process is known to have it open: only then may it be deleted after its
+    // analysis. A file that changed is left for a later tick, which reads it again.
     bool unchangedSinceSettled(const std::string &name) const;
+
+    // Removes hidden copies (".<name>.partial") that an archiving cut off by a crash or a kill
+    // left in the archive folder; called once the lock is held.
+    void removeStalePartials();
+
+    // For tests: the clock the quiet period is measured on, its length, and the open-file probe.
+    void setClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+    void setQuietPeriod(Clock::duration quiet) { quiet_ = quiet; }
+    void setOpenProbe(std::function<OpenState(const std::filesystem::path &)> probe)
+    {
+        probe_ = std::move(probe);
+    }
 
     // The archive name of `base`: OldCSVs/<base>.csv, or with -2, -3, ... when that is taken.
     std::filesystem::path archiveName(const std::string &base) const;
@@ -60,19 +89,30 @@ private:
         std::string name;
         std::uintmax_t size = 0;
         std::filesystem::file_time_type modified;
+        Clock::time_point since;   // when this size and time were first seen
     };
     std::optional<Seen> look(const std::string &name) const;
+    OpenState probe(const std::filesystem::path &file) const
+    {
+        return probe_ ? probe_(file) : openStateOf(file);
+    }
 
     std::filesystem::path folder_;
     std::map<std::string, Seen> seen_;      // every csv file at the previous call
     std::optional<Seen> handedOut_;         // the last file settledCsv returned, as it was then
     std::function<bool()> beforeRename_;
+    std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
+    Clock::duration quiet_ = kQuietPeriod;
+    std::function<OpenState(const std::filesystem::path &)> probe_;
     int lockFd_ = -1;
 };
 
 // False when another process has the file open (a write lease is refused); true when nobody
 // has, or when the file system cannot tell (then size and time are all there is to go by).
-bool noOtherProcessHasOpen(const std::filesystem::path &file);
+inline bool noOtherProcessHasOpen(const std::filesystem::path &file)
+{
+    return openStateOf(file) != OpenState::Open;
+}
 
 // "forces.csv" -> "forces": the name without its last four characters.
 std::string csvBase(const std::string &name);

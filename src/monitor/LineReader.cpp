@@ -1,5 +1,6 @@
 #include "monitor/LineReader.h"
 
+#include "common/OpenFile.h"
 #include "common/Utf8.h"
 
 #include <algorithm>
@@ -16,12 +17,8 @@ LineReader::~LineReader()
 
 bool LineReader::open(const std::string &path, std::string &reason)
 {
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    return true;
+    file_ = openRegularFileStream(path, reason);
+    return file_ != nullptr;
 }
 
 bool LineReader::fill()
@@ -57,8 +54,31 @@ std::string_view LineReader::firstLine(std::string_view line)
     return withoutBom(line);
 }
 
+bool LineReader::skipRestOfCutLine()
+{
+    while (skipping_) {
+        const char *from = buf_.get() + begin_, *to = buf_.get() + end_;
+        const char *stop = std::find_if(from, to, [this](char c) { return isLineEnd(c); });
+        if (stop == to) {
+            begin_ = end_;
+            if (!fill())
+                return false;
+            continue;
+        }
+        begin_ = static_cast<std::size_t>(stop - buf_.get());
+        if (*stop == '\r' && stop + 1 == to && !eof_ && fill())
+            continue;   // the byte after the CR decides whether it is a CR LF
+        begin_ += (*stop == '\r' && begin_ + 1 < end_ && buf_[begin_ + 1] == '\n') ? 2 : 1;
+        skipping_ = false;
+    }
+    return true;
+}
+
 bool LineReader::next(std::string_view &line)
 {
+    cut_ = false;
+    if (!skipRestOfCutLine())
+        return false;
     std::size_t scanned = 0;   // bytes after begin_ known to hold no line end
     for (;;) {
         const char *from = buf_.get() + begin_ + scanned;
@@ -74,11 +94,19 @@ bool LineReader::next(std::string_view &line)
                 continue;
             }
             const std::size_t at = static_cast<std::size_t>(stop - buf_.get());
-            line = firstLine(std::string_view(buf_.get() + begin_, at - begin_));
+            cut_ = at - begin_ > longest_;
+            line = firstLine(std::string_view(buf_.get() + begin_, std::min(at - begin_, longest_)));
             begin_ = at + ((*stop == '\r' && at + 1 < end_ && buf_[at + 1] == '\n') ? 2 : 1);
             return true;
         }
         scanned = end_ - begin_;
+        if (scanned > longest_) {
+            // Held to its first bytes; the next call skips the rest of it.
+            line = firstLine(std::string_view(buf_.get() + begin_, longest_));
+            begin_ = end_;
+            cut_ = skipping_ = true;
+            return true;
+        }
         if (!fill()) {
             if (begin_ == end_ || failed())
                 return false;
@@ -128,6 +156,7 @@ bool LineReader::rewind()
     std::clearerr(file_);
     begin_ = end_ = 0;
     eof_ = false;
+    cut_ = skipping_ = false;
     atStart_ = true;
     error_.clear();
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // Reads a text file line by line through one reused buffer: lines end at CR LF, LF or a lone CR,
-// a CR LF split between two reads is still one line end, and a line may be of any length (the
-// buffer grows to hold it).
+// a CR LF split between two reads is still one line end, and a line may be of any length up to a
+// bound the caller sets (the buffer grows to hold it); a longer line is cut there.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -25,8 +25,13 @@ public:
     bool open(const std::string &path, std::string &reason);
 
     // The next line without its line end, valid until the next call; false at the end of the file
-    // or on a read error (see failed()).
+    // or on a read error (see failed()). A line longer than the longest set is handed out cut to
+    // that length (lineCut() says so) and the rest of it is skipped.
     bool next(std::string_view &line);
+
+    // The longest line handed out whole; a longer one is cut to this length.
+    void setLongestLine(std::size_t bytes) { longest_ = bytes; }
+    bool lineCut() const { return cut_; }
 
     bool failed() const { return !error_.empty(); }
     const std::string &error() const { return error_; }
@@ -40,6 +45,8 @@ public:
 
 private:
     bool fill();   // more bytes after end_; false when none came
+    bool isLineEnd(char c) const { return c == '\n' || (!noCr_ && c == '\r'); }
+    bool skipRestOfCutLine();   // false at the end of the file
     std::string_view firstLine(std::string_view line);   // drops a byte-order mark once
 
     std::FILE *file_ = nullptr;
@@ -50,6 +57,9 @@ private:
     bool eof_ = false;
     bool atStart_ = true;
     bool noCr_ = false;   // countLines found no CR: LF alone ends lines
+    std::size_t longest_ = SIZE_MAX;
+    bool cut_ = false;        // the line handed out last was cut
+    bool skipping_ = false;   // the rest of a cut line is still to be skipped
     std::string error_;
 };
 

@@ -54,11 +54,6 @@ std::string rangeCaption(int b)
     return "Next largest range to isolate (%)";
 }
 
-MonParmTexts designedMonParmTexts()
-{
-    return MonParmTexts{"50", "500", {"1", "2", "4", "8", "16"}, 1};
-}
-
 MonParmTexts defaultMonParmTexts()
 {
     return MonParmTexts{"50", "500", {"1", withSep("1", "8"), withSep("3", "2"), withSep("5", "7"), "10"}, 1};
@@ -66,16 +61,17 @@ MonParmTexts defaultMonParmTexts()
 
 std::optional<double> boxValue(const std::string &text)
 {
-    return readLocaleNumber("0" + text);
+    return readPlainLocaleNumber("0" + text);
 }
 
-MonParmsSource LoadMonParms(const std::string &path, MonParmTexts &boxes)
+MonParmsSource LoadMonParms(const std::string &path, MonParmTexts &boxes, std::string *refusal)
 {
     const auto lines = readTextLines(path);
     if (!lines) {
         boxes = defaultMonParmTexts();
         return MonParmsSource::Defaults;
     }
+    const MonParmTexts before = boxes;
     const std::string sep = getDecimalSep();
     for (std::size_t i = 0; i < lines->size() && i < 8; ++i) {
         std::string line = (*lines)[i];
@@ -92,6 +88,14 @@ MonParmsSource LoadMonParms(const std::string &path, MonParmTexts &boxes)
             boxes.PEits = line;
         else
             boxes.pct[i - 2] = line;
+    }
+    const MonParmsCheck checked = checkMonParms(boxes);
+    if (!checked.values) {
+        boxes = defaultMonParmTexts();
+        boxes.minWhileMon = before.minWhileMon;
+        if (refusal)
+            *refusal = checked.refusal;
+        return MonParmsSource::Refused;
     }
     return MonParmsSource::File;
 }
@@ -114,27 +118,51 @@ std::optional<std::string> SaveMonParms(const std::string &path, const MonParmTe
     return writeTextFile(path, monParmsFileText(boxes));
 }
 
-std::optional<std::string> MonParmsValid(const MonParmTexts &boxes)
+MonParmsCheck checkMonParms(const MonParmTexts &boxes)
 {
+    MonParmsCheck checked;
     std::array<double, 2 + kRanges> value{};
     for (int box = 0; box < 2 + kRanges; ++box) {
-        const std::optional<double> v = boxValue(boxText(boxes, box));
-        if (!v)
-            return "Please type a number into " + boxName(box) + ": \"" + boxText(boxes, box) +
-                   "\" is not a number.";
+        const std::string &text = boxText(boxes, box);
+        const std::optional<double> v = boxValue(text);
+        // An empty box is no value either (it would read as 0).
+        if (!v || text.find_first_not_of(" ") == std::string::npos) {
+            checked.refusal = "Please type a number into " + boxName(box) + ": \"" + text +
+                              "\" is not a number.";
+            return checked;
+        }
         value[static_cast<std::size_t>(box)] = *v;
     }
     for (int i = 1; i < kRanges; ++i)
-        if (value[static_cast<std::size_t>(2 + i - 1)] >= value[static_cast<std::size_t>(2 + i)])
-            return std::string("Please make sure that percentages increase from top to bottom");
+        if (value[static_cast<std::size_t>(2 + i - 1)] >= value[static_cast<std::size_t>(2 + i)]) {
+            checked.refusal = "Please make sure that percentages increase from top to bottom";
+            return checked;
+        }
     if (!(value[0] >= 2))
-        return std::string("2 is the minimum value for Moving Average iterations.... Please use a "
-                           "number >= 2 ");
-    if (!wholeIn(value[0], 2, kMaxIterations))
-        return "Please use a whole number from 2 to 16383 for " + boxName(0) + ".";
-    if (!wholeIn(value[1], 0, kMaxIterations))
-        return "Please use a whole number from 0 to 16383 for " + boxName(1) + ".";
-    return std::nullopt;
+        checked.refusal = "2 is the minimum value for Moving Average iterations.... Please use a "
+                          "number >= 2 ";
+    else if (!wholeIn(value[0], 2, kMaxIterations))
+        checked.refusal = "Please use a whole number from 2 to 16383 for " + boxName(0) + ".";
+    else if (!wholeIn(value[1], 1, kMaxIterations))
+        checked.refusal = "Please use a whole number from 1 to 16383 for " + boxName(1) + ".";
+    if (!checked.refusal.empty())
+        return checked;
+    MonParmValues v;
+    v.MAits = static_cast<int16_t>(value[0]);
+    v.PEits = static_cast<int16_t>(value[1]);
+    for (int b = 0; b < kRanges; ++b)
+        v.pct[static_cast<std::size_t>(b)] = value[static_cast<std::size_t>(2 + b)];
+    v.minWhileMon = boxes.minWhileMon;
+    checked.values = v;
+    return checked;
+}
+
+std::optional<std::string> MonParmsValid(const MonParmTexts &boxes)
+{
+    MonParmsCheck checked = checkMonParms(boxes);
+    if (checked.values)
+        return std::nullopt;
+    return std::move(checked.refusal);
 }
 
 bool CheckMonParmsChanged(const MonParmTexts &boxes, int16_t nMAitsApplied, int16_t nPEitsApplied,

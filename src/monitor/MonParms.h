@@ -11,6 +11,7 @@
 #include <string>
 
 #include "monitor/DataSet.h"
+#include "monitor/NumberTexts.h"
 
 namespace korvane::monitor {
 
@@ -21,17 +22,33 @@ struct MonParmTexts {
     int minWhileMon = 1;                   // check box value: 0 unticked, 1 ticked, 2 greyed
 };
 
+// The parameters as numbers, once they are checked: what the analysis runs with.
+struct MonParmValues {
+    int16_t MAits = 50;                            // moving-average length, 2..16383
+    int16_t PEits = 500;                           // stability window, 1..16383
+    RangePercents pct{1, 1.8, 3.2, 5.7, 10};       // range limits in percent, increasing
+    int minWhileMon = 1;
+};
+
+// The boxes read once: their numbers, or the refusal that names what is wrong (the message
+// MonParmsValid gives).
+struct MonParmsCheck {
+    std::optional<MonParmValues> values;
+    std::string refusal;
+};
+MonParmsCheck checkMonParms(const MonParmTexts &boxes);
+
 // Captions of the boxes' labels, as the panel shows them.
 extern const char *const kMAitsCaption;   // "# of Iterations in moving average filter"
 extern const char *const kPEitsCaption;   // "# of Iterations for ORSI % calculations"
 std::string rangeCaption(int b);         // "Smallest percentage range to isolate (%)", ...
 
-// The boxes as designed: 50, 500, 1, 2, 4, 8, 16 (a fresh folder keeps these).
-MonParmTexts designedMonParmTexts();
-
-// The defaults when the folder has no parameter file: 50, 500, 1, 1.8, 3.2, 5.7, 10 with the
-// user's decimal separator (asked now), ticked.
+// The defaults, wherever no parameter file gives others (a fresh folder, the command line):
+// 50, 500, 1, 1.8, 3.2, 5.7, 10 with the user's decimal separator (asked now), ticked.
 MonParmTexts defaultMonParmTexts();
+// The same texts: the boxes start with the defaults (one set everywhere, so that a file gives
+// the same table in the window and on the command line).
+inline MonParmTexts designedMonParmTexts() { return defaultMonParmTexts(); }
 
 // The value of a box: "0" & text through the locale-aware reader; nullopt when that is no number.
 std::optional<double> boxValue(const std::string &text);
@@ -40,8 +57,11 @@ std::optional<double> boxValue(const std::string &text);
 // with its first "." swapped for the user's separator), line 8 the check box (its leading number
 // rounded half to even, kept within 0..2). A shorter file fills only the boxes it has lines for;
 // the others keep what `boxes` held. When the file cannot be read the boxes get the defaults.
-enum class MonParmsSource { File, Defaults };
-MonParmsSource LoadMonParms(const std::string &path, MonParmTexts &boxes);
+// A file whose values APPLY would refuse (a window of 0, ranges that do not increase, text that
+// is no number) loads nothing: the boxes get the defaults and `refusal` says what is wrong.
+enum class MonParmsSource { File, Defaults, Refused };
+MonParmsSource LoadMonParms(const std::string &path, MonParmTexts &boxes,
+                            std::string *refusal = nullptr);
 
 // The eight lines of the file, CR LF ended, each with its first locale separator made ".".
 std::string monParmsFileText(const MonParmTexts &boxes);
@@ -54,7 +74,7 @@ std::optional<std::string> SaveMonParms(const std::string &path, const MonParmTe
 // increase ("Please make sure that percentages increase from top to bottom"); a moving average
 // below 2 ("2 is the minimum value for Moving Average iterations.... Please use a number >= 2 ");
 // a moving average that is not a whole number up to 16383; a stability window that is not a
-// whole number from 0 to 16383.
+// whole number from 1 to 16383.
 std::optional<std::string> MonParmsValid(const MonParmTexts &boxes);
 
 // Whether the boxes differ from the values in effect (then APPLY is offered): the moving average

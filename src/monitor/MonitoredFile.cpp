@@ -39,6 +39,37 @@ MonitoredFileRead readInto(DataSet &data, const std::string &path, uint64_t memo
     LineReader reader;
     if (!reader.open(path, result.reason))
         return result;
+    // The header first, held to a length a header can have: a file of another kind (or without
+    // line ends at all) is refused before the whole of it is read.
+    reader.setLongestLine(kLongestHeader);
+    std::string_view line;
+    if (!reader.next(line)) {
+        if (reader.failed())
+            result.reason = reader.error();
+        else
+            result.status = Status::Empty;
+        return result;
+    }
+    DataSet scratch;
+    std::string header(line);
+    if (!parse1st(scratch, header)) {
+        result.status = Status::NotRecognised;
+        return result;
+    }
+    if (reader.lineCut()) {
+        result.status = Status::TooLarge;
+        result.reason = "its first line is longer than " + megabytes(kLongestHeader) +
+                        ", which no header of a results file is";
+        return result;
+    }
+    // A data line holds as many fields as the header: one much longer is cut (its first fields
+    // are all that is read of it anyway), so that memory stays bounded.
+    reader.setLongestLine(kLongestHeader + 64 * static_cast<std::size_t>(scratch.nCols));
+    if (!reader.rewind()) {
+        result.reason = "the file cannot be read again";
+        return result;
+    }
+
     // Count first, as the tables are sized by the lines, then read from the start again.
     const int64_t lines = reader.countLines();
     if (lines < 0 || !reader.rewind()) {
@@ -51,15 +82,15 @@ MonitoredFileRead readInto(DataSet &data, const std::string &path, uint64_t memo
         return result;
     }
     result.lines = static_cast<int32_t>(lines);
-    std::string_view line;
+    // The header again (a file rewritten since reads as it is now). Everything is read into a
+    // scratch data set first and handed over at the end, so that a file that is refused leaves
+    // the last analysed file in place.
     if (lines == 0 || !reader.next(line)) {
         result.status = Status::Empty;
         return result;
     }
-    std::string header(line);
-    // Everything is read into a scratch data set first and handed over at the end, so that a file
-    // that is refused leaves the last analysed file in place.
-    DataSet scratch;
+    scratch = DataSet();
+    header = std::string(line);
     if (!parse1st(scratch, header)) {
         result.status = Status::NotRecognised;
         return result;
@@ -79,6 +110,7 @@ MonitoredFileRead readInto(DataSet &data, const std::string &path, uint64_t memo
     int32_t rowsRead = 0;
     while (rowsRead < nRows && reader.next(line))
         readDataLine(line, ++rowsRead, scratch);
+    carryMissingValues(scratch.RawVal, rowsRead);
     if (reader.failed()) {
         result.reason = reader.error();
         return result;

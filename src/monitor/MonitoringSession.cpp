@@ -4,8 +4,10 @@
 #include <cmath>
 #include <new>
 
+#include "common/OpenFile.h"
 #include "foam/CaseFollower.h"
 #include "foam/FoamDataSet.h"
+#include "foam/SampledLine.h"
 #include "monitor/MonitoredFile.h"
 #include "monitor/NumberTexts.h"
 #include "monitor/ResultsHeader.h"
@@ -26,10 +28,10 @@ TickOutcome outcome(Kind kind, std::string file, std::string message = {})
 }
 
 // The analysis of a data set as the boxes set it up: header, parameters, tables and cells.
-void analyse(DataSet &d, const MonParmTexts &boxes, const DateTextFn &dateText)
+void analyse(DataSet &d, const MonParmValues &parms, const DateTextFn &dateText)
 {
-    DoResultsHeader(d, boxes, dateText);
-    stability::AnalyseStability(d, BandLimits(rangePercents(boxes)));
+    DoResultsHeader(d, parms, dateText);
+    stability::AnalyseStability(d, BandLimits(parms.pct));
 }
 
 } // namespace
@@ -78,7 +80,7 @@ TickOutcome MonitoringSession::archived(const std::string &name, std::string mes
 }
 
 TickOutcome MonitoringSession::readAndAnalyse(const std::string &path, const std::string &name,
-                                              const MonParmTexts &boxes,
+                                              const MonParmValues &parms,
                                               const DateTextFn &dateText, Source source,
                                               bool analyseIt)
 {
@@ -90,12 +92,12 @@ TickOutcome MonitoringSession::readAndAnalyse(const std::string &path, const std
     case Status::Read:
         break;
     case Status::NotRecognised: // a file of another kind goes to the archive without a word
-        return folder ? outcome(Kind::Archived, name)
-                      : outcome(Kind::Refused, name, notMonitoredKindMessage(path));
+        if (folder)
+            return outcome(Kind::Archived, name);
+        return outcome(Kind::Refused, name,
+                       foam::isSampledLine(path) ? foam::sampledLineMessage(path) : notMonitoredKindMessage(path));
     case Status::Empty: {
-        const double window = boxValue(boxes.PEits).value_or(0);
-        return outcome(Kind::Archived, name,
-                       tooFewLinesMessage(0, static_cast<int32_t>(std::nearbyint(window))));
+        return outcome(Kind::Archived, name, tooFewLinesMessage(0, parms.PEits));
     }
     case Status::CannotOpen:
         return folder ? outcome(Kind::Stopped, name, cannotReadMessage(name, read.reason))
@@ -107,17 +109,17 @@ TickOutcome MonitoringSession::readAndAnalyse(const std::string &path, const std
         held_ = std::move(next);
         return outcome(Kind::Analysed, name);
     }
-    return analyseAndHold(std::move(next), name, boxes, dateText, Kind::Archived);
+    return analyseAndHold(std::move(next), name, parms, dateText, Kind::Archived);
 }
 
 TickOutcome MonitoringSession::analyseAndHold(DataSet next, const std::string &name,
-                                              const MonParmTexts &boxes,
+                                              const MonParmValues &parms,
                                               const DateTextFn &dateText, Kind refused)
 {
-    if (auto refusal = lengthRefusal(next.nRows, next.nRowsRead, next.nCols, boxes))
+    if (auto refusal = lengthRefusal(next.nRows, next.nRowsRead, next.nCols, parms))
         return outcome(refused, name, *refusal);
     try {
-        analyse(next, boxes, dateText);
+        analyse(next, parms, dateText);
     } catch (const std::bad_alloc &) {
         return outcome(refused, name, tooLargeMessage(name, "its analysis does not fit in memory"));
     }
@@ -127,15 +129,17 @@ TickOutcome MonitoringSession::analyseAndHold(DataSet next, const std::string &n
     return o;
 }
 
-TickOutcome MonitoringSession::tick(const MonParmTexts &boxes, const DateTextFn &dateText)
+TickOutcome MonitoringSession::tick(const MonParmValues &parms, const DateTextFn &dateText)
 {
     const auto name = watch_.settledCsv();
     if (!name)
         return {};
-    TickOutcome o = readAndAnalyse((watch_.folder() / *name).string(), *name, boxes, dateText,
+    TickOutcome o = readAndAnalyse((watch_.folder() / *name).string(), *name, parms, dateText,
                                    Source::Folder);
     if (o.kind == Kind::Archived)
         return archived(*name, std::move(o.message));
+    if (o.kind == Kind::Analysed)
+        keepFile(*name);
     // The held data set now holds the only copy of the file's values. A file that grew or was
     // opened again since it was read is kept: a later tick reads it whole.
     if (o.kind == Kind::Analysed && watch_.unchangedSinceSettled(*name))
@@ -150,13 +154,13 @@ TickOutcome MonitoringSession::tick(const MonParmTexts &boxes, const DateTextFn 
     return o;
 }
 
-TickOutcome MonitoringSession::apply(const MonParmTexts &boxes, const DateTextFn &dateText)
+TickOutcome MonitoringSession::apply(const MonParmValues &parms, const DateTextFn &dateText)
 {
     DataSet &d = held_;
-    if (auto refusal = lengthRefusal(d.nRows, d.nRowsRead, d.nCols, boxes))
+    if (auto refusal = lengthRefusal(d.nRows, d.nRowsRead, d.nCols, parms))
         return outcome(Kind::Refused, d.sCSVfile, *refusal);
     try {
-        analyse(d, boxes, dateText);
+        analyse(d, parms, dateText);
     } catch (const std::bad_alloc &) {
         return outcome(Kind::Refused, d.sCSVfile,
                        tooLargeMessage(d.sCSVfile, "its analysis does not fit in memory"));
@@ -164,22 +168,22 @@ TickOutcome MonitoringSession::apply(const MonParmTexts &boxes, const DateTextFn
     return outcome(Kind::Analysed, d.sCSVfile);
 }
 
-TickOutcome MonitoringSession::analyseFile(const std::string &path, const MonParmTexts &boxes,
+TickOutcome MonitoringSession::analyseFile(const std::string &path, const MonParmValues &parms,
                                            const DateTextFn &dateText)
 {
-    TickOutcome o = readAndAnalyse(path, path, boxes, dateText, Source::CommandLine);
+    TickOutcome o = readAndAnalyse(path, path, parms, dateText, Source::CommandLine);
     if (o.kind == Kind::Archived || o.kind == Kind::Stopped)
         o.kind = Kind::Refused; // nothing is moved from the command line
     return o;
 }
 
-TickOutcome MonitoringSession::analyseReadFile(ReadFile file, const MonParmTexts &boxes,
+TickOutcome MonitoringSession::analyseReadFile(ReadFile file, const MonParmValues &parms,
                                                const DateTextFn &dateText)
 {
     const std::string name = file.sCSVfile;
     if (!foam::hasValues(file))
         return outcome(Kind::Refused, name, kNoValuesMessage);
-    if (auto refusal = lengthRefusal(file.nRows, file.nRowsRead, file.nCols, boxes))
+    if (auto refusal = lengthRefusal(file.nRows, file.nRowsRead, file.nCols, parms))
         return outcome(Kind::Refused, name, *refusal);
     const uint64_t need = analysisMemory(file.nCols, file.nRows);
     if (need > analysisMemoryLimit())
@@ -189,12 +193,12 @@ TickOutcome MonitoringSession::analyseReadFile(ReadFile file, const MonParmTexts
                                                  " rows need more memory than Korvane allows itself"));
     DataSet next;
     static_cast<ReadFile &>(next) = std::move(file);
-    return analyseAndHold(std::move(next), name, boxes, dateText, Kind::Refused);
+    return analyseAndHold(std::move(next), name, parms, dateText, Kind::Refused);
 }
 
 TickOutcome MonitoringSession::readFile(const std::string &path)
 {
-    TickOutcome o = readAndAnalyse(path, path, {}, generalDateText, Source::CommandLine, false);
+    TickOutcome o = readAndAnalyse(path, path, MonParmValues{}, generalDateText, Source::CommandLine, false);
     if (o.kind == Kind::Archived || o.kind == Kind::Stopped)
         o.kind = Kind::Refused;
     return o;
@@ -209,6 +213,13 @@ TickOutcome MonitoringSession::followCase(const std::string &path)
         return outcome(Kind::Refused, path,
                        "The OpenFOAM case '" + path + "' cannot be followed: there is no such "
                        "folder or file.");
+    if (!std::filesystem::is_directory(path, ec) && foam::isSampledLine(path))
+        return outcome(Kind::Refused, path, foam::sampledLineMessage(path));
+    // A pipe or a device would block the reads of every tick.
+    if (!std::filesystem::is_directory(path, ec))
+        if (const std::string why = notRegularFileReason(path); !why.empty())
+            return outcome(Kind::Refused, path,
+                           "The OpenFOAM case '" + path + "' cannot be followed: " + why + ".");
     follower_ = std::make_unique<foam::CaseFollower>(path);
     followedPath_ = path;
     stopper_.reset();
@@ -218,8 +229,21 @@ TickOutcome MonitoringSession::followCase(const std::string &path)
     return outcome(Kind::Nothing, path);
 }
 
+std::vector<std::string> MonitoringSession::takeCaseNotes()
+{
+    return follower_ ? follower_->takeNotes() : std::vector<std::string>{};
+}
+
+std::vector<std::string> MonitoringSession::caseProblems() const
+{
+    return follower_ ? follower_->problems() : std::vector<std::string>{};
+}
+
 void MonitoringSession::stopFollowingCase()
 {
+    // A shown data set of the case stays shown, and in the chooser, as a file's values do.
+    if (!chosen_.empty() && shown_ == caseKey(chosen_))
+        keepFile(chosen_);
     follower_.reset();
     stopper_.reset();
     followedPath_.clear();
@@ -228,11 +252,11 @@ void MonitoringSession::stopFollowingCase()
 }
 
 bool MonitoringSession::updateEntries(const std::vector<std::string> &names,
-                                      const MonParmTexts &boxes, bool all,
+                                      const MonParmValues &parms, bool all,
                                       std::optional<ReadFile> &chosenRead)
 {
     const std::vector<std::string> found = follower_->dataSetNames();
-    const std::string lengths = boxes.MAits + " " + boxes.PEits;
+    const std::string lengths = std::to_string(parms.MAits) + " " + std::to_string(parms.PEits);
     all = all || lengths != entryLengths_;
     entryLengths_ = lengths;
     std::map<std::string, CaseEntry> known;
@@ -253,7 +277,7 @@ bool MonitoringSession::updateEntries(const std::vector<std::string> &names,
         CaseEntry e{name, name, false};
         if (!foam::hasValues(file))
             e.text = name + ": " + kNoValuesMessage;
-        else if (lengthRefusal(file.nRows, file.nRowsRead, file.nCols, boxes))
+        else if (lengthRefusal(file.nRows, file.nRowsRead, file.nCols, parms))
             e.text = name + ": " + std::to_string(file.nRows) +
                      (file.nRows == 1 ? " iteration so far" : " iterations so far");
         else
@@ -267,7 +291,7 @@ bool MonitoringSession::updateEntries(const std::vector<std::string> &names,
     return changed;
 }
 
-TickOutcome MonitoringSession::caseTick(const MonParmTexts &boxes, const DateTextFn &dateText,
+TickOutcome MonitoringSession::caseTick(const MonParmValues &parms, const DateTextFn &dateText,
                                         bool *entriesChanged)
 {
     if (entriesChanged)
@@ -278,19 +302,23 @@ TickOutcome MonitoringSession::caseTick(const MonParmTexts &boxes, const DateTex
     if (stopper_ && !stopper_->finished())
         stopEvent_ = stopper_->tick(*follower_, grown, foam::RunStopper::Clock::now());
     std::optional<ReadFile> chosenRead;
-    const bool changed = updateEntries(grown, boxes, false, chosenRead);
+    const bool changed = updateEntries(grown, parms, false, chosenRead);
     if (entriesChanged)
         *entriesChanged = changed;
     if (chosen_.empty()) {
+        // The case shows its first data set only where nothing is shown yet; a csv file shown
+        // since stays until the user chooses otherwise.
+        if (!shown_.empty())
+            return outcome(Kind::Nothing, {});
         for (const CaseEntry &e : entries_)
             if (e.analysable)
-                return chooseDataSet(e.name, boxes, dateText);
+                return chooseDataSet(e.name, parms, dateText);
         return outcome(Kind::Nothing, {});
     }
     if (std::find(grown.begin(), grown.end(), chosen_) == grown.end())
         return outcome(Kind::Nothing, chosen_);
     TickOutcome o = analyseReadFile(chosenRead ? std::move(*chosenRead) : follower_->readFile(chosen_),
-                                    boxes, dateText);
+                                    parms, dateText);
     if (o.kind == Kind::Refused)
         o.message.clear();   // its entry says why; the shown data stay as they were
     o.newFile = false;
@@ -315,16 +343,66 @@ TickOutcome MonitoringSession::stopWhenStable(stability::StopRule rule, const Mo
     return outcome(Kind::Nothing, followedPath_);
 }
 
-TickOutcome MonitoringSession::chooseDataSet(const std::string &name, const MonParmTexts &boxes,
+TickOutcome MonitoringSession::chooseDataSet(const std::string &name, const MonParmValues &parms,
                                              const DateTextFn &dateText)
 {
     if (!follower_ || !follower_->contains(name))
         return outcome(Kind::Refused, name, name + ": no such data set in the followed case");
-    TickOutcome o = analyseReadFile(follower_->readFile(name), boxes, dateText);
-    if (o.kind == Kind::Analysed)
+    TickOutcome o = analyseReadFile(follower_->readFile(name), parms, dateText);
+    if (o.kind == Kind::Analysed) {
         chosen_ = name;
+        shown_ = caseKey(name);
+    }
     else if (!o.message.empty())
         o.message = name + ": " + o.message;
+    return o;
+}
+
+// ---------------------------------------------------------------- every data set of the session
+
+void MonitoringSession::keepFile(const std::string &name)
+{
+    const ReadFile &values = held_;
+    auto it = std::find_if(files_.begin(), files_.end(),
+                           [&name](const auto &f) { return f.first == name; });
+    if (it == files_.end())
+        files_.emplace_back(name, values);
+    else
+        it->second = values;
+    shown_ = fileKey(name);
+    chosen_.clear();
+}
+
+std::vector<MonitoringSession::DataSetEntry> MonitoringSession::dataSetEntries() const
+{
+    std::vector<DataSetEntry> list;
+    list.reserve(files_.size() + entries_.size());
+    for (const auto &f : files_)
+        list.push_back({fileKey(f.first), f.first});
+    for (const CaseEntry &e : entries_)
+        list.push_back({caseKey(e.name), e.text});
+    return list;
+}
+
+TickOutcome MonitoringSession::chooseEntry(const std::string &key, const MonParmValues &parms,
+                                           const DateTextFn &dateText)
+{
+    if (key.starts_with("case:"))
+        return chooseDataSet(key.substr(5), parms, dateText);
+    const std::string name = key.starts_with("file:") ? key.substr(5) : key;
+    auto it = std::find_if(files_.begin(), files_.end(),
+                           [&name](const auto &f) { return f.first == name; });
+    if (it == files_.end())
+        return outcome(Kind::Refused, name, name + ": no such data set in this session");
+    DataSet next;
+    static_cast<ReadFile &>(next) = it->second;
+    TickOutcome o = analyseAndHold(std::move(next), name, parms, dateText, Kind::Refused);
+    if (o.kind == Kind::Analysed) {
+        shown_ = fileKey(name);
+        chosen_.clear();
+    } else if (!o.message.empty()) {
+        o.message = name + ": " + o.message;
+    }
     return o;
 }
 

@@ -5,9 +5,9 @@
 // window only shows outcomes; `korvane-cli stability` runs the same steps.
 //
 //   MonitoringSession session(folder);
-//   TickOutcome o = session.tick(boxes, dateText);   // once a second while monitoring is on
+//   TickOutcome o = session.tick(parms, dateText);   // once a second while monitoring is on
 //   switch (o.kind) { ... }                         // show o.message, the results, ...
-//   o = session.apply(boxes, dateText);             // new parameters on the held data
+//   o = session.apply(parms, dateText);             // new parameters on the held data
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -59,23 +59,23 @@ public:
     // then it replaces the held data set; the analysed file is deleted (unless it changed since
     // its read: a later tick reads it again). A file that cannot be analysed is archived and the
     // held data set stays as it was.
-    TickOutcome tick(const MonParmTexts &boxes, const DateTextFn &dateText = generalDateText);
+    TickOutcome tick(const MonParmValues &parms, const DateTextFn &dateText = generalDateText);
 
-    // The held data set analysed again with the parameters in the boxes; data too short for them
+    // The held data set analysed again with the parameters given; data too short for them
     // is refused with the length message and everything stays as it was.
-    TickOutcome apply(const MonParmTexts &boxes, const DateTextFn &dateText = generalDateText);
+    TickOutcome apply(const MonParmValues &parms, const DateTextFn &dateText = generalDateText);
 
     // One file given by path (the command line): read, checked and analysed into the held data
     // set like a file of the folder, but never deleted or archived (Refused instead, with a
     // message that says what the folder watch would do).
-    TickOutcome analyseFile(const std::string &path, const MonParmTexts &boxes,
+    TickOutcome analyseFile(const std::string &path, const MonParmValues &parms,
                             const DateTextFn &dateText = generalDateText);
 
     // A data set read elsewhere (a data set of a followed OpenFOAM case): refused with the
     // length message where a csv file of the same rows would be, with kNoValuesMessage when it
     // holds no values, and otherwise analysed like a residual csv file and held. A refusal
     // changes nothing of the held data set.
-    TickOutcome analyseReadFile(ReadFile file, const MonParmTexts &boxes,
+    TickOutcome analyseReadFile(ReadFile file, const MonParmValues &parms,
                                 const DateTextFn &dateText = generalDateText);
 
     // Only the reading of analyseFile, for timing the reader: Analysed means read.
@@ -92,7 +92,8 @@ public:
     };
     // Starts following `path` (a case folder, its postProcessing folder, a function-object
     // folder or one data file) in place of any case followed before; Refused with the message
-    // when there is no such folder or file. Nothing of the case is ever changed.
+    // when there is no such folder or file, or it is one sampled line. Nothing of the case is
+    // ever changed.
     TickOutcome followCase(const std::string &path);
     void stopFollowingCase();
     bool followingCase() const { return follower_ != nullptr; }
@@ -102,12 +103,17 @@ public:
     // again (Analysed, newFile false); before one is chosen, the first that can be analysed is
     // (Analysed, newFile true). A data set that cannot be analysed never gives a message: its
     // entry says why. entriesChanged tells the chooser to show caseEntries() again.
-    TickOutcome caseTick(const MonParmTexts &boxes, const DateTextFn &dateText = generalDateText,
+    TickOutcome caseTick(const MonParmValues &parms, const DateTextFn &dateText = generalDateText,
                          bool *entriesChanged = nullptr);
     // Shows the data set `name` (Analysed, newFile true), or Refused with its entry's reason.
-    TickOutcome chooseDataSet(const std::string &name, const MonParmTexts &boxes,
+    TickOutcome chooseDataSet(const std::string &name, const MonParmValues &parms,
                               const DateTextFn &dateText = generalDateText);
     const std::vector<CaseEntry> &caseEntries() const { return entries_; }
+    // Notes of the followed case on files it skips, each given once (for stderr).
+    std::vector<std::string> takeCaseNotes();
+    // The folders and files of the followed case that could not be read at the last tick, each
+    // as "<path>: <reason>".
+    std::vector<std::string> caseProblems() const;
     // The data set of the case shown in the held data set; empty when none is.
     const std::string &chosenDataSet() const { return chosen_; }
 
@@ -124,23 +130,38 @@ public:
     }
     // What the stop did in the last caseTick (kind None when nothing), handed over once.
     foam::RunStopper::Event takeStopEvent() { return std::exchange(stopEvent_, {}); }
+    // ---- Every data set of the session, for one chooser: each csv file analysed (in the order
+    // first analysed; the session keeps its values, the file itself is gone from the drop
+    // folder), then the data sets of the followed case. A key names an entry for
+    // chooseEntry; shownEntry() is the key of the held data set (empty before the first).
+    struct DataSetEntry {
+        std::string key;
+        std::string text;
+    };
+    std::vector<DataSetEntry> dataSetEntries() const;
+    const std::string &shownEntry() const { return shown_; }
+    // Shows the entry `key` (Analysed, newFile true), or Refused with the reason.
+    TickOutcome chooseEntry(const std::string &key, const MonParmValues &parms,
+                            const DateTextFn &dateText = generalDateText);
+    static std::string fileKey(const std::string &name) { return "file:" + name; }
+    static std::string caseKey(const std::string &name) { return "case:" + name; }
 
 private:
     enum class Source { Folder, CommandLine };
     // Reads and analyses `path` into a new data set; Analysed when it replaced the held one.
     TickOutcome readAndAnalyse(const std::string &path, const std::string &name,
-                               const MonParmTexts &boxes, const DateTextFn &dateText,
+                               const MonParmValues &parms, const DateTextFn &dateText,
                                Source source, bool analyse = true);
     TickOutcome archived(const std::string &name, std::string message);
     // A read data set checked for its length and analysed; only then it becomes the held one.
     // A refusal has the kind `refused` (Archived for a file of the folder, else Refused).
-    TickOutcome analyseAndHold(DataSet next, const std::string &name, const MonParmTexts &boxes,
+    TickOutcome analyseAndHold(DataSet next, const std::string &name, const MonParmValues &parms,
                                const DateTextFn &dateText, TickOutcome::Kind refused);
 
     // Rebuilds the entries of the data sets named (all when `all`) from what was read; true when
     // any entry changed. The chosen data set, when it was among them, is handed back as read in
     // `chosenRead`, so that a tick reads it once.
-    bool updateEntries(const std::vector<std::string> &names, const MonParmTexts &boxes, bool all,
+    bool updateEntries(const std::vector<std::string> &names, const MonParmValues &parms, bool all,
                        std::optional<ReadFile> &chosenRead);
 
     DataSet held_;
@@ -153,6 +174,11 @@ private:
     std::string entryLengths_;   // the MA and window lengths the entries were judged with
     std::unique_ptr<foam::RunStopper> stopper_;
     foam::RunStopper::Event stopEvent_;
+
+    // The values of each csv file analysed, by name, in the order first analysed.
+    std::vector<std::pair<std::string, ReadFile>> files_;
+    std::string shown_;
+    void keepFile(const std::string &name);
 };
 
 // What is said of a data set that holds no value (every probe outside the mesh).

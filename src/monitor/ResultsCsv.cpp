@@ -10,7 +10,6 @@
 namespace korvane::monitor {
 namespace {
 
-constexpr int kCells = 7;
 
 std::string number(double v)
 {
@@ -53,14 +52,23 @@ std::string cellName(const DataSet &data, int k)
     return "1st " + number(data.PctApplied[band]) + "%";
 }
 
-// The iteration cell k records.
-int32_t cellIteration(const DataSet &data, int32_t c, int k)
+// A range in percent with every digit needed to read it back; one too large to multiply by 100
+// in a double keeps its digits with the exponent raised by two.
+std::string percentNumber(double relRange)
 {
-    if (k == 0)
-        return data.nPEits;
-    if (k == kCells - 1)
-        return data.nRows;
-    return data.FirstInBand.at(c, kRanges - k);
+    const double percent = relRange * 100;
+    if (std::isfinite(percent))
+        return number(percent);
+    if (!std::isfinite(relRange))
+        return {};
+    std::array<char, 32> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), relRange,
+                                 std::chars_format::scientific);
+    const std::string text(buf.data(), r.ptr);
+    const std::size_t e = text.find('e');
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+    return text.substr(0, e) + "e+" + std::to_string(exponent + 2);
 }
 
 } // namespace
@@ -77,18 +85,24 @@ std::string resultsTableCsv(const DataSet &data)
 
     for (const int32_t c : tableColumns(data)) {
         out += field(data.ColTitle[static_cast<std::size_t>(c)][0]);
-        const auto &cells = data.CellText[static_cast<std::size_t>(c)];
-        const bool analysed = c <= data.MAval.cols() && c <= data.RelRange.cols();
         for (int k = 0; k < kCells; ++k) {
-            const int32_t it = cellIteration(data, c, k);
-            const bool shown = analysed && cells[static_cast<std::size_t>(k)].find('_') != std::string::npos &&
-                               it >= 0 && it <= data.nRows && it <= data.MAval.rows();
-            if (!shown) {
+            const ResultCell cell = static_cast<std::size_t>(c) < data.Cells.size()
+                                        ? data.Cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)]
+                                        : ResultCell{};
+            switch (cell.kind) {
+            case RangeKind::None:
+            case RangeKind::TooLarge:
                 out += ",,,";
-                continue;
+                break;
+            case RangeKind::NoRelativeRange:   // a zero trend has no relative range to write
+                out += "," + std::to_string(cell.iteration) + "," + number(cell.trend) + ",";
+                break;
+            case RangeKind::AllZero:
+            case RangeKind::Ranged:
+                out += "," + std::to_string(cell.iteration) + "," + number(cell.trend) + "," +
+                       percentNumber(cell.relRange);
+                break;
             }
-            out += "," + std::to_string(it) + "," + number(data.MAval.at(c, it)) + "," +
-                   number(data.RelRange.at(c, it) * 100);
         }
         out += '\n';
     }

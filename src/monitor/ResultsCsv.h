@@ -4,7 +4,8 @@
 // table's seven cells, the iteration, the trend value and the "% stable" there. Numbers are
 // written with "." whatever the locale and with every digit a double needs to be read back
 // exactly; the fields of a cell the table leaves empty (a range never reached, a column whose
-// values are too large to analyse) are empty.
+// values are too large to analyse) are empty, and so is the "% stable" of a zero trend in a window
+// that is not all zero (it has no relative range).
 #include <string>
 
 #include "monitor/DataSet.h"

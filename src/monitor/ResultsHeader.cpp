@@ -7,6 +7,7 @@
 
 #include "common/Utf8.h"
 #include "monitor/AnalysisTables.h"
+#include "monitor/CsvKinds.h"
 
 namespace korvane::monitor {
 
@@ -27,11 +28,11 @@ struct Windows {
 
 // The lengths asked in the boxes and those a file of nRows data lines leaves: when R = nRows / 2
 // (half to even) is below the stability window, the windows shrink to R and nRows - R.
-Windows windowsFor(int32_t nRows, const MonParmTexts &boxes)
+Windows windowsFor(int32_t nRows, const MonParmValues &parms)
 {
     Windows w;
-    w.MAits = w.MAitsUsed = roundToInt16(boxValue(boxes.MAits).value_or(0));
-    w.PEits = w.PEitsUsed = roundToInt16(boxValue(boxes.PEits).value_or(0));
+    w.MAits = w.MAitsUsed = parms.MAits;
+    w.PEits = w.PEitsUsed = parms.PEits;
     const auto R = static_cast<int32_t>(std::nearbyint(nRows / 2.0));
     w.reduced = R < w.PEits;
     if (w.reduced) {
@@ -43,27 +44,48 @@ Windows windowsFor(int32_t nRows, const MonParmTexts &boxes)
 
 } // namespace
 
-std::optional<std::string> lengthRefusal(int32_t nRows, int32_t nRowsRead, int32_t nCols,
-                                         const MonParmTexts &boxes)
+std::string leftOutNote(const ReadFile &file)
 {
-    const Windows w = windowsFor(nRows, boxes);
+    const ColumnRange analysed = analysedColumns(file.sCSVkind, file.nCols);
+    std::string names;
+    for (int32_t c = 2; c <= file.nCols && c < static_cast<int32_t>(file.ColTitle.size()); ++c) {
+        const bool inTable = c >= analysed.first && c <= analysed.last &&
+                             !leftOutOfTable(file.sCSVkind, c);
+        if (!inTable)
+            names += (names.empty() ? "'" : ", '") + file.ColTitle[static_cast<std::size_t>(c)][0] + "'";
+    }
+    if (names.empty())
+        return {};
+    return "Columns left out of the table (a \"" + file.sCSVkind + "\" file): " + names;
+}
+
+std::string resultsHeaderText(const StabilityResult &result)
+{
+    return result.sLeftOutNote.empty() ? result.sResultsHeader
+                                        : result.sResultsHeader + result.sLeftOutNote + "\r\n";
+}
+
+std::optional<std::string> lengthRefusal(int32_t nRows, int32_t nRowsRead, int32_t nCols,
+                                         const MonParmValues &parms)
+{
+    const Windows w = windowsFor(nRows, parms);
     // With no file read yet there is nothing to refuse.
     if (nCols > 0 && ((w.reduced && w.MAitsUsed < 2) || nRows < w.PEitsUsed))
         return tooFewLinesMessage(nRowsRead, w.PEits);
     return std::nullopt;
 }
 
-ResultsHeaderOutcome DoResultsHeader(DataSet &data, const MonParmTexts &boxes,
+ResultsHeaderOutcome DoResultsHeader(DataSet &data, const MonParmValues &parms,
                                      const DateTextFn &dateText)
 {
     recreateAnalysisTables(data);
 
-    const Windows w = windowsFor(data.nRows, boxes);
+    const Windows w = windowsFor(data.nRows, parms);
     data.nMAits = w.MAits;
     data.nPEits = w.PEits;
     for (int b = 0; b < kRanges; ++b)
         data.PctApplied[static_cast<std::size_t>(b)] =
-            static_cast<float>(boxValue(boxes.pct[static_cast<std::size_t>(b)]).value_or(0));
+            static_cast<float>(parms.pct[static_cast<std::size_t>(b)]);
     data.nMAitsApplied = data.nMAits;
     data.nPEitsApplied = data.nPEits;
 
@@ -89,10 +111,11 @@ ResultsHeaderOutcome DoResultsHeader(DataSet &data, const MonParmTexts &boxes,
     data.sResultsHeader = "Sim Run ID = unknown\r\n" + std::string(source) + data.sCSVbase +
                           "' dated: " + date + " containing " + std::to_string(nRows) +
                           " iterations.\r\n" + line3 + "\r\n";
-    data.nHeaderLen = static_cast<int32_t>(utf8Length(data.sResultsHeader));
+    data.sLeftOutNote = leftOutNote(data);
+    data.nHeaderLen = static_cast<int32_t>(utf8Length(resultsHeaderText(data)));
 
     ResultsHeaderOutcome outcome;
-    if (auto refusal = lengthRefusal(nRows, data.nRowsRead, data.nCols, boxes)) {
+    if (auto refusal = lengthRefusal(nRows, data.nRowsRead, data.nCols, parms)) {
         outcome.status = ResultsHeaderOutcome::Status::TooShort;
         outcome.message = std::move(*refusal);
     }

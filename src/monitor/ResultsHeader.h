@@ -19,7 +19,16 @@ std::string tooFewLinesMessage(int32_t rowsRead, int32_t window);
 // the parameters in the boxes, or nullopt when it can be analysed: the rule of DoResultsHeader,
 // asked before anything of the shown results is replaced.
 std::optional<std::string> lengthRefusal(int32_t nRows, int32_t nRowsRead, int32_t nCols,
-                                         const MonParmTexts &boxes);
+                                         const MonParmValues &parms);
+
+// The line that names the columns a file's kind leaves out of the results table ("coeff": all
+// but its first two data columns; "force": its first six data columns and 11..13, 17..19), or
+// empty when every data column has a line.
+std::string leftOutNote(const ReadFile &file);
+
+// The header as the results window shows it: the three header lines, then the note line when
+// there is one (nHeaderLen counts both).
+std::string resultsHeaderText(const StabilityResult &result);
 
 struct ResultsHeaderOutcome {
     enum class Status {
@@ -30,15 +39,14 @@ struct ResultsHeaderOutcome {
     std::string message;
 };
 
-// Re-creates the analysis tables for nCols and nRows; takes nMAits and nPEits from the boxes
-// (rounded half to even, held within the 16-bit range; a box that is no number counts 0) and
-// records them and the ranges as the applied values; when R = nRows / 2 (half to even) is below
+// Re-creates the analysis tables for nCols and nRows; takes nMAits and nPEits from the checked
+// parameters and records them and the ranges as the applied values; when R = nRows / 2 (half to even) is below
 // nPEits it shortens the windows to nPEits = R and nMAits = nRows - R; writes sResultsHeader,
-// nHeaderLen (characters). A file so short that the shortened moving average
+// sLeftOutNote and nHeaderLen (characters of resultsHeaderText). A file so short that the shortened moving average
 // is below 2, or shorter than the stability window, is TooShort with the folder watch's
 // message (naming the stability window as typed). With no file read yet (nCols 0) there is
 // nothing to refuse: the header reports 0 iterations and the table stays empty.
-ResultsHeaderOutcome DoResultsHeader(DataSet &data, const MonParmTexts &boxes,
+ResultsHeaderOutcome DoResultsHeader(DataSet &data, const MonParmValues &parms,
                                      const DateTextFn &dateText = generalDateText);
 
 } // namespace korvane::monitor

@@ -9,7 +9,6 @@
 namespace korvane::monitor {
 namespace {
 
-constexpr int kCells = 7;
 
 // Position (from 1, in characters) of the first "_", 0 when there is none, and the length.
 struct CellShape {

@@ -89,6 +89,8 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
     ShowWhiteDot(nCol, nIter);
     state_.nPrevCol = nCol;
     state_.nPrevIter = nIter;
+    if (onViewShown)
+        onViewShown(view.leftLab, view.rightLab);
 }
 
 // A column whose trend is no finite number has nothing to draw: an empty plot and one line that
@@ -152,8 +154,17 @@ void PlotDriver::placeValues(int32_t nCol, int32_t from, int32_t to)
     // Larger values higher up; a flat column keeps the previous height.
     const PlotVerticalScale vertical = plotVerticalScale(placed);
     elements_.Plot->setScaleTop(vertical.top);
-    elements_.Plot->setScaleHeight(vertical.height);
+    elements_.Plot->setScaleHeight(vertical.height * dataAreaStretch());
     state_.dFlipY = vertical.flipY;
+}
+
+double PlotDriver::dataAreaStretch() const
+{
+    const ui::PictureArea *plot = elements_.Plot, *strip = elements_.cDotBar;
+    if (!strip || strip->isHidden())
+        return 1;
+    const int h = plot->height(), s = strip->height();
+    return s > 0 && 2 * s < h ? static_cast<double>(h) / (h - s) : 1;
 }
 
 void PlotDriver::drawCurves(int32_t nCol, int32_t lastRow, const BandBoxes &boxes)
@@ -187,9 +198,12 @@ void PlotDriver::placeBandMarks(int32_t nCol, const BandBoxes &boxes)
         ui::PictureShape *dot = elements_.dPE[static_cast<std::size_t>(k)];
         if (!dot)
             continue;
+        // 0: the trend never entered the band (iteration 0 is never evaluated).
         const int32_t f = d.FirstInBand.at(nCol, k);
-        if (f < 0 || f > d.nRows)
+        if (f < 1 || f > d.nRows) {
+            dot->setVisible(false);
             continue;
+        }
         dot->setLeft(f - dot->width() / 2);
         dot->setTop((state_.dFlipY - state_.axis.y(d.MAval.at(nCol, f))) - dot->height() / 2);
         dot->setVisible(true);

@@ -3,6 +3,7 @@
 // readout over it. Every view change redraws through PlotColumn; a mouse move only moves the
 // readout (ShowWhiteDot).
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     void ShowWhiteDot(int32_t nCol, int32_t &nIter);
     void ShowDotOverlay();
 
+    // Told the first and last iteration of every view drawn (as the range labels show them).
+    std::function<void(int32_t left, int32_t right)> onViewShown;
+
     PlotState &state() { return state_; }
     const PlotElements &elements() const { return elements_; }
 
@@ -59,6 +63,9 @@ private:
     void drawCurves(int32_t nCol, int32_t lastRow, const BandBoxes &boxes);
     // The scale of the drawn values (log10 when asked for and possible) and the picture's height.
     void placeValues(int32_t nCol, int32_t from, int32_t to);
+    // The legend strip lies along the plot's bottom edge, under the curves: the scale's height
+    // grows by this factor, so that the values take the height above the strip.
+    double dataAreaStretch() const;
     void placeBandMarks(int32_t nCol, const BandBoxes &boxes);
     void showReadout(int32_t nCol, int32_t &nIter);
     void showTooLargeNote(int32_t nCol, int32_t nIter);

@@ -1,4 +1,5 @@
 #include "results/RForm.h"
+#include "monitor/MonParms.h"
 #include "results/StopControl.h"
 #include "monitor/Palette.h"
 
@@ -6,6 +7,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
@@ -18,6 +21,8 @@
 #include "ui/PictureLabel.h"
 #include "ui/PictureShape.h"
 #include "ui/RichTextBox.h"
+#include "ui/SplitHandle.h"
+#include "ui/Twips.h"
 #include "ui/Strings.h"
 #include "ui/VbColor.h"
 
@@ -50,6 +55,9 @@ RForm::RForm(monitor::DataSet &data, BandBoxesSource bands, QWidget *parent)
     Bline = v.Bline;
     place(Plot, {0, 2650, 19350, 4815});
     text_ = std::make_unique<ResultsText>(*rTB, data_, view_, source, &v.driver());
+    v.driver().onViewShown = [this](int32_t left, int32_t right) {
+        showViewOnRangeBars(left, right);
+    };
 
     connect(DataSetBox, &QComboBox::activated, this, [this](int index) {
         const QString name = DataSetBox->itemData(index).toString();
@@ -59,6 +67,18 @@ RForm::RForm(monitor::DataSet &data, BandBoxesSource bands, QWidget *parent)
     connect(Timer1000, &QTimer::timeout, this, &RForm::Timer1000_Timer);
     connect(openCSVtimer, &QTimer::timeout, this, &RForm::openCSVtimer_Timer);
     connect(ZoomAll, &QPushButton::clicked, this, &RForm::ZoomAll_Click);
+    // The bar between the text and the plot moves the range row's top; the rows follow.
+    connect(TextSplit, &ui::SplitHandle::pressed, this, [this] { splitAtPress_ = twips(lPB).Top; });
+    connect(TextSplit, &ui::SplitHandle::dragged, this, [this](int dy) {
+        dSplitTop = splitAtPress_ + ui::pixelsToTwipsY(dy);
+        resizeResults();
+        dSplitTop = twips(lPB).Top;   // where it stopped, at the window's limits
+    });
+    connect(TextSplit, &ui::SplitHandle::stepped, this, [this](int dy) {
+        dSplitTop = twips(lPB).Top + ui::pixelsToTwipsY(dy);
+        resizeResults();
+        dSplitTop = twips(lPB).Top;
+    });
     connectMouse();
     connectText();
     createExportActions();
@@ -76,10 +96,10 @@ BandBoxes RForm::bandBoxes() const
 {
     if (bands_)
         return bands_();
-    // Without a main window: the range boxes as designed.
+    // Without a main window: the range boxes' defaults.
     BandBoxes b;
     b.color = monitor::kBandPalette;
-    b.text = {"1", "2", "4", "8", "16"};
+    b.text = monitor::defaultMonParmTexts().pct;
     return b;
 }
 
@@ -121,6 +141,11 @@ void RForm::showNewResults()
     activateWindow();
     rTB->setFocus();
     text_->plotFirstColumn();
+    // A new data set is read from its first line (the header above the selected title).
+    rTB->horizontalScrollBar()->setValue(0);
+    rTB->verticalScrollBar()->setValue(0);
+    if (!rTB->cursorRect().intersects(rTB->viewport()->rect()))
+        rTB->ensureCursorVisible();
 }
 
 void RForm::PlotClickedCell(int32_t &colOut, int32_t &iterOut)
@@ -134,24 +159,36 @@ void RForm::setDataSets(const std::vector<std::string> &names,
                         const std::vector<std::string> &texts, const std::string &chosen)
 {
     const bool wasShown = !DataSetBox->isHidden();
+    const QSignalBlocker quiet(DataSetBox);
     DataSetBox->clear();
     for (std::size_t i = 0; i < names.size() && i < texts.size(); ++i) {
         DataSetBox->addItem(ui::qs(texts[i]), ui::qs(names[i]));
         if (names[i] == chosen)
             DataSetBox->setCurrentIndex(static_cast<int>(i));
     }
-    DataSetBox->setVisible(!names.empty());
-    stopControl_->setVisible(!names.empty());
-    if (wasShown != !names.empty() && loaded_)
+    // A choice is only offered between two or more.
+    const bool show = names.size() > 1;
+    DataSetBox->setVisible(show);
+    // The tools beside the chooser (the stop of the run) serve a followed case's data sets.
+    const bool toolsWereShown = !DataSetTools->isHidden();
+    const bool tools = std::any_of(names.begin(), names.end(), [](const std::string &key) {
+        return key.starts_with("case:");
+    });
+    DataSetTools->setVisible(tools);
+    if ((wasShown != show || toolsWereShown != tools) && loaded_)
         resizeResults();
 }
 
 void RForm::showGrownResults(int32_t previousRows)
 {
     load();
+    // The text is written again; the reader stays where they were in it.
+    const int across = rTB->horizontalScrollBar()->value(), down = rTB->verticalScrollBar()->value();
     text_->writeHeader();
     text_->appendResultsTable();
     appendStopNote();
+    rTB->horizontalScrollBar()->setValue(across);
+    rTB->verticalScrollBar()->setValue(down);
     if (view_.nPlotCol == 0)
         return;
     const std::optional<double> left = labNumber(LeftLab), right = labNumber(RightLab);
@@ -218,6 +255,7 @@ void RForm::Form_Load()
         setWidth(start_.dStartWidth);
         bPlaced = 1;
     }
+    fitOnScreen();
     resizeResults();
 
     plotView_->showBands(bandBoxes());

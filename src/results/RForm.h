@@ -40,6 +40,7 @@ class PictureLabel;
 class PictureLine;
 class PictureShape;
 class RichTextBox;
+class SplitHandle;
 } // namespace korvane::ui
 
 namespace korvane::scrollbar {
@@ -102,6 +103,8 @@ public:
     // and the outcome) follows the results table, also when the table is written again.
     StopControl &stopControl() { return *stopControl_; }
     void setStopNote(const std::string &note);
+    // The strip beside the chooser is laid out again (after its controls changed their texts).
+    void placeDataSetTools();
 
     // ---- Pictures and tables out (RFormExport.cpp), from a menu on the plot (a right click
     // that does not drag) and on the results text, and from the window's shortcuts. Messages and
@@ -123,6 +126,7 @@ public:
     std::unique_ptr<QMenu> exportMenu(bool forText);
     QAction *SavePictureAct = nullptr, *SavePictureAtSizeAct = nullptr, *CopyPictureAct = nullptr,
             *CopyTableAct = nullptr, *SaveTableAct = nullptr, *LogScaleAct = nullptr;
+    QAction *PlotCellAct = nullptr;   // Enter in the results text
 
     // ---- Events and methods of the window (the Qt events and timers call them; tests call
     // them directly).
@@ -139,6 +143,8 @@ public:
     std::unique_ptr<scrollbar::cStdScrollBar> lPBscroll, rPBscroll;
     // The range bars over the whole data: left thumb at its start, right thumb at its end.
     void SetToAllData();
+    // The thumbs where the view with these ends is; called for every view drawn.
+    void showViewOnRangeBars(int32_t left, int32_t right);
     // Keeps a requested left end from passing the right end (and the right from the left).
     void SetLeftBeforeScrollPlot(int32_t &nCurPos);
     void SetRightBeforeScrollPlot(int32_t &nCurPos);
@@ -188,11 +194,18 @@ public:
     // window had when it was last closed.
     int16_t nResFrameW = 0;
     double dResTop = 0, dResLeft = 0, dResWidth = 0, dResHeight = 0;
+    // Where the range row's top is in twips: as designed, or where the user dragged the bar
+    // above it. The window's height shares out from it: the text above, the plot below.
+    double dSplitTop = 2320;
 
     // ---- Controls, named as the program's documentation names them (the plot's are the plot
     // view's own, named here for the window's events).
     ui::RichTextBox *rTB = nullptr;
     QComboBox *DataSetBox = nullptr;
+    ui::SplitHandle *TextSplit = nullptr;   // between the results text and the range row
+    // Beside the chooser, right of it: a place for a control of the shown data set (hidden while
+    // it holds none). The chooser and the strip share the chooser's row.
+    QWidget *DataSetTools = nullptr;
     QLabel *LeftLab = nullptr, *RightLab = nullptr;
     ui::PictureArea *lPB = nullptr, *rPB = nullptr;
     QPushButton *ZoomAll = nullptr;
@@ -240,6 +253,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void appendStopNote();
@@ -247,8 +261,14 @@ private:
     std::string stopNote_;
     int stopNoteStart_ = -1;   // where the note begins in the results text; -1 when not there
 
+    bool inResize_ = false;
+    double splitAtPress_ = 0;   // the range row's top when a drag of TextSplit began
     void createControls();
     void createRangeRow();
+    // The window kept within the screen's free area (moved first, made smaller where it must).
+    void fitOnScreen();
+    void setRangeBarsForData();   // the bars' range and page for the held data
+    void placeRows();   // heights of the text, the range row and the plot
 
     // Direct children: place in twips, shown in whole pixels.
     void place(QWidget *control, const TwipsRect &rect);

@@ -1,5 +1,6 @@
 // Builds the results window's controls at their designed places (twips) with their designed
 // fonts, colours and hidden states.
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "ui/FontMap.h"
 #include "ui/PictureArea.h"
 #include "ui/RichTextBox.h"
+#include "ui/SplitHandle.h"
 #include "ui/Twips.h"
 #include "ui/VbColor.h"
 
@@ -64,7 +66,7 @@ void RForm::createControls()
     rTB->setBackColor(kGrey);
     rTB->setFont(designedFont(this, "Fixedsys", 9, false));
     rTB->setLineWrapMode(QTextEdit::NoWrap);
-    place(rTB, {0, 0, 19350, 2325});
+    place(rTB, {0, 0, 19350, 2230});
 
     // The data sets of a followed case, over the results text while there are any.
     DataSetBox = new QComboBox(this);
@@ -73,8 +75,20 @@ void RForm::createControls()
     DataSetBox->setFont(designedFont(this, "Arial", 8.25, true));
     place(DataSetBox, {0, 0, 19350, 330});
     DataSetBox->hide();
-    stopControl_ = new StopControl(this);
-    stopControl_->hide();
+    DataSetTools = new QWidget(this);
+    DataSetTools->setObjectName("DataSetTools");
+    auto *tools = new QHBoxLayout(DataSetTools);
+    tools->setContentsMargins(4, 0, 0, 0);
+    tools->setSpacing(4);
+    place(DataSetTools, {19350, 0, 0, 330});
+    stopControl_ = new StopControl(DataSetTools);
+    tools->addWidget(stopControl_);
+    DataSetTools->hide();
+
+    TextSplit = new ui::SplitHandle(this);
+    TextSplit->setObjectName("TextSplit");
+    TextSplit->setAccessibleName("Share of the results text and the plot");
+    place(TextSplit, {0, 2230, 19350, 90});
 
     createRangeRow();
 
@@ -136,6 +150,7 @@ void RForm::createRangeRow()
         area->setAccessibleName(what);
         QScrollBar *bar = scrollbar::ScrollInfoBar::of(area, scrollbar::SB_HORZ)->bar();
         bar->setObjectName(barName);
+        bar->setFocusPolicy(Qt::StrongFocus);   // the arrow keys move a focused bar
         bar->setAccessibleName(what);
         return area;
     };

@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -13,6 +15,7 @@
 #include "ui/PictureLabel.h"
 #include "ui/PictureShape.h"
 #include "ui/RichTextBox.h"
+#include "ui/SplitHandle.h"
 #include "ui/Twips.h"
 
 namespace korvane::results {
@@ -21,6 +24,14 @@ namespace {
 enum Side { kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3 };
 
 constexpr double kMinSize = 5000;   // twips
+
+// The rows of the window, in twips: the range row's height, the room under the plot, and the
+// least the text and the plot are given when the window is small.
+constexpr double kRangeRow = 330;
+constexpr double kUnderPlot = 20;
+constexpr double kHandle = 90;
+constexpr double kMinText = 600;
+constexpr double kMinPlot = 1200;
 
 } // namespace
 
@@ -118,6 +129,11 @@ void RForm::applyTwips(QWidget *control)
 
 void RForm::resizeResults()
 {
+    inResize_ = true;
+    const struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{inResize_};
     {
         if (!(Width() >= kMinSize && Height() >= kMinSize)) {
             if (Width() < kMinSize)
@@ -132,22 +148,7 @@ void RForm::resizeResults()
         if (frame > 0)
             nResFrameW = static_cast<int16_t>(frame);
     }
-    {
-        // A followed case's chooser takes the top of the results text's place.
-        const double chooser = DataSetBox->isHidden() ? 0 : twips(DataSetBox).Height;
-        // The stop control shares the chooser's row.
-        const double row = Width() - 2 * nResFrameW;
-        twipsOf(DataSetBox).Width = stopControl_->isHidden() ? row : row * 0.55;
-        applyTwips(DataSetBox);
-        const QRect box = DataSetBox->geometry();
-        stopControl_->setGeometry(box.right() + 1, box.top(),
-                                  ui::twipsToPixels(row) - box.width(), box.height());
-        TwipsRect &text = twipsOf(rTB);
-        text.Top = chooser;
-        text.Height = 2325 - chooser;
-        text.Width = Width() - 2 * nResFrameW;
-        applyTwips(rTB);
-    }
+    placeRows();
     {
         TwipsRect &plot = twipsOf(Plot);
         plot.Left = 0;
@@ -218,6 +219,84 @@ void RForm::resizeResults()
             plotView_->driver().PlotColumn(col, iter, left, right);
         }
     }
+}
+
+// The chooser row (the data set chooser and its tools strip) on top, then the results text, the
+// bar that shares the height, the range row, and the plot, which takes the rest.
+void RForm::placeRows()
+{
+    const double width = Width() - 2 * nResFrameW;
+    const bool tools = !DataSetTools->isHidden();
+    const bool chooserRow = !DataSetBox->isHidden() || tools;
+    const double chooser = chooserRow ? twips(DataSetBox).Height : 0;
+    // The tools take what they ask for, but leave the chooser the larger part of the row (a long
+    // stop rule is cut short).
+    const double toolsWidth =
+        tools ? std::min(ui::pixelsToTwips(std::max(0, DataSetTools->sizeHint().width())),
+                         DataSetBox->isHidden() ? width : width * 0.45)
+              : 0;
+    twipsOf(DataSetBox).Width = std::max(0.0, width - toolsWidth);
+    applyTwips(DataSetBox);
+    if (tools) {
+        twipsOf(DataSetTools) = {width - toolsWidth, 0, toolsWidth, chooser};
+        applyTwips(DataSetTools);
+    }
+
+    const double client = ui::pixelsToTwipsY(height());
+    const double lowest = chooser + kMinText + kHandle;
+    const double highest = client - kRangeRow - kUnderPlot - kMinPlot;
+    const double split = std::max(lowest, std::min(dSplitTop, highest));
+    TwipsRect &text = twipsOf(rTB);
+    text.Top = chooser;
+    text.Height = split - kHandle - chooser;
+    text.Width = width;
+    applyTwips(rTB);
+    twipsOf(TextSplit) = {0, split - kHandle, width, kHandle};
+    applyTwips(TextSplit);
+
+    for (QWidget *w : {static_cast<QWidget *>(lPB), static_cast<QWidget *>(rPB),
+                       static_cast<QWidget *>(ZoomAll)}) {
+        twipsOf(w).Top = split;
+        applyTwips(w);
+    }
+    for (QWidget *w : {yellowL, yellowR}) {
+        twipsOf(w).Top = split + 20;
+        applyTwips(w);
+    }
+    TwipsRect &plot = twipsOf(Plot);
+    plot.Top = split + kRangeRow;
+    plot.Height = std::max(kMinPlot, client - plot.Top - kUnderPlot);
+    applyTwips(Plot);
+}
+
+void RForm::fitOnScreen()
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    // Until the window is shown its frame is not known: room for a title bar.
+    const QSize border = isVisible() ? frame.size() - size() : QSize(8, 40);
+    const QSize fits(std::min(width(), area.width() - border.width()),
+                     std::min(height(), area.height() - border.height()));
+    if (fits != size())
+        resize(fits);
+    const QPoint at(std::clamp(frame.x(), area.left(),
+                               std::max(area.left(), area.right() + 1 - fits.width() - border.width())),
+                    std::clamp(frame.y(), area.top(),
+                               std::max(area.top(), area.bottom() + 1 - fits.height() - border.height())));
+    if (at != frame.topLeft())
+        move(at);
+}
+
+void RForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Before anything is plotted the size watch does not lay the window out: a resize does.
+    // With a plotted column the size watch lays it out within a second, as it always has.
+    if (loaded_ && !inResize_ && event->oldSize().isValid() && view_.nPlotCol == 0)
+        resizeResults();
 }
 
 // ---------------------------------------------------------------- size watch

@@ -23,6 +23,10 @@ namespace {
 
 using scrollbar::cStdScrollBar;
 
+// How far a dragged thumb is held from the other end: at it, as designed (a view of no width is
+// not drawn, and the thumbs then go back to the view).
+constexpr int32_t kMinViewSpan = 0;
+
 
 
 void setCaption(QLabel *lab, float x) { lab->setText(ui::qs(numberText(x))); }
@@ -76,10 +80,8 @@ bool RForm::rangeRowActive() const
            labNumber(RightLab);
 }
 
-void RForm::SetToAllData()
+void RForm::setRangeBarsForData()
 {
-    if (!lPBscroll || !rPBscroll)
-        return;
     // Positions are iterations; the thumb spans the stability window twice, so the left thumb
     // starts before the first iteration and the right one ends at nRows. Kept in 32 bits: a
     // stability window above 16383 iterations gets its range as well.
@@ -87,20 +89,42 @@ void RForm::SetToAllData()
     const int32_t hMax = 2 * data_.nPEits + data_.nRows - 1;
     const int32_t hPage = 2 * data_.nPEits;
     for (cStdScrollBar *sb : {lPBscroll.get(), rPBscroll.get()}) {
-        sb->setHMin(hMin);
-        sb->setHMax(hMax);
-        sb->setHPage(hPage);
+        if (sb->HMin() != hMin)
+            sb->setHMin(hMin);
+        if (sb->HMax() != hMax)
+            sb->setHMax(hMax);
+        if (sb->HPage() != hPage)
+            sb->setHPage(hPage);
         sb->setHSmallChange(data_.nMAits);
     }
+}
+
+void RForm::SetToAllData()
+{
+    if (!lPBscroll || !rPBscroll)
+        return;
+    setRangeBarsForData();
     lPBscroll->setHPos(lPBscroll->HMin());
     rPBscroll->setHPos(rPBscroll->HMax());
 }
 
+// The thumbs where the view is: the left one at the view's first iteration (at the bar's start
+// when the view starts with the first analysed iteration), the right one at its last.
+void RForm::showViewOnRangeBars(int32_t left, int32_t right)
+{
+    if (!lPBscroll || !rPBscroll || data_.nRows <= 0)
+        return;
+    setRangeBarsForData();
+    lPBscroll->setHPos(left <= data_.nPEits ? lPBscroll->HMin() : left);
+    rPBscroll->setHPos(right >= data_.nRows ? rPBscroll->HMax() : right);
+}
+
 void RForm::SetLeftBeforeScrollPlot(int32_t &nCurPos)
 {
+    // The view keeps kMinViewSpan iterations: its ends never meet.
     const std::optional<double> right = labNumber(RightLab);
-    if (right && *right < nCurPos) {
-        nCurPos = roundToInt32(*right);
+    if (right && *right - kMinViewSpan < nCurPos) {
+        nCurPos = roundToInt32(*right) - kMinViewSpan;
         if (lPBscroll)
             lPBscroll->setHPos(nCurPos);
     }
@@ -109,8 +133,8 @@ void RForm::SetLeftBeforeScrollPlot(int32_t &nCurPos)
 void RForm::SetRightBeforeScrollPlot(int32_t &nCurPos)
 {
     const std::optional<double> left = labNumber(LeftLab);
-    if (left && *left > nCurPos) {
-        nCurPos = roundToInt32(*left);
+    if (left && *left + kMinViewSpan > nCurPos) {
+        nCurPos = roundToInt32(*left) + kMinViewSpan;
         if (rPBscroll)
             rPBscroll->setHPos(nCurPos);
     }
@@ -132,6 +156,7 @@ void RForm::lPBscroll_HclickChange(int32_t nNewPos)
     const auto left = static_cast<float>(Plot->scaleLeft());
     setCaption(LeftLab, left < static_cast<float>(data_.nPEits) ? static_cast<float>(data_.nPEits)
                                                                  : left);
+    showViewOnRangeBars(roundToInt32(*labNumber(LeftLab)), roundToInt32(*labNumber(RightLab)));
 }
 
 void RForm::lPBscroll_HslideChange(int32_t nNewPos) { lPBscroll_HclickChange(nNewPos); }
@@ -150,6 +175,7 @@ void RForm::rPBscroll_HclickChange(int32_t nNewPos)
     const float end = static_cast<float>(Plot->scaleWidth()) + static_cast<float>(Plot->scaleLeft());
     setCaption(RightLab, end > static_cast<float>(data_.nRows) ? static_cast<float>(data_.nRows)
                                                                : end);
+    showViewOnRangeBars(roundToInt32(*labNumber(LeftLab)), roundToInt32(*labNumber(RightLab)));
 }
 
 void RForm::rPBscroll_HslideChange(int32_t nNewPos) { rPBscroll_HclickChange(nNewPos); }

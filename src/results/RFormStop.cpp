@@ -8,6 +8,9 @@ namespace korvane::results {
 
 void RForm::setStopNote(const std::string &note)
 {
+    // An unchanged note leaves the text (and where the reader is in it) alone.
+    if (note == stopNote_)
+        return;
     stopNote_ = note;
     if (!loaded_ || stopNoteStart_ < 0 || stopNoteStart_ > rTB->textLength())
         return;
@@ -17,6 +20,12 @@ void RForm::setStopNote(const std::string &note)
     rTB->setSelText({});
     stopNoteStart_ = -1;
     appendStopNote();
+}
+
+void RForm::placeDataSetTools()
+{
+    if (loaded_ && !DataSetTools->isHidden())
+        placeRows();
 }
 
 void RForm::appendStopNote()

@@ -1,6 +1,7 @@
 // Clicks in the results text: a click arms a 100 ms one-shot timer, whose handler selects the
 // word under the caret, reads it as a cell and plots the cell's column at its iteration (or at
 // the first iteration of its band). A double click adds nothing to the click that starts it.
+#include <QAction>
 #include <QTimer>
 #include <algorithm>
 
@@ -15,6 +16,13 @@ void RForm::connectText()
     connect(rTB, &ui::RichTextBox::click, this, &RForm::rTB_Click);
     connect(rTB, &ui::RichTextBox::dblClick, this, &RForm::rTB_DblClick);
     connect(rTBclickTimer, &QTimer::timeout, this, &RForm::rTBclickTimer_Timer);
+    // Enter does what a click does, on the cell at the caret: the keyboard plots columns too.
+    PlotCellAct = new QAction("Plot the cell at the caret", rTB);
+    PlotCellAct->setObjectName("PlotCellAct");
+    PlotCellAct->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    PlotCellAct->setShortcutContext(Qt::WidgetShortcut);
+    rTB->addAction(PlotCellAct);
+    connect(PlotCellAct, &QAction::triggered, this, &RForm::rTB_Click);
 }
 
 // A second click before the timer fires leaves it armed: one handling follows.

@@ -8,6 +8,7 @@
 
 #include "common/NumberRead.h"
 #include "monitor/CsvKinds.h"
+#include "monitor/ResultsHeader.h"
 #include "results/PlotDriver.h"
 #include "ui/RichTextBox.h"
 #include "ui/Strings.h"
@@ -52,7 +53,7 @@ BandBoxes ResultsText::bandBoxes() const { return bands_ ? bands_() : BandBoxes{
 
 void ResultsText::writeHeader()
 {
-    box_.setText(ui::qs(data_.sResultsHeader));
+    box_.setText(ui::qs(monitor::resultsHeaderText(data_)));
     view_.nHiliteStart = 0;
     view_.nHiliteLen = 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "monitor/ResultCellText.h"
 #include "stability/PlotGeometry.h"
 
 namespace korvane::stability {
@@ -13,8 +14,11 @@ using monitor::RoundSig4;
 std::string readoutSentence(const std::string &colName, double trend, const std::string &percent,
                             double winMin, double winMax, int32_t it, int32_t L, int32_t N)
 {
-    return " At WHITE dot " + colName + " = " + RoundSig4(trend) + " within a " + percent +
-           "% range (" + RoundSig4(winMin) + " to " + RoundSig4(winMax) + ") at iteration " +
+    // A zero trend in a window that is not all zero has no relative range: say so in words.
+    const std::string range = percent == monitor::kNoRelativeRangeText
+                                  ? " with no relative range ("
+                                  : " within a " + percent + "% range (";
+    return " At WHITE dot " + colName + " = " + RoundSig4(trend) + range + RoundSig4(winMin) + " to " + RoundSig4(winMax) + ") at iteration " +
            std::to_string(it) + " over " + std::to_string(L) + "i's using a " + std::to_string(N) +
            "i Moving Average Filter ";
 }
@@ -32,7 +36,9 @@ std::string maxValueCaption(float lo, float hi)
         return RoundSig4(hi);
     // 32-bit arithmetic throughout, as the two values are kept.
     const float pct = (hi - lo) / lo * 100.0f;
-    return RoundSig4(hi) + "+" + RoundSig2(pct) + "%";
+    if (!std::isfinite(pct))   // a minimum too near 0 for a percentage in a float
+        return RoundSig4(hi);
+    return RoundSig4(hi) + "+" + (pct == 0 ? std::string("0") : RoundSig2(pct)) + "%";
 }
 
 namespace {
@@ -251,8 +257,9 @@ ReadoutPlan planReadout(int32_t nIter, const ReadoutInput &in, const MeasureLabe
         at >= in.RelRange.size())
         throw std::out_of_range("readout iteration outside the column");
     const double rel = in.RelRange[static_cast<std::size_t>(it)];
-    plan.percent = RoundSig2(rel * 100);
-    plan.band = monitor::StableBand(rel, in.percents);
+    plan.percent = monitor::percentText(rel);
+    plan.band = monitor::hasRelativeRange(rel) ? monitor::StableBand(rel, in.percents)
+                                               : static_cast<int16_t>(monitor::kOutsideBands);
 
     Planner p{in, measure, {}, {}, {}, {}, {}, in.maxI1WidthBefore};
     p.normal(plan);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -11,43 +12,14 @@
 
 #include "monitor/AnalysisTables.h"
 #include "monitor/CsvKinds.h"
+#include "monitor/ResultCellText.h"
+#include "stability/WindowMeans.h"
 
 namespace korvane::stability {
 
 using monitor::DataSet;
 
 namespace {
-
-// Trend line of one column. The first N - 1 iterations carry the mean of all values so far;
-// from N on a running sum over the last N values (no re-summation, as the results have always
-// been computed). MAsum keeps the sum of the growing phase.
-void movingAverage(std::span<const double> raw, int32_t N, std::span<double> ma, double &growSum)
-{
-    const auto nRows = static_cast<int32_t>(ma.size()) - 1;
-    growSum = 0;
-    if (N <= 1) { // no smoothing: nothing to average, nothing to divide by
-        for (int32_t r = 1; r <= nRows; ++r)
-            ma[static_cast<std::size_t>(r)] = raw[static_cast<std::size_t>(r)];
-        return;
-    }
-    // A length beyond the file averages every row so far, up to the last.
-    const int32_t grow = std::min(N - 1, nRows);
-    double s = 0;
-    for (int32_t r = 1; r <= grow; ++r) {
-        s = s + raw[static_cast<std::size_t>(r)];
-        ma[static_cast<std::size_t>(r)] = s / r;
-    }
-    growSum = s;
-    if (N > nRows)
-        return;
-    const double n = N;
-    s = growSum + raw[static_cast<std::size_t>(N)] - raw[0];
-    ma[static_cast<std::size_t>(N)] = s / n;
-    for (int32_t r = N + 1; r <= nRows; ++r) {
-        s = s + raw[static_cast<std::size_t>(r)] - raw[static_cast<std::size_t>(r - N)];
-        ma[static_cast<std::size_t>(r)] = s / n;
-    }
-}
 
 // RawVal of column c for rows 0..nRows; rows or columns it lacks read 0.
 std::span<const double> rawColumn(const monitor::ReadFile &d, int32_t c, std::vector<double> &padded)
@@ -67,18 +39,37 @@ std::span<const double> rawColumn(const monitor::ReadFile &d, int32_t c, std::ve
 // words instead of showing Inf or NaN, and no band, first iteration or colour is given to it.
 void markTooLarge(monitor::StabilityResult &d, int32_t c)
 {
-    auto &cells = d.CellText[static_cast<std::size_t>(c)];
-    cells.fill(std::string());
-    cells[0] = std::string(kValuesTooLarge);
+    auto &cells = d.Cells[static_cast<std::size_t>(c)];
+    cells.fill(monitor::ResultCell{});
+    cells[0].kind = monitor::RangeKind::TooLarge;
     for (int b = 0; b < monitor::kRanges; ++b)
         d.FirstInBand.at(c, b) = d.FirstInBand2.at(c, b) = 0;
     const auto band = d.BandAt.column(c);
     std::fill(band.begin(), band.end(), static_cast<int16_t>(monitor::kOutsideBands));
 }
 
+monitor::ResultCell cellAt(const monitor::StabilityResult &d, int32_t c, int32_t j)
+{
+    monitor::ResultCell cell;
+    cell.iteration = j;
+    cell.trend = d.MAval.at(c, j);
+    cell.band = d.BandAt.at(c, j);
+    if (cell.band == monitor::kZeroTrendBand) {
+        cell.kind = monitor::RangeKind::NoRelativeRange;
+        cell.band = monitor::kOutsideBands;
+    } else {
+        cell.kind = cell.trend == 0 ? monitor::RangeKind::AllZero : monitor::RangeKind::Ranged;
+        cell.relRange = d.RelRange.at(c, j);
+    }
+    return cell;
+}
+
+// The numbers of one analysed column: window extremes, ranges, bands, first iterations in each
+// band and the seven result cells. A zero trend in a window of zeros is stable with range 0; in
+// any other window it has no relative range (band 5, never recorded).
 void analyseColumn(const monitor::ReadFile &f, const monitor::AnalysisParameters &p,
                    monitor::StabilityResult &d, int32_t c, const monitor::BandLimits &limits,
-                   WindowExtremesFn extremes, int16_t zeroTrendBand)
+                   WindowExtremesFn extremes, int16_t zeroRangeBand)
 {
     const int32_t L = p.nPEits, nRows = f.nRows;
     const auto ma = d.MAval.column(c);
@@ -91,31 +82,36 @@ void analyseColumn(const monitor::ReadFile &f, const monitor::AnalysisParameters
 
     const auto rel = d.RelRange.column(c);
     const auto band = d.BandAt.column(c);
-    auto &cells = d.CellText[static_cast<std::size_t>(c)];
+    auto &cells = d.Cells[static_cast<std::size_t>(c)];
     bool recorded[monitor::kRanges] = {};
     for (int32_t j = L; j <= nRows; ++j) {
         const auto at = static_cast<std::size_t>(j);
+        const double spread = std::fabs(max[at] - min[at]);
         int16_t b;
-        if (ma[at] == 0) {
-            rel[at] = monitor::kZeroTrendRange;
-            band[at] = monitor::kZeroTrendBand;
-            b = zeroTrendBand;
-        } else {
-            rel[at] = std::fabs(max[at] - min[at]) / std::fabs(ma[at]);
+        if (ma[at] != 0) {
+            rel[at] = spread / std::fabs(ma[at]);
             b = band[at] = limits.band(rel[at]);
+        } else if (spread == 0) {
+            rel[at] = 0;
+            b = band[at] = zeroRangeBand;
+        } else {
+            rel[at] = monitor::kNoRelativeRange;
+            band[at] = monitor::kZeroTrendBand;
+            b = monitor::kOutsideBands;
         }
         if (j == L) {
-            cells[0] = resultCell(ma[at], rel[at], j);
+            cells[0] = cellAt(d, c, j);
         } else if (b < monitor::kRanges && !recorded[b]) {
             recorded[b] = true;
             d.FirstInBand.at(c, b) = j;
             d.FirstInBand2.at(c, b) = j;
-            cells[static_cast<std::size_t>(monitor::kRanges - b)] = resultCell(ma[at], rel[at], j);
+            cells[static_cast<std::size_t>(monitor::kRanges - b)] = cellAt(d, c, j);
         }
     }
-    const auto last = static_cast<std::size_t>(nRows);
-    cells[6] = resultCell(ma[last], rel[last], nRows);
-    if (!std::all_of(rel.begin() + L, rel.begin() + nRows + 1, [](double v) { return std::isfinite(v); }))
+    cells[6] = cellAt(d, c, nRows);
+    // A range that passes the largest number (a spread of extreme values) has nothing to show.
+    if (!std::all_of(rel.begin() + L, rel.begin() + nRows + 1,
+                     [](double v) { return !(std::fabs(v) > std::numeric_limits<double>::max()); }))
         markTooLarge(d, c);
 }
 
@@ -168,12 +164,6 @@ bool columnFinite(const monitor::StabilityResult &d, int32_t c)
     return std::all_of(ma.begin(), ma.end(), [](double v) { return std::isfinite(v); });
 }
 
-std::string resultCell(double trend, double relRange, int32_t iteration)
-{
-    return monitor::ValueText4(trend) + "_" + monitor::RoundSig2(relRange * 100) + "%at" +
-           std::to_string(iteration) + "i";
-}
-
 void AnalyseStability(DataSet &d, const monitor::BandLimits &limits)
 {
     AnalyseStability(d, limits, windowExtremes);
@@ -203,16 +193,17 @@ void analyseInto(const monitor::ReadFile &f, const monitor::AnalysisParameters &
         return;
 
     const bool evaluated = p.nPEits >= 0 && p.nPEits <= f.nRows;
-    // A zero trend is classified by its marked range; with any sane limits that is band 5.
-    const int16_t zeroTrendBand = limits.band(monitor::kZeroTrendRange);
+    const int16_t zeroRangeBand = limits.band(0);
     const monitor::ColumnRange columns = monitor::analysedColumns(f.sCSVkind, f.nCols);
     // Every column on its own: its trend, then (when analysed) its window, bands and cells.
     forEachColumn(f.nCols, f.nRows, [&](int32_t c, std::vector<double> &padded) {
-        movingAverage(rawColumn(f, c, padded), p.nMAits, d.MAval.column(c),
-                      d.MAsum[static_cast<std::size_t>(c)]);
+        d.MAsum[static_cast<std::size_t>(c)] =
+            windowMeans(rawColumn(f, c, padded), p.nMAits, d.MAval.column(c));
         if (evaluated && c >= columns.first && c <= columns.last)
-            analyseColumn(f, p, d, c, limits, extremes, zeroTrendBand);
+            analyseColumn(f, p, d, c, limits, extremes, zeroRangeBand);
     });
+    // The texts, once the numbers are all there.
+    monitor::writeCellTexts(d);
 }
 
 } // namespace korvane::stability

@@ -7,6 +7,7 @@
 
 #include "monitor/DataSet.h"
 #include "monitor/NumberTexts.h"
+#include "monitor/ResultCellText.h"
 #include "stability/WindowExtremes.h"
 
 namespace korvane::stability {
@@ -39,12 +40,9 @@ void analyseInto(const monitor::ReadFile &file, const monitor::AnalysisParameter
 
 // What the results row and the plot say of a column whose values are so large that their sums
 // pass the largest number (its trend would be Inf or NaN).
-inline constexpr std::string_view kValuesTooLarge = "values too large to average";
+inline constexpr std::string_view kValuesTooLarge = monitor::kValuesTooLarge;
 
 // False when the column's trend line holds a value that is no finite number.
 bool columnFinite(const monitor::StabilityResult &d, int32_t c);
-
-// A result cell: trend value, "_", range in percent, "%at", iteration, "i".
-std::string resultCell(double trend, double relRange, int32_t iteration);
 
 } // namespace korvane::stability

@@ -118,22 +118,23 @@ RuleJudgement judgeStopRule(const StopRule &rule,
             continue;
         const monitor::ReadFile sub = withColumns(file, columns);
         const monitor::StabilityResult result = AnalyseStability(sub, parameters, limits);
-        const int32_t last = sub.nRows;
         for (std::size_t k = 0; k < judged.size(); ++k) {
             ColumnJudgement &j = *judged[k];
             const auto c = static_cast<int32_t>(k) + 2;
-            if (!columnFinite(result, c)) {
+            // The cell of the latest iteration says what the trend's range there is.
+            const auto &cells = result.Cells.at(static_cast<std::size_t>(c));
+            const monitor::ResultCell &cell = cells[monitor::kCells - 1];
+            if (cells[0].kind == monitor::RangeKind::TooLarge || !columnFinite(result, c)) {
                 j.state = ColumnState::TooLarge;
-            } else if (result.BandAt.at(c, last) == monitor::kZeroTrendBand) {
-                // A trend of 0 that never moved within the window is as stable as can be; one
-                // that only passes 0 here has no relative range to judge.
-                j.state = result.WinMin.at(c, last) == 0 && result.WinMax.at(c, last) == 0
-                              ? ColumnState::StableZero
-                              : ColumnState::NoRelativeRange;
+            } else if (cell.kind == monitor::RangeKind::AllZero) {
+                // A trend of 0 that never moved within the window is as stable as can be.
+                j.state = ColumnState::StableZero;
+            } else if (cell.kind != monitor::RangeKind::Ranged) {
+                // One that only passes 0 here has no relative range to judge.
+                j.state = ColumnState::NoRelativeRange;
             } else {
-                j.relRange = result.RelRange.at(c, last);
-                j.state = result.BandAt.at(c, last) <= rule.range ? ColumnState::Stable
-                                                                  : ColumnState::Outside;
+                j.relRange = cell.relRange;
+                j.state = cell.band <= rule.range ? ColumnState::Stable : ColumnState::Outside;
             }
         }
     }

@@ -1,14 +1,15 @@
 #pragma once
 // Smallest and largest trend value over the stability window of every evaluated iteration.
 #include <cstdint>
+#include <limits>
 #include <span>
 
 namespace korvane::stability {
 
-// Starting values of the search: a window whose values all lie at or beyond them keeps them,
-// and its iteration entry is not written.
-constexpr double kWindowMinStart = 1e10;
-constexpr double kWindowMaxStart = -1e10;
+// Starting values of the search: any number in the window replaces them (values of any size
+// count); a window with no number at all keeps them, and its iteration entry is not written.
+constexpr double kWindowMinStart = std::numeric_limits<double>::infinity();
+constexpr double kWindowMaxStart = -std::numeric_limits<double>::infinity();
 
 // One column's outputs, indexed by iteration like the trend values.
 struct WindowExtremesOut {

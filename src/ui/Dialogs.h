@@ -11,6 +11,9 @@ public:
     virtual ~Dialogs() = default;
     // OK-only message box with the program's title.
     virtual void message(const std::string &text) = 0;
+    // Adds a paragraph to the message box that is open now (shown by message() and not yet
+    // closed); false when none is open.
+    virtual bool addToOpenMessage(const std::string &text) = 0;
     // Yes/No question with the program's title.
     virtual Answer askYesNo(const std::string &text) = 0;
     // Input box; the empty text when cancelled.

@@ -39,7 +39,18 @@ void QtDialogs::message(const std::string &text)
 {
     QMessageBox box(QMessageBox::NoIcon, title(), boxText(text), QMessageBox::Ok, owner_);
     box.setTextFormat(Qt::PlainText);
+    const QPointer<QMessageBox> outer = openMessage_;
+    openMessage_ = &box;
     execOnTop(box);
+    openMessage_ = outer;
+}
+
+bool QtDialogs::addToOpenMessage(const std::string &text)
+{
+    if (!openMessage_)
+        return false;
+    openMessage_->setText(openMessage_->text() + QStringLiteral("\n\n") + boxText(text));
+    return true;
 }
 
 Dialogs::Answer QtDialogs::askYesNo(const std::string &text)

@@ -1,5 +1,6 @@
 #pragma once
 // The dialogs seam over Qt's message and input boxes, titled "Korvane".
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -15,6 +16,7 @@ public:
     void setOwner(QWidget *owner) { owner_ = owner; }
 
     void message(const std::string &text) override;
+    bool addToOpenMessage(const std::string &text) override;
     Answer askYesNo(const std::string &text) override;
     std::string input(const std::string &prompt, const std::string &defaultText) override;
     std::string chooseFolder(const std::string &caption, const std::string &start) override;
@@ -28,6 +30,7 @@ public:
 
 private:
     QPointer<QWidget> owner_;
+    QPointer<QMessageBox> openMessage_;
 };
 
 } // namespace korvane::ui

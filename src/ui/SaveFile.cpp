@@ -1,34 +1,21 @@
 #include "ui/SaveFile.h"
 
+#include "common/TextFile.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QSaveFile>
 #include <charconv>
 #include <cstdint>
 
 namespace korvane::ui {
 namespace {
 
+// Every write, the flush to the disk and the close are checked before the new file takes the
+// name (a buffered writer only learns of a full disk when it flushes).
 std::optional<std::string> saveBytes(const QByteArray &bytes, const std::string &path)
 {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString().toStdString();
-    // A short write sets no error; the write of the rest then says why (a full disk, a file
-    // larger than the user may write).
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            const std::string reason = file.errorString().toStdString();
-            file.cancelWriting();
-            return reason;
-        }
-        written += n;
-    }
-    if (!file.commit())
-        return file.errorString().toStdString();
-    return std::nullopt;
+    return writeTextFile(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace

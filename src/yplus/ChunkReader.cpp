@@ -1,5 +1,7 @@
 #include "yplus/ChunkReader.h"
 
+#include "common/OpenFile.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -22,12 +24,9 @@ ChunkReader::~ChunkReader()
 
 bool ChunkReader::open(const std::string &path, std::string &reason)
 {
-    errno = 0;
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) {
-        reason = errno ? std::strerror(errno) : "cannot open the file";
+    file_ = openRegularFileStream(path, reason);
+    if (!file_)
         return false;
-    }
     // Blocks are large: read straight into them instead of through a stdio buffer.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     return true;

@@ -52,6 +52,34 @@ double readField(std::string_view field)
     return readNumber(field);
 }
 
+std::optional<double> fieldNumber(std::string_view field)
+{
+    const char *first = field.data();
+    const char *last = first + field.size();
+    double value;
+    const char *stop;
+    if (plainRead(first, last, value, stop) && stop == last)
+        return value;
+    // The data-file rules read a leading number; a field without one ("abc", "nan", "inf",
+    // empty) is no number at all, and neither is one too large for a double.
+    std::string_view t = field;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '"'))
+        t.remove_prefix(1);
+    if (!t.empty() && (t.front() == '+' || t.front() == '-'))
+        t.remove_prefix(1);
+    if (t.empty() || !((t.front() >= '0' && t.front() <= '9') || t.front() == '.'))
+        return std::nullopt;
+    if (t.front() == '.' && (t.size() < 2 || t[1] < '0' || t[1] > '9'))
+        return std::nullopt;
+    value = readNumber(field);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    // readNumber gives 0 for a value out of range: only a text of zeros may read 0.
+    if (value == 0 && t.find_first_of("123456789") < t.find_first_not_of("0123456789."))
+        return std::nullopt;
+    return value;
+}
+
 bool isBlankLine(std::string_view line)
 {
     for (char c : line)
@@ -60,15 +88,30 @@ bool isBlankLine(std::string_view line)
     return true;
 }
 
+namespace {
+
+// The y+ and the area of a face, both finite numbers and the area not negative.
+BadLine readFace(std::string_view yField, std::string_view areaField, double &y, double &area)
+{
+    const std::optional<double> yv = fieldNumber(yField), av = fieldNumber(areaField);
+    if (!yv || !av)
+        return BadLine::NotANumber;
+    if (*av < 0)
+        return BadLine::NegativeArea;
+    y = *yv;
+    area = *av;
+    return BadLine::None;
+}
+
+} // namespace
+
 BadLine parseDataLine(std::string_view line, double &y, double &area, const FaceColumns &columns)
 {
     if (columns.y == 0 && columns.area == 1) {
         const auto comma = line.find(',');
         if (comma == std::string_view::npos)
             return BadLine::NoComma;
-        y = readField(line.substr(0, comma));
-        area = readField(line.substr(comma + 1));
-        return BadLine::None;
+        return readFace(line.substr(0, comma), line.substr(comma + 1), y, area);
     }
     // Other arrays beside the two: take the fields at their positions.
     std::optional<std::string_view> yField, areaField;
@@ -88,9 +131,7 @@ BadLine parseDataLine(std::string_view line, double &y, double &area, const Face
     }
     if (!yField || !areaField)
         return index == 0 ? BadLine::NoComma : BadLine::TooFewColumns;
-    y = readField(*yField);
-    area = readField(*areaField);
-    return BadLine::None;
+    return readFace(*yField, *areaField, y, area);
 }
 
 std::optional<FaceColumns> headerColumns(std::string_view line)
@@ -129,7 +170,7 @@ ParsedFaces parseFaces(const char *p, const char *end, double *ys, double *areas
         double y, a;
         const char *stop;
         if (twoColumns && plainRead(p, end, y, stop) && stop < end && *stop == ',' &&
-            plainRead(stop + 1, end, a, stop) && (stop == end || isLineEnd(*stop))) {
+            plainRead(stop + 1, end, a, stop) && (stop == end || isLineEnd(*stop)) && a >= 0) {
             ys[parsed.faces] = y;
             areas[parsed.faces] = a;
             ++parsed.faces;

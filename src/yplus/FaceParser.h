@@ -1,6 +1,7 @@
 #pragma once
 // Turns whole lines of a y+ csv file into (y+, area) pairs.
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "yplus/YPlusHistogram.h"
@@ -11,6 +12,10 @@ namespace korvane::yplus {
 // full data-file reading rules (leading blanks, "+", quotes, a dangling exponent, ...). Both
 // give the same value wherever both apply.
 double readField(std::string_view field);
+
+// A number field as readField reads it, or nullopt when the field holds no number (no leading
+// number under the data-file rules: "abc", "nan", "inf", empty) or one beyond the double range.
+std::optional<double> fieldNumber(std::string_view field);
 
 // Empty, or only spaces and tabs: not a face.
 bool isBlankLine(std::string_view line);

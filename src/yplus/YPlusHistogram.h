@@ -70,11 +70,14 @@ enum class BadLine {
     NoComma,        // the line holds no comma at all
     TooFewColumns,  // it has commas, but ends before the y+ or the Area column
     TooLong,        // longer than a read block: no face line is, so it is not cut silently
+    NotANumber,     // its y+ or its area is no finite number ("abc", "nan", "inf", empty)
+    NegativeArea,   // its area is below 0
 };
 
 // One data line (no line end): the y+ and area fields read by the data-file rules. With the
 // columns 0 and 1 the line is split at its first comma, so later fields are ignored. Returns
-// what is wrong with a line that lacks a column; y and area are then untouched.
+// what is wrong with a line that lacks a column, holds no number in one or a negative area;
+// y and area are then untouched.
 BadLine parseDataLine(std::string_view line, double &y, double &area, const FaceColumns &columns = {});
 
 struct YPlusRun {

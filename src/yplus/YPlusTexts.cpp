@@ -40,15 +40,28 @@ std::string shownLine(const std::string &line)
 std::optional<float> poiValue(const std::string &boxText)
 {
     // Blanks around the text are allowed, as in the box's own check while typing.
-    std::string text = "0";
-    text += trimBlanks(boxText);
-    std::optional<double> value = readLocaleNumber(text);
+    const std::string text(trimBlanks(boxText));
+    if (text.empty() || text[0] == '-' || text[0] == '+')
+        return std::nullopt;
+    std::optional<double> value = readPlainLocaleNumber(text);
     if (!value)
         return std::nullopt;
     float poi = static_cast<float>(*value);
     if (!std::isfinite(poi))
         return std::nullopt;
     return poi;
+}
+
+std::optional<std::string> poiTextsRefusal(const std::array<std::string, 6> &texts)
+{
+    PoiSet pois{};
+    for (int k = 0; k < kPois; ++k) {
+        const auto value = poiValue(texts[static_cast<std::size_t>(k)]);
+        if (!value)
+            return poiNotANumberMessage(k, texts[static_cast<std::size_t>(k)]);
+        pois[k] = *value;
+    }
+    return poiOrderMessage(pois);
 }
 
 std::string poiNotANumberMessage(int index, const std::string &boxText)
@@ -75,6 +88,33 @@ std::optional<std::string> poiOrderMessage(const PoiSet &pois)
 
 std::string wrongFirstLineMessage(const std::string &firstLine)
 {
+    // A first line of names (ParaView's "Save Data" of other arrays) is told which name it lacks.
+    bool y = false, area = false, quoted = false, number = false;
+    std::size_t fields = 0;
+    for (std::size_t start = 0;; ++fields) {
+        const std::size_t comma = firstLine.find(',', start);
+        std::string_view name = std::string_view(firstLine).substr(start, comma == std::string::npos ? comma : comma - start);
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+            name = name.substr(1, name.size() - 2);
+            quoted = true;
+        }
+        if (fields == 0)
+            number = !name.empty() && (std::string_view("0123456789+-.").find(name.front()) != std::string_view::npos);
+        y = y || name == "yPlus" || name == "yPlus [-]";
+        area = area || name == "Area";
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    // A ParaView header quotes its names and holds more than two columns; an unquoted pair of
+    // names is the two-column line that the old text describes.
+    const bool names = !number && (quoted || fields >= 2);   // fields counts the commas
+    if (names && !(y && area)) {
+        const char *missing = y ? "no Area column" : area ? "no yPlus column" : "no yPlus and no Area column";
+        return std::string(missing) +
+               ": export the yPlus and Area arrays (Cell Size filter) with ParaView's \"Save Data\"; "
+               "this file's first line is '" + shownLine(firstLine) + "'.";
+    }
     return "The first line of the file must be 'yPlus,Area' or 'yPlus [-],Area' and this files' "
            "first line is '" +
            shownLine(firstLine) + "'.";
@@ -86,6 +126,8 @@ std::string badDataLineMessage(const std::string &fileName, BadLine bad, int64_t
     // The line is shown up to 80 characters: enough to find it in the file.
     const std::string what = bad == BadLine::TooFewColumns ? " has fewer columns than its first line names: '"
                              : bad == BadLine::TooLong     ? " is longer than a face line can be: '"
+                             : bad == BadLine::NotANumber  ? " has a y+ or an area that is not a number: '"
+                             : bad == BadLine::NegativeArea ? " has a negative area: '"
                                                            : " holds no comma: '";
     return "Line " + std::to_string(lineNumber) + " of the file '" + fileName + "'" + what +
            shownText(lineText, 80) + "'" + kCrLf +

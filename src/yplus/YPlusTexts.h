@@ -9,9 +9,14 @@
 
 namespace korvane::yplus {
 
-// Value of a POI box: "0" + the text read in the user's locale, as a 32-bit float; an empty
-// (or blank) box is 0. nullopt when the text does not read as a number.
+// Value of a POI box: its whole text (blanks around it allowed) read as one number of 0 or more
+// in the user's locale, with no sign and no thousands separators ("0,5" under "." is no number,
+// not 5), as a 32-bit float. nullopt for an empty (or blank) box and any other text.
 std::optional<float> poiValue(const std::string &boxText);
+
+// The message for six POI texts that cannot be used (the first that is no number, or an order
+// that decreases); nullopt when they can.
+std::optional<std::string> poiTextsRefusal(const std::array<std::string, 6> &texts);
 
 // Message naming the POI (index 0..5) whose text is not a number.
 std::string poiNotANumberMessage(int index, const std::string &boxText);
@@ -19,6 +24,8 @@ std::string poiNotANumberMessage(int index, const std::string &boxText);
 // The order message when some POI is below the one before it; nullopt when the order is good.
 std::optional<std::string> poiOrderMessage(const PoiSet &pois);
 
+// The refusal of a first line that names no y+ or no area column: which one it lacks when the line
+// names one of them or is a list of other names, else that it must be 'yPlus,Area'.
 std::string wrongFirstLineMessage(const std::string &firstLine);
 // Names the line (counted from 1) and shows up to 80 characters of it.
 std::string badDataLineMessage(const std::string &fileName, BadLine bad, int64_t lineNumber,

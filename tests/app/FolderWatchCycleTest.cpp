@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "app/YPlusFrm.h"
+#include "monitor/FolderWatch.h"
 #include "common/Locale.h"
 #include "results/RForm.h"
 #include "support/ScriptedDialogs.h"
@@ -46,6 +47,8 @@ struct Watching {
         w->CSVlookTimer->stop();
         w->show();
         w->minWhileMon->setChecked(false);
+        // The quiet period has tests of its own; here a file settles on its second tick.
+        w->folderWatch().setQuietPeriod({});
         w->BeginMonitoring_Click();
     }
     void drop(const std::string &fixture, const std::string &as = {})
@@ -106,8 +109,8 @@ TEST(FolderWatchCycle, AResidualFileGoesFromTheFolderToTheColouredTableAndThePlo
         "Sim Run ID = unknown\n"
         "From CSV file: 'resid' dated: D containing 12 iterations.\n"
         "Showing % stable values over 2 iterations using a moving average over 2 iterations.\n"
-        "  Ux 10.00_0.%at2i                                                              10.00_0.%at3i   10.00_0.%at12i    \n"
-        "  p  2.000_50%at2i                                                              2.000_0.%at4i   2.000_0.%at12i    \n"
+        "  Ux 10.00_0%at2i                                                               10.00_0%at3i    10.00_0%at12i     \n"
+        "  p  2.000_50%at2i                                                              2.000_0%at4i    2.000_0%at12i     \n"
         "  k  1.128_3.3%at2i 1.070_8.8%at3i 1.021_4.8%at5i 1.012_2.7%at6i 1.006_1.5%at7i 1.004_0.81%at8i 1.000_0.075%at12i \n"
         "\n");
     ASSERT_EQ(m.shownText(), expected);
@@ -117,7 +120,7 @@ TEST(FolderWatchCycle, AResidualFileGoesFromTheFolderToTheColouredTableAndThePlo
                   blue = ui::vbRgb(0, 0, 255), teal = ui::vbRgb(0, 192, 192),
                   green = ui::vbRgb(0, 192, 0);
     const std::map<std::string, int32_t> coloured = {
-        {"10.00_0.%at3i", green}, {"2.000_0.%at4i", green},  {"1.070_8.8%at3i", red},
+        {"10.00_0%at3i", green}, {"2.000_0%at4i", green},  {"1.070_8.8%at3i", red},
         {"1.021_4.8%at5i", pink}, {"1.012_2.7%at6i", blue},  {"1.006_1.5%at7i", teal},
         {"1.004_0.81%at8i", green}};
     const std::string text = r.rTB->text().toStdString();
@@ -195,9 +198,12 @@ TEST(FolderWatchCycle, ForceAndCoefficientFilesShowTheirAnalysedColumns)
     const std::string force = m.shownText();
     EXPECT_NE(force.find("You wanted % over 500 iterations, but there is only enough data to show "
                          "% over 5 iterations using a moving average over 5 iterations.\r\n"
+                         "Columns left out of the table (a \"force\" file): 'POS_X', 'POS_Y', 'POS_Z', "
+                         "'CofR_X', 'CofR_Y', 'CofR_Z', 'PRESSURE_MOMENT_X', 'PRESSURE_MOMENT_Y', "
+                         "'PRESSURE_MOMENT_Z', 'VISCOUS_MOMENT_X', 'VISCOUS_MOMENT_Y', 'VISCOUS_MOMENT_Z'\r\n"
                          "  PRESSURE_FORCE_X   78.71_11%at5i     79.53_4.0%at7i 79.83_2.6%at9i"),
               std::string::npos) << force;
-    EXPECT_EQ(force.find("MOMENT"), std::string::npos);
+    EXPECT_EQ(force.find("MOMENT", force.find("  PRESSURE_FORCE_X")), std::string::npos);
     EXPECT_FALSE(fs::exists(m.folder.path() / "force.csv"));
     m.screenshot("results-force.png");
 
@@ -208,6 +214,7 @@ TEST(FolderWatchCycle, ForceAndCoefficientFilesShowTheirAnalysedColumns)
               crlf("Sim Run ID = unknown\n"
                    "From CSV file: 'coeff' dated: D containing 8 iterations.\n"
                    "Showing % stable values over 3 iterations using a moving average over 3 iterations.\n"
+                   "Columns left out of the table (a \"coeff\" file): 'FORCE_COEFFICIENT_CLF'\n"
                    "  FORCE_COEFFICIENT_CD 0.3146_3.3%at3i   0.3073_5.8%at4i   0.3036_5.0%at5i  0.3009_2.1%at7i 0.3005_1.1%at8i    0.3005_1.1%at8i \n"
                    "  FORCE_COEFFICIENT_CL -0.095_16%at3i  -0.09875_7.6%at5i -0.09969_3.8%at7i -0.1002_1.9%at8i                   -0.1002_1.9%at8i \n"
                    "\n"));
@@ -411,4 +418,23 @@ TEST(FollowedCase, AGrowingCoefficientFileRefreshesTheTableAndExtendsTheWholeVie
     EXPECT_EQ(r.DataSetBox->currentIndex(), 0);
     QDir().mkpath(KORVANE_SHOTS);
     r.grab().save(QString(KORVANE_SHOTS) + "/followed-case.png");
+}
+
+// A batch of unusable files while the user reads the first box: the folder watch goes on, and
+// every later refusal is listed in that one box by its file.
+TEST(FolderWatchCycle, RefusalsWhileABoxIsOpenAreListedInIt)
+{
+    Watching m;
+    const std::vector<std::string> names{"e1.csv", "e2.csv", "e3.csv", "e4.csv", "e5.csv"};
+    for (const std::string &name : names)
+        m.folder.write(name, "");
+    m.dialogs.whileMessageOpen = [&] { m.ticks(8); };
+    m.ticks(2);
+    ASSERT_EQ(m.dialogs.messages.size(), 1u);
+    const std::string &box = m.dialogs.messages[0];
+    for (std::size_t k = 1; k < names.size(); ++k)
+        EXPECT_NE(box.find("'" + names[k] + "': "), std::string::npos) << names[k];
+    for (const std::string &name : names)
+        EXPECT_TRUE(fs::exists(m.folder.path() / "OldCSVs" / name)) << name;
+    EXPECT_TRUE(m.w->monitoring());
 }

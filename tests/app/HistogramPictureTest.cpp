@@ -112,7 +112,7 @@ TEST(HistogramPanel, PictureIsThePanelAsShownAtItsSizeOrAChosenOne)
     app::HistogramPanel &panel = *f.window->Frame1;
 
     const QImage shown = panel.picture();
-    EXPECT_EQ(shown.size(), app::HistogramPanel::kDesignedSize);
+    EXPECT_EQ(shown.size(), panel.size());   // as laid out in the window
     EXPECT_EQ(shown, panel.grab().toImage().convertToFormat(QImage::Format_RGB32));
     expectBarsFillTheWidth(shown);
 
@@ -142,7 +142,7 @@ TEST(HistogramPanel, PictureIsThePanelAsShownAtItsSizeOrAChosenOne)
                 ASSERT_NE(narrow.pixelColor(x, y), QColor(Qt::black)) << x << "," << y;
     EXPECT_TRUE(panel.picture({799, 600}).isNull());
     EXPECT_TRUE(panel.picture({1600, 297}).isNull());
-    EXPECT_EQ(panel.size(), app::HistogramPanel::kDesignedSize);  // the window's panel stays
+    EXPECT_EQ(panel.size(), shown.size());  // drawing pictures leaves the window's panel as it was
 }
 
 TEST(MainWindowPicture, SavedAndCopiedFromThePanelsMenuAndCtrlS)
@@ -252,9 +252,8 @@ TEST(HistogramPictureCli, SamePixelsAsTheWindowWithoutADisplay)
         const QImage cli = QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(cli.size(), run.expected);
         EXPECT_EQ(cli, f.window->Frame1->picture(run.expected)) << run.size;
-        if (run.size.empty()) {
-            EXPECT_EQ(cli, QImage(QString::fromStdString(fromWindow))
-                               .convertToFormat(QImage::Format_RGB32));
-        }
     }
+    // The window saves its panel as laid out, the same drawing at the window's size.
+    EXPECT_EQ(QImage(QString::fromStdString(fromWindow)).convertToFormat(QImage::Format_RGB32),
+              f.window->Frame1->picture(f.window->Frame1->size()));
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/YPlusFrm.h"
+#include "monitor/FolderWatch.h"
 #include "common/Locale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPlatform.h"
@@ -127,6 +128,7 @@ TEST(InstalledProgram, TheChosenDropFolderIsWatchedShownAndRemembered)
     m.w->MonitoringFrame->grab().save(QString(KORVANE_SHOTS) + "/monitoring-panel-drop-folder.png");
 
     // The folder watch looks into the chosen folder: a settled file is analysed and removed.
+    m.w->folderWatch().setQuietPeriod({});
     m.w->BeginMonitoring_Click();
     EXPECT_FALSE(m.w->DropFolder->isEnabled());
     fs::copy_file(fs::path(KORVANE_TEST_DATA) / "monitor/resid.csv", chosen / "resid.csv");

@@ -69,3 +69,23 @@ TEST(MeshLogPanel, PasteAnalysesTheClipboardAsksShowsAndSavesBesideTheBrowser)
     EXPECT_TRUE(window.grab().save(QString(KORVANE_SHOTS) + "/mesh-log-panel.png"));
 #endif
 }
+
+// Cancel on the most-layers question ends the analysis: it is asked once, nothing is written, and
+// the panel keeps the first text.
+TEST(MeshLogPanel, CancelOnTheMostLayersQuestionWritesNothing)
+{
+    ScopedSeparators us(".", ",");
+    test::TempDir folder;
+    test::ScriptedDialogs dialogs;
+    test::ScriptedPlatform platform(folder.str());
+    app::YPlusFrm window(dialogs, platform);
+    window.show();
+    window.MeshLog->click();
+    platform.clipboard = test::readFile(KORVANE_TEST_DATA "/meshlog/parallel_lf.log");
+    dialogs.inputAnswers = {};   // Cancel
+    window.PasteClipboard->click();
+    EXPECT_EQ(dialogs.prompts.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "1791204v278.txt"));
+    EXPECT_TRUE(window.MeshLogLab->toPlainText().contains("*** Weighted Average Layers per Face = 2.84"));
+}

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/ClickLabel.h"
+#include "ui/WrapButton.h"
 #include "app/YPlusFrm.h"
 #include "common/Locale.h"
 #include "support/ScriptedDialogs.h"
@@ -53,13 +53,13 @@ using Texts = std::vector<std::string>;
 
 } // namespace
 
-TEST(MonitoringPanel, StartUpKeepsDesignedBoxesInAFreshFolderAndLoadsOrDefaultsOtherwise)
+TEST(MonitoringPanel, StartUpShowsTheDefaultsInAFreshFolderAndLoadsOrDefaultsOtherwise)
 {
     ScopedSeparators de(",", ".");
-    {
+    {   // the same defaults as the command line's, without offering APPLY
         Panel p;
         p.start();
-        EXPECT_EQ(p.boxes(), (Texts{"50", "500", "1", "2", "4", "8", "16"}));
+        EXPECT_EQ(p.boxes(), (Texts{"50", "500", "1", "1,8", "3,2", "5,7", "10"}));
         EXPECT_FALSE(p.w->ApplyMONparms->isVisible());
         EXPECT_FALSE(p.w->minWhileMon->isChecked());
     }
@@ -89,7 +89,7 @@ TEST(MonitoringPanel, ApplyValidatesSavesAndHidesAndEnterActsAsApply)
     ScopedSeparators de(",", ".");
     Panel p;
     p.start();
-    p.w->pTB[2]->setText("2");
+    p.w->pTB[2]->setText("1");
     ASSERT_TRUE(p.w->ApplyMONparms->isVisible());
     p.pressEnter(p.w->pTB[2]);
     ASSERT_EQ(p.dialogs.messages.size(), 1u);
@@ -104,11 +104,41 @@ TEST(MonitoringPanel, ApplyValidatesSavesAndHidesAndEnterActsAsApply)
     EXPECT_EQ(p.dialogs.messages[1],
               "2 is the minimum value for Moving Average iterations.... Please use a number >= 2 ");
 
+    // A stability window of 0 measures nothing, and an empty box is no 0: both are refused and
+    // nothing is saved.
     p.w->MAitsTB->setText("60");
+    p.w->PEitsTB->setText("0");
+    p.w->ApplyMONparms->click();
+    p.w->PEitsTB->setText("");
+    p.w->ApplyMONparms->click();
+    ASSERT_EQ(p.dialogs.messages.size(), 4u);
+    EXPECT_EQ(p.dialogs.messages[2], "Please use a whole number from 1 to 16383 for \"# of Iterations "
+                                     "for ORSI % calculations\".");
+    EXPECT_EQ(p.dialogs.messages[3], "Please type a number into \"# of Iterations for ORSI % "
+                                     "calculations\": \"\" is not a number.");
+    EXPECT_FALSE(std::filesystem::exists(p.folder.path() / "MonParms.txt"));
+
+    p.w->PEitsTB->setText("500");
     p.pressEnter(p.w->PEitsTB);
-    EXPECT_EQ(p.dialogs.messages.size(), 2u);
+    EXPECT_EQ(p.dialogs.messages.size(), 4u);
     EXPECT_FALSE(p.w->ApplyMONparms->isVisible());
-    EXPECT_EQ(p.folder.read("MonParms.txt"), "60\r\n500\r\n1\r\n2\r\n3.2\r\n8\r\n16\r\n0\r\n");
+    EXPECT_EQ(p.folder.read("MonParms.txt"), "60\r\n500\r\n1\r\n1.8\r\n3.2\r\n5.7\r\n10\r\n0\r\n");
+}
+
+// A parameter file that APPLY would refuse is named in a message and loads nothing.
+TEST(MonitoringPanel, AParameterFileWithAWindowOfZeroIsNotLoaded)
+{
+    ScopedSeparators us(".", ",");
+    Panel p;
+    std::filesystem::create_directory(p.folder.path() / "OldCSVs");
+    p.folder.write("MonParms.txt", "40\r\n0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n0\r\n");
+    p.start();
+    EXPECT_EQ(p.boxes(), (Texts{"50", "500", "1", "1.8", "3.2", "5.7", "10"}));
+    ASSERT_EQ(p.dialogs.messages.size(), 1u);
+    EXPECT_NE(p.dialogs.messages[0].find("MonParms.txt' were not loaded: Please use a whole number "
+                                         "from 1 to 16383"),
+              std::string::npos)
+        << p.dialogs.messages[0];
 }
 
 TEST(MonitoringPanel, TenTimesButtonsScaleTheRangesAndApply)

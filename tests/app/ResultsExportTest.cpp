@@ -30,6 +30,7 @@
 #include "support/CliRunner.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPlatform.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 #include "ui/PictureArea.h"
 #include "ui/QtLocale.h"
@@ -72,6 +73,7 @@ struct Shown {
         w->minWhileMon->setChecked(false);
         w->MAitsTB->setText("20");
         w->PEitsTB->setText("100");
+        w->folderWatch().setQuietPeriod({});
         w->BeginMonitoring_Click();
         source = folder.path() / "source" / "resid.csv";
         fs::create_directory(source.parent_path());
@@ -278,7 +280,7 @@ TEST(ResultsExport, CommandLinePictureDrawsTheRawCurveAndTheTrendInItsBandColour
     monitor::MonParmTexts boxes = monitor::defaultMonParmTexts();
     boxes.MAits = "20";
     boxes.PEits = "100";
-    ASSERT_EQ(session.analyseFile(csv.string(), boxes, ui::localDateText).kind,
+    ASSERT_EQ(session.analyseFile(csv.string(), *monitor::checkMonParms(boxes).values, ui::localDateText).kind,
               monitor::TickOutcome::Kind::Analysed);
     const monitor::DataSet &d = session.data();
     results::ResultsView view;
@@ -311,6 +313,31 @@ TEST(ResultsExport, CommandLinePictureDrawsTheRawCurveAndTheTrendInItsBandColour
             ++matched;
         black += d.BandAt.at(3, i) == monitor::kOutsideBands && shown == qRgb(0, 0, 0);
     }
-    EXPECT_GE(matched, checked - 2);   // a band dot may lie on the point
+    // A band dot, or the settled raw curve drawn over the trend, may lie on a few points.
+    EXPECT_GE(matched, checked - 4);
     EXPECT_GT(black, 10);
+}
+
+TEST(ResultsExport, AFullDiskKeepsTheEarlierTableAndPictureAndSaysSo)
+{
+    test::SmallDisk disk;
+    if (!disk.ok())
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    Shown s;
+    results::RForm &r = s.r();
+    const fs::path table = disk.path() / "t.csv", picture = disk.path() / "t.png";
+    std::ofstream(table, std::ios::binary) << "earlier table\r\n";
+    std::ofstream(picture, std::ios::binary) << "earlier picture";
+    disk.fill();
+    s.dialogs.saveAnswers.push_back(table.string());
+    r.SaveTable_Click();
+    s.dialogs.saveAnswers.push_back(picture.string());
+    r.SavePicture_Click();
+    ASSERT_EQ(s.dialogs.messages.size(), 2u);
+    EXPECT_EQ(s.dialogs.messages[0],
+              "The table could not be saved to '" + table.string() + "': No space left on device");
+    EXPECT_EQ(s.dialogs.messages[1], "The picture could not be saved to '" + picture.string() +
+                                         "': No space left on device");
+    EXPECT_EQ(test::readFile(table), "earlier table\r\n");
+    EXPECT_EQ(test::readFile(picture), "earlier picture");
 }

@@ -136,13 +136,13 @@ TEST(StopWhenStableWindow, CancelledRuleNeverActs)
     FollowedCase c(0.5);   // Cl moved by 40 % within the window: not stable
     c.chooseRule([](results::StopRuleDialog &d) { d.Range->setCurrentIndex(2); });
     c.w->CSVlookTimer_Timer();
-    EXPECT_EQ(c.control().StopRuleLab->text().toStdString(), "Stops the run when Cd, Cl within 4% over 10 iterations");
-    EXPECT_NE(c.control().StopRuleLab->toolTip().indexOf("Cl: 29% (not within 4%)"), -1)
+    EXPECT_EQ(c.control().StopRuleLab->text().toStdString(), "Stops the run when Cd, Cl within 3.2% over 10 iterations");
+    EXPECT_NE(c.control().StopRuleLab->toolTip().indexOf("Cl: 29% (not within 3.2%)"), -1)
         << c.control().StopRuleLab->toolTip().toStdString();
     c.control().CancelStop->click();
     EXPECT_TRUE(c.control().StopWhenStable->isVisible());
     EXPECT_FALSE(c.control().CancelStop->isVisible());
-    EXPECT_TRUE(c.text().endsWith("\r\nStop cancelled: Cd, Cl within 4% over 10 iterations.\r\n"))
+    EXPECT_TRUE(c.text().endsWith("\r\nStop cancelled: Cd, Cl within 3.2% over 10 iterations.\r\n"))
         << c.text().toStdString();
     c.w->CSVlookTimer_Timer();
     EXPECT_EQ(test::readFile(c.caseDir / "system" / "controlDict"), kControlDict);
@@ -156,6 +156,37 @@ TEST(StopWhenStableWindow, ACaseThatCannotBeStoppedIsRefusedWithItsReason)
     EXPECT_EQ(c.dialogs.messages[0].rfind("Korvane cannot stop this run: system/controlDict includes "
                                           "another file (#include \"more\" on line 2)", 0), 0u)
         << c.dialogs.messages[0];
+    EXPECT_TRUE(c.control().StopWhenStable->isVisible());
+    EXPECT_FALSE(c.control().CancelStop->isVisible());
+}
+
+TEST(StopWhenStableWindow, ControlSitsBesideTheChooserAndLeavesWithTheCase)
+{
+    FollowedCase c(0.5);   // not stable: the rule stays armed
+    results::RForm &r = c.w->results();
+    ASSERT_TRUE(r.DataSetTools->isVisible());
+    EXPECT_EQ(c.control().parentWidget(), r.DataSetTools);
+    ASSERT_TRUE(r.DataSetBox->isVisible());   // two data sets: a choice
+    EXPECT_LE(r.DataSetBox->geometry().right(), r.DataSetTools->geometry().left());
+    EXPECT_LE(r.DataSetTools->geometry().right(), r.width());
+    EXPECT_GE(r.DataSetTools->width(), c.control().StopWhenStable->sizeHint().width());
+
+    c.chooseRule([](results::StopRuleDialog &) {});
+    ASSERT_TRUE(c.control().CancelStop->isVisible());
+    EXPECT_LE(r.DataSetTools->geometry().right(), r.width());
+
+    // Following stops: the control goes, the armed rule with it, and the case is left alone.
+    c.w->StopCase_Click();
+    EXPECT_FALSE(r.DataSetTools->isVisible());
+    EXPECT_EQ(c.text().indexOf("Stops the run when"), -1) << c.text().toStdString();
+    c.w->CSVlookTimer_Timer();
+    EXPECT_EQ(test::readFile(c.caseDir / "system" / "controlDict"), kControlDict);
+    EXPECT_TRUE(c.dialogs.messages.empty());
+
+    // Following the case again offers the stop afresh.
+    ASSERT_TRUE(c.w->followCase(c.caseDir.string()));
+    c.w->CSVlookTimer_Timer();
+    EXPECT_TRUE(r.DataSetTools->isVisible());
     EXPECT_TRUE(c.control().StopWhenStable->isVisible());
     EXPECT_FALSE(c.control().CancelStop->isVisible());
 }

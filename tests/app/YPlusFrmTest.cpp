@@ -91,17 +91,64 @@ TEST(MainWindowStartUp, RestoresLastPoisAndFolderAndWritesThemBackOnClose)
     MainWindowFixture f;
     fs::create_directory(f.folder.path() / "case");
     const std::string caseDir = (f.folder.path() / "case").string();
-    f.folder.write("POIs-last.txt", ".01\r\n1\r\n2.5\r\n11.5.1\r\n30\r\n300\r\n" + caseDir + "\r\n/\r\n");
+    f.folder.write("POIs-last.txt", ".01\r\n1\r\n2.5\r\n11.5\r\n30\r\n300\r\n" + caseDir + "\r\n/\r\n");
     f.folder.write("POIs-defaults.txt", "9\n9\n9\n9\n9\n9\n");
     f.start();
-    EXPECT_EQ(f.pois(), (Pois{",01", "1", "2,5", "11,5.1", "30", "300"}));
+    EXPECT_EQ(f.pois(), (Pois{",01", "1", "2,5", "11,5", "30", "300"}));
     EXPECT_EQ(f.window->Dir1->path().toStdString(), caseDir);
     EXPECT_EQ(f.window->File1->path().toStdString(), caseDir);
 
     f.window->pVal[2]->setText("3,25");
     f.window->close();
     EXPECT_EQ(f.folder.read("POIs-last.txt"),
-              ".01\r\n1\r\n3.25\r\n11.5.1\r\n30\r\n300\r\n" + caseDir + "\r\n/\r\n");
+              ".01\r\n1\r\n3.25\r\n11.5\r\n30\r\n300\r\n" + caseDir + "\r\n/\r\n");
+}
+
+// POIs read from a file are checked like typed ones: a file with a POI that is no number or with
+// POIs that decrease is named in a message and nothing is loaded from it.
+TEST(MainWindowStartUp, PoiFilesWithBadValuesLoadNothing)
+{
+    ScopedSeparators us(".", ",");
+    {
+        MainWindowFixture f;
+        f.folder.write("POIs-last.txt", "1\r\n2\r\n0,5\r\n4\r\n5\r\n6\r\n/\r\n/\r\n");
+        f.folder.write("POIs-defaults.txt", "1\n2\n3\n2\n5\n6\n");
+        f.start();
+        EXPECT_EQ(f.pois(), (Pois{"0.1", "1", "8", "20", "30", "300"}));
+        ASSERT_EQ(f.dialogs.messages.size(), 2u);
+        EXPECT_EQ(f.dialogs.messages[0].rfind("The POIs in '" + (f.folder.path() / "POIs-last.txt").string() +
+                                                  "' were not loaded:\r\nPOI 3 is '0,5'",
+                                              0),
+                  0u)
+            << f.dialogs.messages[0];
+        EXPECT_NE(f.dialogs.messages[1].find("POIs-defaults.txt' were not loaded:\r\nI see your 5 POI "
+                                             "values as 1, 2, 3, 2, 5, 6."),
+                  std::string::npos)
+            << f.dialogs.messages[1];
+    }
+}
+
+// A box is a number only when its whole text is one: "0,5" under "." is not 5, and an empty box
+// is not 0. Both turn red, and the histogram names them instead of using them.
+TEST(MainWindowPois, ABoxIsANumberOnlyAsAWhole)
+{
+    ScopedSeparators us(".", ",");
+    MainWindowFixture f;
+    f.start();
+    fs::copy_file(fs::path(KORVANE_TEST_DATA) / "app/seven_bands.csv", f.folder.path() / "good.csv");
+    const QColor normal = f.window->pVal[2]->palette().color(QPalette::Base);
+    for (const char *text : {"0,5", ""}) {
+        f.window->pVal[2]->setText(text);
+        EXPECT_NE(f.window->pVal[2]->palette().color(QPalette::Base), normal) << text;
+        f.clickFile("good.csv");
+        ASSERT_FALSE(f.dialogs.messages.empty());
+        EXPECT_EQ(f.dialogs.messages.back().rfind(std::string("POI 3 is '") + text + "'", 0), 0u)
+            << f.dialogs.messages.back();
+        for (const auto &e : fs::directory_iterator(f.folder.path()))   // no histogram was made
+            EXPECT_EQ(e.path().filename().string().find("_yPlusAve_"), std::string::npos) << text;
+    }
+    f.window->pVal[2]->setText("8");
+    EXPECT_EQ(f.window->pVal[2]->palette().color(QPalette::Base), normal);
 }
 
 TEST(MainWindowStartUp, FallbacksWhenTheLastFileCannotBeUsed)

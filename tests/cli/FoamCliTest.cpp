@@ -140,3 +140,28 @@ TEST(FoamCli, AFolderGivesAPictureAndATablePerDataSetNamedSafely)
                                   " --ma 2 --window 2 --column Cx --png " + quoted((out / "q.png").string()));
     EXPECT_EQ(none.exitCode, 2);
 }
+
+TEST(FoamCli, SampledLinesAreNamedForWhatTheyAre)
+{
+    TempDir dir;
+    const fs::path caseDir = writeCase(dir);
+    const fs::path sets = caseDir / "postProcessing" / "sets";
+    writeText(sets / "100" / "line_U.xy", "0 1 2 3\n0.1 1 2 3\n");
+    writeText(sets / "200" / "line_U.xy", "0 1 2 3\n0.1 1 2 3\n");
+    const std::string xy = (sets / "100" / "line_U.xy").string();
+    const std::string sampled = ": a sampled line (values along a line at one time), not a history over iterations";
+
+    // Alone it is refused for what it is, as a sampled csv profile is.
+    const CliResult alone = runCli("stability " + quoted(xy));
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_EQ(alone.err, xy + sampled + "\n");
+    const fs::path csv = dir.path() / "line_p.csv";
+    writeText(csv, "x,p\n0,1\n");
+    EXPECT_EQ(runCli("stability " + quoted(csv.string())).err, csv.string() + sampled + "\n");
+
+    // In a case they are skipped with one note.
+    const CliResult followed = runCli("stability " + quoted(caseDir.string()) + " --ma 2 --window 2");
+    EXPECT_EQ(followed.exitCode, 0);
+    EXPECT_EQ(followed.err.rfind(xy + sampled + "; skipped, as are the other files of sets\n", 0), 0u) << followed.err;
+    EXPECT_EQ(followed.err.find("line_U", xy.size()), std::string::npos) << followed.err;
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "meshlog/LayerTableCut.h"
 #include "meshlog/MeshLogFixtures.h"
 #include "support/CliRunner.h"
 #include "support/TempDir.h"
@@ -86,12 +87,17 @@ TEST(LayersCli, RefusalsGoToStandardErrorWithExitCode2AndWriteNothing)
     logs.write("org7-ser-nolayers.log", realLog("org7-ser-nolayers.log.gz"));
     for (const auto &m : markers) {
         TempDir cwd;
-        const std::string log = fs::exists(logs.path() / m.file)
-                                    ? quoted((logs.path() / m.file).string())
-                                    : fixture(m.file);
-        const CliResult r = runCliIn(cwd.str(), "layers " + log + " --most 9");
+        const std::string path = fs::exists(logs.path() / m.file)
+                                     ? (logs.path() / m.file).string()
+                                     : KORVANE_TEST_DATA "/meshlog/" + std::string(m.file);
+        const CliResult r = runCliIn(cwd.str(), "layers " + quoted(path) + " --most 9");
         EXPECT_EQ(r.exitCode, 2) << m.file;
-        EXPECT_EQ(r.err, lfLines(m.err) + "\n") << m.file;
+        // The message speaks of the file given, not of a clipboard.
+        EXPECT_EQ(r.err, lfLines(korvane::meshlog::messageForLogSource(
+                                     m.err, "the file '" + path + "'")) +
+                             "\n")
+            << m.file;
+        EXPECT_EQ(r.err.find("lipboard"), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << m.file;
         EXPECT_TRUE(isEmptyDir(cwd.path())) << m.file;
     }

@@ -39,16 +39,17 @@ TEST(StabilityCli, PrintsTheResultsTextOfEachKind)
 {
     TempDir dir;
     const struct {
-        const char *file, *options, *text;
+        const char *file, *options, *text, *err;
     } cases[] = {
         {"resid.csv", "--ma 2 --window 2",
          "Sim Run ID = unknown\n"
          "From CSV file: 'resid' dated: D containing 12 iterations.\n"
          "Showing % stable values over 2 iterations using a moving average over 2 iterations.\n"
-         "  Ux 10.00_0.%at2i                                                              10.00_0.%at3i   10.00_0.%at12i    \n"
-         "  p  2.000_50%at2i                                                              2.000_0.%at4i   2.000_0.%at12i    \n"
+         "  Ux 10.00_0%at2i                                                               10.00_0%at3i    10.00_0%at12i     \n"
+         "  p  2.000_50%at2i                                                              2.000_0%at4i    2.000_0%at12i     \n"
          "  k  1.128_3.3%at2i 1.070_8.8%at3i 1.021_4.8%at5i 1.012_2.7%at6i 1.006_1.5%at7i 1.004_0.81%at8i 1.000_0.075%at12i \n"
-         "\n"},
+         "\n",
+         ""},
         // Defaults 50 and 500 shortened to 5 and 5; columns 11 to 13 and 17 to 19 get no line but
         // the widest cells (column 12) still set the widths.
         {"force.csv", "",
@@ -63,7 +64,8 @@ TEST(StabilityCli, PrintsTheResultsTextOfEachKind)
          "  VISCOUS_FORCE_Y    147.6_11%at5i     149.1_4.0%at7i 149.7_2.6%at9i                       150.2_2.6%at10i  \n"
          "  VISCOUS_FORCE_Z    157.4_11%at5i     159.1_4.0%at7i 159.7_2.6%at9i                       160.2_2.6%at10i  \n"
          "  TOTAL_FORCE_X      196.8_11%at5i     198.8_4.0%at7i 199.6_2.6%at9i                       200.3_2.6%at10i  \n"
-         "\n"},
+         "\n",
+         "FORCES"},
         // Lone CR line ends; only columns 2 and 3 of a coefficient file.
         {"coeff.csv", "--ma 3 --window 3",
          "Sim Run ID = unknown\n"
@@ -71,14 +73,19 @@ TEST(StabilityCli, PrintsTheResultsTextOfEachKind)
          "Showing % stable values over 3 iterations using a moving average over 3 iterations.\n"
          "  FORCE_COEFFICIENT_CD 0.3146_3.3%at3i   0.3073_5.8%at4i   0.3036_5.0%at5i  0.3009_2.1%at7i 0.3005_1.1%at8i    0.3005_1.1%at8i \n"
          "  FORCE_COEFFICIENT_CL -0.095_16%at3i  -0.09875_7.6%at5i -0.09969_3.8%at7i -0.1002_1.9%at8i                   -0.1002_1.9%at8i \n"
-         "\n"},
+         "\n",
+         "COEFFS"},
     };
     for (const auto &c : cases) {
         const std::string csv = copyFixture(dir, c.file);
         const CliResult r = runCli("stability " + quoted(csv) + " " + c.options);
         EXPECT_EQ(r.exitCode, 0) << c.file << ": " << r.err;
         EXPECT_EQ(withoutDate(r.out), c.text) << c.file;
-        EXPECT_EQ(r.err, "");
+        // The columns the kind leaves out are named on the error stream.
+        if (std::string(c.err).empty())
+            EXPECT_EQ(r.err, "");
+        else
+            EXPECT_EQ(r.err.rfind("Columns left out of the table (a \"", 0), 0u) << r.err;
         EXPECT_TRUE(fs::exists(csv)) << c.file;   // never deleted nor archived
     }
 }
@@ -91,11 +98,12 @@ TEST(StabilityCli, UsesTheUserLocale)
                                "de_DE.UTF-8");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("  k  1,128_3,3%at2i 1,070_8,8%at3i"), std::string::npos) << r.out;
-    // "." typed in a comma locale is a thousands separator: 1.8 is 18, out of order.
+    // "." typed in a comma locale is no number (never a thousands separator that makes 1.8 18).
     const CliResult refused = runCli("stability " + quoted(csv) + " --ranges '1 1.8 3,2 5,7 10'",
                                      "de_DE.UTF-8");
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_EQ(refused.err, "Please make sure that percentages increase from top to bottom\n");
+    EXPECT_EQ(refused.err, "Please type a number into \"Next largest range to isolate (%)\" (range "
+                           "box 2 of 5): \"1.8\" is not a number.\n");
 }
 
 TEST(StabilityCli, RefusedInput)
@@ -124,8 +132,16 @@ TEST(StabilityCli, RefusedInput)
         {quoted(resid) + " --ma 1",
          "2 is the minimum value for Moving Average iterations.... Please use a number >= 2 \n", 2},
         {quoted(resid) + " --window 20000",
-         "Please use a whole number from 0 to 16383 for \"# of Iterations for ORSI % "
+         "Please use a whole number from 1 to 16383 for \"# of Iterations for ORSI % "
          "calculations\".\n",
+         2},
+        {quoted(resid) + " --window 0",
+         "Please use a whole number from 1 to 16383 for \"# of Iterations for ORSI % "
+         "calculations\".\n",
+         2},
+        {quoted(resid) + " --ma abc",
+         "Please type a number into \"# of Iterations in moving average filter\": \"abc\" is not "
+         "a number.\n",
          2},
         {quoted((dir.path() / "missing.csv").string()), "", 2},
         {"", "", 1},

@@ -110,7 +110,7 @@ TEST(FoamDataSet, ADataSetWithoutValues)
     for (const std::string &name : follower.dataSetNames()) {
         const ReadFile f = follower.readFile(name);
         EXPECT_FALSE(hasValues(f)) << name;
-        const auto o = session.analyseReadFile(f, korvane::monitor::defaultMonParmTexts());
+        const auto o = session.analyseReadFile(f, korvane::monitor::MonParmValues{});
         EXPECT_EQ(o.kind, korvane::monitor::TickOutcome::Kind::Refused);
         EXPECT_EQ(o.message, "no values");
     }
@@ -123,12 +123,13 @@ TEST(FoamFollower, WhatAPathNames)
     writeText(pp / "forceCoeffs" / "0" / "coefficient.dat", "# Time Cd\n1 1\n");
     writeText(pp / "yPlus" / "0" / "yPlus.dat", "# Time patch min\n1 wall 1\n1 inlet 2\n");
     writeText(pp / "probes" / "0" / "p", "# Probe 0 (0 0 0)\n# Time 0\n1 2\n");
-    // Graphs and other files without a header are no data sets; neither are files outside a
-    // start folder.
+    // Graphs and other files without a header are no data sets; a file without a start folder
+    // is one.
     writeText(pp / "sample" / "100" / "line_U.xy", "0 1 2 3\n0.1 1 2 3\n");
     writeText(pp / "forceCoeffs" / "0" / "plot.svg", "<svg>\n");
     writeText(pp / "forceCoeffs" / "notes.txt", "# Time a\n1 2\n");
-    const std::vector<std::string> all = {"forceCoeffs/coefficient.dat", "probes/p",
+    writeText(dir.path() / "elsewhere" / "notes.txt", "# Time a\n1 2\n");
+    const std::vector<std::string> all = {"forceCoeffs/coefficient.dat", "forceCoeffs/notes.txt", "probes/p",
                                           "yPlus/yPlus.dat inlet", "yPlus/yPlus.dat wall"};
     const struct {
         fs::path path;
@@ -139,7 +140,8 @@ TEST(FoamFollower, WhatAPathNames)
         {pp, FollowedPath::PostProcessingFolder, all},
         {pp / "yPlus", FollowedPath::FunctionObjectFolder, {"yPlus/yPlus.dat inlet", "yPlus/yPlus.dat wall"}},
         {pp / "probes" / "0" / "p", FollowedPath::DataFile, {"probes/p"}},
-        {pp / "forceCoeffs" / "notes.txt", FollowedPath::DataFile, {"notes.txt"}},
+        {pp / "forceCoeffs" / "notes.txt", FollowedPath::DataFile, {"forceCoeffs/notes.txt"}},
+        {dir.path() / "elsewhere" / "notes.txt", FollowedPath::DataFile, {"notes.txt"}},
     };
     for (const auto &c : cases) {
         CaseFollower follower(c.path);
@@ -191,9 +193,9 @@ TEST(FoamFollower, AnalysedLikeAResidualCsvFile)
     CaseFollower follower(dir.path() / "forceCoeffs");
     follower.tick();
     korvane::monitor::MonitoringSession session(dir.str());
-    auto boxes = korvane::monitor::defaultMonParmTexts();
-    boxes.MAits = "2";
-    boxes.PEits = "2";
+    auto boxes = korvane::monitor::MonParmValues{};
+    boxes.MAits = 2;
+    boxes.PEits = 2;
     const auto dated = [](double) { return std::string("D"); };
     const auto o = session.analyseReadFile(follower.readFile("forceCoeffs/coefficient.dat"), boxes, dated);
     ASSERT_EQ(o.kind, korvane::monitor::TickOutcome::Kind::Analysed) << o.message;
@@ -204,8 +206,8 @@ TEST(FoamFollower, AnalysedLikeAResidualCsvFile)
     EXPECT_GT(session.data().FirstInBand.at(2, 0) + session.data().FirstInBand.at(2, 4), 0);
 
     // Too short for the window: refused with the csv file's message, the held data set stays.
-    boxes.PEits = "500";
-    boxes.MAits = "50";
+    boxes.PEits = 500;
+    boxes.MAits = 50;
     writeText(dir.path() / "forceCoeffs" / "0" / "coefficient.dat", "# Time Cd\n1 1\n2 2\n3 3\n");
     follower.tick();
     const auto refused = session.analyseReadFile(follower.readFile("forceCoeffs/coefficient.dat"), boxes, dated);

@@ -169,6 +169,46 @@ TEST(FoamDataFile, ProbesAreNamedByFieldAndNumberAndOutsideTheMeshIsMissing)
     EXPECT_THAT(columnOf(plain, "min(p)"), ElementsAre(-2e300));
 }
 
+TEST(FoamDataFile, OlderProbesLayouts)
+{
+    TempDir dir;
+    // openfoam.org 7 and older: the names on a "# Probe" line, then "# Time" alone.
+    const DataFileReader v7 = readOnce(dir, "p",
+        "# Probe 0 (2 -0.5 0)\n"
+        "# Probe 1 (2 0.5 0)  # Not Found\n"
+        "#       Probe             0             1\n"
+        "#        Time\n"
+        "        0.005      -11.8389       20.8613\n"
+        "         0.01        1.2193      -0.32182\n");
+    EXPECT_THAT(v7.columnNames(), ElementsAre("p0", "p1"));
+    EXPECT_THAT(columnOf(v7, "p1"), ElementsAre(20.8613, -0.32182));
+
+    // OpenFOAM 2.x: the places as "# x", "# y", "# z" lines and a vector as three plain numbers.
+    const DataFileReader u2 = readOnce(dir, "U",
+        "#            x          0.1          0.2\n"
+        "#            y            0            0\n"
+        "#            z            0            0\n"
+        "#         Time\n"
+        "0.1  1 2 3  4 5 6\n"
+        "0.2  7 8 9  -1e300 -1e300 -1e300\n");
+    EXPECT_THAT(u2.columnNames(), ElementsAre("U0_x", "U0_y", "U0_z", "U1_x", "U1_y", "U1_z"));
+    EXPECT_THAT(columnOf(u2, "U0_z"), ElementsAre(3, 9));
+    EXPECT_THAT(columnOf(u2, "U1_x"), ElementsAre(4, testing::IsNan()));
+
+    // Plain-number vectors under today's header, a short row; one number per probe stays a scalar.
+    const DataFileReader u = readOnce(dir, "U_0",
+        "# Probe 0 (0 0 0)\n# Probe 1 (1 0 0)\n# Time 0 1\n5 1 2 3 4 5 6\n6 7 8 9 10\n");
+    EXPECT_THAT(u.columnNames(), ElementsAre("U0_x", "U0_y", "U0_z", "U1_x", "U1_y", "U1_z"));
+    EXPECT_THAT(columnOf(u, "U1_x"), ElementsAre(4, testing::IsNan()));
+    EXPECT_THAT(columnOf(u, "U0_z"), ElementsAre(3, 9));
+    const DataFileReader t = readOnce(dir, "T",
+        "# Probe 0 (0 0 0)\n# Probe 1 (1 0 0)\n# Probe 2 (2 0 0)\n#  Time\n1 300 301 302\n");
+    EXPECT_THAT(t.columnNames(), ElementsAre("T0", "T1", "T2"));
+    // Three numbers of one probe that is no probes file stay three columns.
+    const DataFileReader plain = readOnce(dir, "v.dat", "# Time a\n1 2 3 4\n");
+    EXPECT_THAT(plain.columnNames(), ElementsAre("a"));
+}
+
 TEST(FoamDataFile, MissingValuesShortRowsAndSkippedRows)
 {
     TempDir dir;

@@ -110,6 +110,8 @@ TEST(RealFoamFiles, EveryReleaseAndFunctionObject)
         {"org-v12", "flowRateOutlet/surfaceFieldValue.dat", 8, "sum(phi)", 7, 2.539948e-04},
         {"org-v12", "residuals/residuals.dat", 9, "p Ux Uy k epsilon", 9, 0.0719544434},
         {"org-v13", "residuals/residuals.dat", 9, "Ux Uy", 2.49383e-07, 0.00422756},
+        // The older probes header: names on the "# Probe" line, "# Time" alone.
+        {"org-v7", "probes/p", 40, "p0 p1 p2 p3 p4 p5", 0.2, -0.00291081},
         {"org-v9", "airfoil/forces.dat", 5, forces.c_str(), 20, -0.1801079},
         {"org-v9", "forceCoeffs1/forceCoeffs.dat", 5, "Cm Cd Cl Cl(f) Cl(r)", 4, -0.4760048},
     });

@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
     std::string_view input(reinterpret_cast<const char *>(data), size);
     const std::size_t split = fuzz::takeByte(input);
-    monitor::MonParmTexts boxes = monitor::designedMonParmTexts();
-    boxes.MAits = "2";
-    boxes.PEits = std::to_string(2 + fuzz::takeByte(input) % 20);
+    monitor::MonParmValues parms;
+    parms.MAits = 2;
+    parms.PEits = static_cast<int16_t>(2 + fuzz::takeByte(input) % 20);
 
     foam::DataFileReader reader(fuzz::inputFile(input.substr(0, input.size() * split / 256)));
     reader.update();
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         if (file.nCols > 200 || file.nRows > 100000)
             continue;  // the analysis of a wide table is the csv fuzz target's business
         monitor::MonitoringSession session(".");
-        if (session.analyseReadFile(std::move(file), boxes).kind == monitor::TickOutcome::Kind::Analysed) {
+        if (session.analyseReadFile(std::move(file), parms).kind == monitor::TickOutcome::Kind::Analysed) {
             int32_t titleWidth = 0;
             monitor::makeResultsTable(session.data(), titleWidth);
         }

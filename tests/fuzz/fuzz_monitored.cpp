@@ -29,18 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
     std::string_view input(reinterpret_cast<const char *>(data), size);
     const fuzz::FuzzSeparators separators(fuzz::takeByte(input));
-    MonParmTexts boxes = designedMonParmTexts();
-    boxes.MAits = std::to_string(2 + fuzz::takeByte(input) % 30);
-    boxes.PEits = std::to_string(fuzz::takeByte(input) % 40);
+    MonParmValues parms;
+    parms.MAits = static_cast<int16_t>(2 + fuzz::takeByte(input) % 30);
+    parms.PEits = static_cast<int16_t>(fuzz::takeByte(input) % 40);
 
     DataSet set;
     const MonitoredFileRead read = readMonitoredFile(set, fuzz::inputFile(input), kMemoryLimit);
     if (read.status != MonitoredFileRead::Status::Read)
         return 0;
-    const ResultsHeaderOutcome header = DoResultsHeader(set, boxes);
+    const ResultsHeaderOutcome header = DoResultsHeader(set, parms);
     if (header.status != ResultsHeaderOutcome::Status::Ok)
         return 0;
-    stability::AnalyseStability(set, BandLimits(rangePercents(boxes)));
+    stability::AnalyseStability(set, BandLimits(parms.pct));
     int32_t titleWidth = 0;
     makeResultsTable(set, titleWidth);
     return 0;

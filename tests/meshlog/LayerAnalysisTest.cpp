@@ -132,8 +132,8 @@ TEST(LayerAnalysis, ReportFiguresUnderBothSeparators)
             TempDir dir;
             const std::string log = std::string("patch    faces\r\n[m] [%]\r\n---\r\n") + c.rows +
                                     "Doing final balancing\r\ncells:50\r\nFinalising parallel run";
-            // An empty (cancelled) answer reads 0, below any guess: the second answer is taken.
-            ScriptedUser user({"", c.answer[0] ? c.answer : "1"});
+            // 0 is below any guess: the second answer is taken.
+            ScriptedUser user({"0", c.answer[0] ? c.answer : "1"});
             const LayerRunResult run = RunLayerAnalysis(log, dir.str(), user);
             ASSERT_TRUE(run.analysis.ok()) << c.rows;
             ASSERT_EQ(user.shown.size(), 2u) << c.rows;
@@ -175,6 +175,28 @@ TEST(LayerAnalysis, StopsWithAMessageAndWritesNothing)
          "Finalising parallel run",
          std::string(kNoFacesMessage)},
     };
+    // Numbers no mesher writes are refused with their line, never turned into figures.
+    const struct {
+        const char *row, *what;
+    } impossible[] = {
+        {"wall 100 2.5 0.1 90", ""},
+        {"wall -100 2.5 0.1 90", "a negative number of faces"},
+        {"wall 100.5 2.5 0.1 90", "a number of faces that is not whole"},
+        {"wall 1e17 2.5 0.1 90", "more than 2^53 faces"},
+        {"wall 100 -2.5 0.1 90", "a negative number of layers"},
+        {"wall 100 -3 2.5 0.1 90", "a negative number of layers"},
+    };
+    for (const auto &c : impossible) {
+        const std::string log = std::string("patch    faces\r\n[m] [%]\r\n---\r\ninlet 50 1 0.1 90\r\n") +
+                                c.row + "\r\nDoing final balancing cells:12 Finalising parallel run";
+        const LayerAnalysis a = AnalyseLayerLog(log);
+        if (*c.what == 0) {
+            EXPECT_TRUE(a.ok()) << a.message;
+            continue;
+        }
+        EXPECT_EQ(a.message, std::string("The layer table row '") + c.row + "' has " + c.what +
+                                 ", which cannot be right, so nothing was analyzed and nothing was saved.");
+    }
     for (const auto &c : cases) {
         TempDir dir;
         ScriptedUser user({});
@@ -185,6 +207,30 @@ TEST(LayerAnalysis, StopsWithAMessageAndWritesNothing)
         EXPECT_TRUE(user.prompts.empty()) << c.what;
         EXPECT_TRUE(filesIn(dir.path()).empty()) << c.what;
     }
+}
+
+// Cancel (an empty answer) ends the analysis with nothing written; an answer that is no number is
+// asked again.
+TEST(LayerAnalysis, CancelOnTheMostLayersQuestionEndsTheAnalysis)
+{
+    ScopedSeparators us(".", ",");
+    const std::string log = meshLog("parallel_lf.log");
+    for (const std::deque<std::string> &answers :
+         {std::deque<std::string>{""}, std::deque<std::string>{"abc", "  "}}) {
+        TempDir dir;
+        ScriptedUser user(answers);
+        const LayerRunResult run = RunLayerAnalysis(log, dir.str(), user);
+        EXPECT_EQ(user.prompts.size(), answers.size());
+        EXPECT_EQ(user.shown.size(), 1u);   // the first text stays
+        EXPECT_EQ(user.told.size(), answers.size() - 1);
+        EXPECT_FALSE(run.save.saved);
+        EXPECT_TRUE(filesIn(dir.path()).empty());
+    }
+    EXPECT_EQ(mostLayersNumber(" 4 "), 4);
+    EXPECT_EQ(mostLayersNumber("3.5"), 4);
+    EXPECT_EQ(mostLayersNumber("abc"), std::nullopt);
+    EXPECT_EQ(mostLayersNumber("3x"), std::nullopt);
+    EXPECT_EQ(mostLayersNumber("1e12"), std::nullopt);
 }
 
 TEST(LayerAnalysis, AFailedSaveTellsWhyAndStillShowsTheAnalysis)

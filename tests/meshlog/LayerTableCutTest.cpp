@@ -152,3 +152,21 @@ TEST(LayerTableCut, CountsNonSpaceCharactersAmongTheFirst999)
         EXPECT_EQ(cut.meshId, "7v" + std::to_string(c.expected)) << c.what;
     }
 }
+
+// Told about a log read from a file or from standard input, no message speaks of a clipboard or
+// asks for a paste; the designed texts stay as they are for the window's paste.
+TEST(LayerTableCut, MessagesForALogFromAFileNameTheFile)
+{
+    for (const std::string_view message : {kNoPatchMessage, kNoAchievedTableMessage,
+                                           kNoRunEndMessage, kNoHeaderEndMessage, kNoCellsMessage}) {
+        const std::string told = messageForLogSource(message, "the file 'run.log'");
+        EXPECT_EQ(told.find("lipboard"), std::string::npos) << told;
+        EXPECT_EQ(told.find("paste"), std::string::npos) << told;
+        EXPECT_NE(told.find("the file 'run.log'"), std::string::npos) << told;
+    }
+    EXPECT_EQ(messageForLogSource("Can not find 'cells:' in the Windows Clipboard, please paste "
+                                  "text with 'cells:' in it",
+                                  "the standard input"),
+              "Can not find 'cells:' in the standard input, please give a log with 'cells:' in it");
+    EXPECT_EQ(messageForLogSource("Nothing to say", "x"), "Nothing to say");
+}

@@ -185,6 +185,11 @@ TEST(CsvKinds, OnePassReaderMatchesDatposReading)
             const std::vector<double> got = readInOnePass(line, nCols);
             ASSERT_EQ(got.size(), expected.size());
             for (std::size_t c = 0; c < got.size(); ++c) {
+                // A field that is no number (or is not there) is missing, where datpos reads 0.
+                if (std::isnan(got[c])) {
+                    ASSERT_EQ(expected[c], 0) << "line '" << line << "' column " << c;
+                    continue;
+                }
                 // Same value and same sign of zero.
                 ASSERT_EQ(got[c], expected[c]) << "line '" << line << "' column " << c;
                 ASSERT_EQ(std::signbit(got[c]), std::signbit(expected[c])) << line;
@@ -193,12 +198,22 @@ TEST(CsvKinds, OnePassReaderMatchesDatposReading)
     }
 }
 
-TEST(CsvKinds, ShortLinesLeaveTheRestAndLongLinesWork)
+TEST(CsvKinds, ShortLinesMissTheRestAndLongLinesWork)
 {
-    EXPECT_EQ(readInOnePass("1,2", 4), (std::vector<double>{0, 1, 2, 0, 0}));
-    EXPECT_EQ(readInOnePass("1,2,", 4), (std::vector<double>{0, 1, 2, 0, 0}));
-    EXPECT_EQ(readInOnePass("1,2,,", 4), (std::vector<double>{0, 1, 2, 0, 0}));
-    EXPECT_EQ(readInOnePass("1,not there,3", 3), (std::vector<double>{0, 1, 0, 0}));
+    // Missing values (fields that are no number, or after the line's end) are kMissingValue,
+    // shown here as -1.
+    const auto read = [](const std::string &line, int32_t nCols) {
+        std::vector<double> row = readInOnePass(line, nCols);
+        for (double &v : row)
+            if (std::isnan(v))
+                v = -1;
+        return row;
+    };
+    EXPECT_EQ(read("1,2", 4), (std::vector<double>{0, 1, 2, -1, -1}));
+    EXPECT_EQ(read("1,2,", 4), (std::vector<double>{0, 1, 2, -1, -1}));
+    EXPECT_EQ(read("1,2,,", 4), (std::vector<double>{0, 1, 2, -1, -1}));
+    EXPECT_EQ(read("1,not there,3", 3), (std::vector<double>{0, 1, -1, -1}));
+    EXPECT_EQ(read("1,abc,3", 3), (std::vector<double>{0, 1, -1, 3}));
 
     // A line far beyond 32767 characters: 5000 fields of about 12 characters.
     std::string line;

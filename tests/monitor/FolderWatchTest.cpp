@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -17,6 +20,7 @@ TEST(FolderWatch, AFileIsReadyOnlyAfterOneTickWithoutChange)
 {
     test::TempDir dir;
     monitor::FolderWatch watch(dir.path());
+    watch.setQuietPeriod({});
     EXPECT_FALSE(watch.settledCsv());
     dir.write("b.csv", "Time (s),p\n");
     dir.write("a.CSV", "Time (s),p\n1,");
@@ -60,6 +64,7 @@ TEST(FolderWatch, ASettledBatchIsHandedOutOneFilePerTick)
 {
     test::TempDir dir;
     monitor::FolderWatch watch(dir.path());
+    watch.setQuietPeriod({});
     for (const char *name : {"a.csv", "b.csv", "c.csv"})
         dir.write(name, "Time (s),p\n");
     EXPECT_FALSE(watch.settledCsv()); // first seen
@@ -86,6 +91,7 @@ TEST(FolderWatch, AFileOpenInAnotherProgramOrChangedSinceItsReadIsLeftForLater)
             GTEST_SKIP() << "no file leases on this file system";
     }
     monitor::FolderWatch watch(dir.path());
+    watch.setQuietPeriod({});
     {
         std::ofstream writer(path, std::ios::app); // a solver pausing between two lines
         EXPECT_FALSE(watch.settledCsv());
@@ -140,4 +146,108 @@ TEST(FolderWatch, OneMonitorPerFolder)
     EXPECT_NE(refusal->find(dir.str()), std::string::npos);
     first.unlock();
     EXPECT_FALSE(second.lock());
+}
+
+namespace {
+
+// A folder watch on a clock the test moves, with the open-file probe saying `state`.
+struct QuietWatch {
+    test::TempDir dir;
+    monitor::FolderWatch watch{dir.path()};
+    monitor::FolderWatch::Clock::time_point now{};
+    monitor::OpenState state = monitor::OpenState::Closed;
+
+    QuietWatch()
+    {
+        watch.setClock([this] { return now; });
+        watch.setOpenProbe([this](const fs::path &) { return state; });
+    }
+    // One tick a second, as the window's timer does.
+    std::optional<std::string> tick()
+    {
+        now += std::chrono::seconds(1);
+        return watch.settledCsv();
+    }
+};
+
+} // namespace
+
+TEST(FolderWatch, AFileIsReadOnlyAfterItsQuietPeriodWhateverTheLeaseSays)
+{
+    using monitor::OpenState;
+    for (const OpenState state : {OpenState::Closed, OpenState::Unknown}) {
+        QuietWatch q;
+        q.state = state;
+        q.dir.write("run.csv", "Time (s),p\n1,2\n");
+        EXPECT_FALSE(q.tick());   // first seen
+        for (int s = 1; s < 5; ++s)
+            EXPECT_FALSE(q.tick()) << s << " s quiet";
+        EXPECT_EQ(q.tick(), "run.csv");
+        EXPECT_TRUE(q.watch.unchangedSinceSettled("run.csv"));
+    }
+}
+
+TEST(FolderWatch, AWriterThatClosesAndAppendsAfterAPauseKeepsItsFile)
+{
+    QuietWatch q;
+    const std::string path = q.dir.write("run.csv", "Time (s),p\n1,2\n");
+    for (int s = 0; s < 4; ++s)
+        EXPECT_FALSE(q.tick());   // closed, but not quiet long enough
+    std::ofstream(path, std::ios::app) << "2,3\n";
+    for (int s = 0; s < 5; ++s)
+        EXPECT_FALSE(q.tick()) << "the quiet period starts again at the append";
+    EXPECT_EQ(q.tick(), "run.csv");
+    EXPECT_EQ(q.dir.read("run.csv"), "Time (s),p\n1,2\n2,3\n");
+}
+
+TEST(FolderWatch, AFileSomeoneHasOpenIsNeitherReadNorDeleted)
+{
+    QuietWatch q;
+    q.dir.write("run.csv", "Time (s),p\n1,2\n");
+    q.state = monitor::OpenState::Open;   // a writer pausing with the file open
+    for (int s = 0; s < 20; ++s)
+        EXPECT_FALSE(q.tick());
+    q.state = monitor::OpenState::Closed;
+    EXPECT_EQ(q.tick(), "run.csv");
+    q.state = monitor::OpenState::Open;   // opened again while it was analysed
+    EXPECT_FALSE(q.watch.unchangedSinceSettled("run.csv"));
+}
+
+TEST(FolderWatch, TheLeaseOfAFileOfAnotherUserCannotTell)
+{
+    // /etc/passwd belongs to root: a lease is refused with EACCES to anyone else. As root
+    // (which may take any lease), a child process asks as the user nobody.
+    if (::geteuid() != 0) {
+        EXPECT_EQ(monitor::openStateOf("/etc/passwd"), monitor::OpenState::Unknown);
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        ::_exit(monitor::openStateOf("/etc/passwd") == monitor::OpenState::Unknown ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "cannot become the user nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(FolderWatch, StalePartialCopiesAreRemovedWhenMonitoringStarts)
+{
+    test::TempDir dir;
+    monitor::FolderWatch watch(dir.path());
+    fs::create_directory(watch.archiveFolder());
+    const fs::path old = watch.archiveFolder();
+    for (const char *name : {".big.csv.partial", ".run-2.csv.partial", "kept.csv", ".hidden"})
+        std::ofstream(old / name) << "x";
+    ASSERT_FALSE(watch.lock());
+    std::vector<std::string> left;
+    for (const auto &entry : fs::directory_iterator(old))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".hidden", ".korvane-monitoring.lock", "kept.csv"}));
 }

@@ -89,3 +89,38 @@ TEST(LineReader, AByteOrderMarkAtTheStartIsSkipped)
     EXPECT_EQ(korvane::readTextLines(dir.write("MonParms.txt", bom + "50\r\n500\r\n")),
               (std::vector<std::string>{"50", "500"}));
 }
+
+// A line longer than the longest is handed out cut, the rest of it skipped, whatever the
+// blocks and the line ends; the lines after it are whole.
+TEST(LineReader, ALineLongerThanTheLongestIsCutAndTheNextOneIsWhole)
+{
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+        std::vector<bool> cut;
+    } cases[] = {
+        {"abcdefgh\nij", {"abcd", "ij"}, {true, false}},
+        {"abcdefgh\r\nij\r\n", {"abcd", "ij"}, {true, false}},
+        {"abcdefgh\rij", {"abcd", "ij"}, {true, false}},
+        {"abcd\nefghijklmnop", {"abcd", "efgh"}, {false, true}},
+        {"ab\n" + std::string(100, 'x') + "\r\n\r\nz", {"ab", "xxxx", "", "z"}, {false, true, false, false}},
+    };
+    TempDir dir;
+    for (const auto &c : cases) {
+        const std::string path = dir.write("f.csv", c.text);
+        for (std::size_t block : {2, 3, 4, 7, 1 << 20}) {
+            LineReader reader(block);
+            reader.setLongestLine(4);
+            std::string reason;
+            ASSERT_TRUE(reader.open(path, reason));
+            std::vector<std::string> lines;
+            std::vector<bool> cut;
+            for (std::string_view line; reader.next(line);) {
+                lines.emplace_back(line);
+                cut.push_back(reader.lineCut());
+            }
+            EXPECT_EQ(lines, c.lines) << "block " << block;
+            EXPECT_EQ(cut, c.cut) << "block " << block;
+        }
+    }
+}

@@ -31,7 +31,8 @@ TEST(MonParms, DefaultsUseTheLocaleSeparator)
     EXPECT_EQ(d.PEits, "500");
     EXPECT_EQ(d.pct, (std::array<std::string, 5>{"1", "1,8", "3,2", "5,7", "10"}));
     EXPECT_EQ(d.minWhileMon, 1);
-    EXPECT_EQ(designedMonParmTexts().pct, (std::array<std::string, 5>{"1", "2", "4", "8", "16"}));
+    // The boxes start with the same set: one set of defaults everywhere.
+    EXPECT_EQ(designedMonParmTexts().pct, d.pct);
 }
 
 TEST(MonParms, FileRoundTripUnderACommaLocale)
@@ -41,14 +42,14 @@ TEST(MonParms, FileRoundTripUnderACommaLocale)
     {
         ScopedSeparators comma(",", ".");
         MonParmTexts boxes = defaultMonParmTexts();
-        boxes.pct[4] = "10,5,2";   // only the first separator becomes "."
+        boxes.pct[4] = "10,5";
         boxes.minWhileMon = 0;
         ASSERT_EQ(SaveMonParms(path, boxes), std::nullopt);
-        EXPECT_EQ(dir.read("MonParms.txt"), "50\r\n500\r\n1\r\n1.8\r\n3.2\r\n5.7\r\n10.5,2\r\n0\r\n");
+        EXPECT_EQ(dir.read("MonParms.txt"), "50\r\n500\r\n1\r\n1.8\r\n3.2\r\n5.7\r\n10.5\r\n0\r\n");
 
         MonParmTexts loaded = designedMonParmTexts();
         EXPECT_EQ(LoadMonParms(path, loaded), MonParmsSource::File);
-        EXPECT_EQ(loaded.pct, (std::array<std::string, 5>{"1", "1,8", "3,2", "5,7", "10,5,2"}));
+        EXPECT_EQ(loaded.pct, (std::array<std::string, 5>{"1", "1,8", "3,2", "5,7", "10,5"}));
         EXPECT_EQ(loaded.minWhileMon, 0);
     }
     // The same file under a point locale reads with points.
@@ -60,6 +61,7 @@ TEST(MonParms, FileRoundTripUnderACommaLocale)
 
 TEST(MonParms, ShortFilesFillOnlyTheirBoxesAndLineEightIsRounded)
 {
+    ScopedSeparators point(".", ",");
     TempDir dir;
     const std::string path = dir.write("MonParms.txt", "20\n300\r\n0.5");
     MonParmTexts boxes = designedMonParmTexts();
@@ -67,7 +69,7 @@ TEST(MonParms, ShortFilesFillOnlyTheirBoxesAndLineEightIsRounded)
     EXPECT_EQ(LoadMonParms(path, boxes), MonParmsSource::File);
     EXPECT_EQ(boxes.MAits, "20");
     EXPECT_EQ(boxes.PEits, "300");
-    EXPECT_EQ(boxes.pct, (std::array<std::string, 5>{"0.5", "2", "4", "8", "16"}));
+    EXPECT_EQ(boxes.pct, (std::array<std::string, 5>{"0.5", "1.8", "3.2", "5.7", "10"}));
     EXPECT_EQ(boxes.minWhileMon, 2);
 
     const struct {
@@ -75,7 +77,7 @@ TEST(MonParms, ShortFilesFillOnlyTheirBoxesAndLineEightIsRounded)
         int value;
     } cases[] = {{"1", 1}, {"0.5", 0}, {"1.5", 2}, {"2.5", 2}, {"1 tick", 1}, {"x", 0}, {"7", 2}, {"-1", 0}};
     for (const auto &c : cases) {
-        dir.write("MonParms.txt", std::string("1\r\n2\r\n1\r\n2\r\n3\r\n4\r\n5\r\n") + c.line8 +
+        dir.write("MonParms.txt", std::string("2\r\n2\r\n1\r\n2\r\n3\r\n4\r\n5\r\n") + c.line8 +
                                       "\r\n9\r\n");
         MonParmTexts b = designedMonParmTexts();
         LoadMonParms(path, b);
@@ -92,6 +94,33 @@ TEST(MonParms, MissingFileGivesTheDefaults)
     EXPECT_EQ(boxes.pct[1], "1,8");
 }
 
+// A file whose values APPLY would refuse loads nothing: the boxes show the defaults (the check
+// box keeps its state) and the caller is told why.
+TEST(MonParms, FileWithRefusedValuesLoadsNothing)
+{
+    ScopedSeparators point(".", ",");
+    TempDir dir;
+    const struct {
+        const char *text, *refusal;
+    } cases[] = {
+        {"50\r\n0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n0\r\n",
+         "Please use a whole number from 1 to 16383 for \"# of Iterations for ORSI % calculations\"."},
+        {"50\r\n500\r\n1\r\n2\r\n2\r\n4\r\n5\r\n0\r\n", "Please make sure that percentages increase from top to bottom"},
+        {"50\r\nabc\r\n", "Please type a number into \"# of Iterations for ORSI % calculations\": \"abc\" is not a number."},
+    };
+    for (const auto &c : cases) {
+        const std::string path = dir.write("MonParms.txt", c.text);
+        MonParmTexts boxes = designedMonParmTexts();
+        boxes.minWhileMon = 0;
+        std::string refusal;
+        EXPECT_EQ(LoadMonParms(path, boxes, &refusal), MonParmsSource::Refused) << c.text;
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(boxes.PEits, "500") << c.text;
+        EXPECT_EQ(boxes.pct, defaultMonParmTexts().pct) << c.text;
+        EXPECT_EQ(boxes.minWhileMon, 0);
+    }
+}
+
 TEST(MonParms, ValidationMessages)
 {
     ScopedSeparators comma(",", ".");
@@ -101,12 +130,20 @@ TEST(MonParms, ValidationMessages)
         std::optional<std::string> message;
     } cases[] = {
         {boxesWith("50", "500", good), std::nullopt},
-        {boxesWith("50", "0", good), std::nullopt},   // a stability window of 0 is accepted
-        {boxesWith("2", "16383", {"", "0,5", "1", "2", "3"}), std::nullopt},
+        {boxesWith("2", "16383", {"0", "0,5", "1", "2", "3"}), std::nullopt},
+        // A window of 0 would measure nothing; an empty box is no number (it is not 0).
+        {boxesWith("50", "0", good),
+         "Please use a whole number from 1 to 16383 for \"# of Iterations for ORSI % calculations\"."},
+        {boxesWith("2", "16383", {"", "0,5", "1", "2", "3"}),
+         "Please type a number into \"Smallest percentage range to isolate (%)\" (range box 1 of 5): \"\" is not a number."},
+        // No thousands separators: "0.5" in a comma locale is no number, not 5.
+        {boxesWith("50", "500", {"0.5", "1,8", "3,2", "5,7", "10"}),
+         "Please type a number into \"Smallest percentage range to isolate (%)\" (range box 1 of 5): \"0.5\" is not a number."},
         {boxesWith("50", "500", {"1", "2", "2", "8", "16"}), kIncrease},
         {boxesWith("50", "500", {"10", "2", "4", "8", "16"}), kIncrease},
         {boxesWith("1", "500", good), kMinimum},
-        {boxesWith("", "500", good), kMinimum},
+        {boxesWith("", "500", good),
+         "Please type a number into \"# of Iterations in moving average filter\": \"\" is not a number."},
         {boxesWith("1,5", "500", good), kMinimum},
         // The ranges are checked before the moving average.
         {boxesWith("1", "500", {"1", "1", "3", "5", "10"}), kIncrease},
@@ -121,9 +158,9 @@ TEST(MonParms, ValidationMessages)
         {boxesWith("16384", "500", good),
          "Please use a whole number from 2 to 16383 for \"# of Iterations in moving average filter\"."},
         {boxesWith("50", "16384", good),
-         "Please use a whole number from 0 to 16383 for \"# of Iterations for ORSI % calculations\"."},
+         "Please use a whole number from 1 to 16383 for \"# of Iterations for ORSI % calculations\"."},
         {boxesWith("50", "0,5", good),
-         "Please use a whole number from 0 to 16383 for \"# of Iterations for ORSI % calculations\"."},
+         "Please use a whole number from 1 to 16383 for \"# of Iterations for ORSI % calculations\"."},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MonParmsValid(c.boxes), c.message) << c.boxes.MAits << " / " << c.boxes.PEits;

@@ -52,13 +52,21 @@ TEST(MonitoredFile, ReadsTheSameWhateverTheLineEnds)
             EXPECT_EQ(d.sCSVkind, "resid");
             EXPECT_EQ(d.sCSVfile, "forces.csv");
             EXPECT_EQ(d.sCSVbase, "forces");
-            // Short lines, empty fields and fields that are no number leave 0; the empty line is
-            // a row of zeros.
-            EXPECT_EQ(column(d, 1), (std::vector<double>{0, 0.1, 0.2, 0.3, 0, 0.5}));
-            EXPECT_EQ(column(d, 2), (std::vector<double>{0, 1.5, 1.25, 0, 0, 0}));
-            EXPECT_EQ(column(d, 3), (std::vector<double>{0, -2, 0, 1000, 0, 7.5}));
+            // Short lines, empty fields and fields that are no number are missing values: they
+            // carry the value of the row before (the empty line too), never a 0 that drags the
+            // trend.
+            EXPECT_EQ(column(d, 1), (std::vector<double>{0, 0.1, 0.2, 0.3, 0.3, 0.5}));
+            EXPECT_EQ(column(d, 2), (std::vector<double>{0, 1.5, 1.25, 1.25, 1.25, 1.25}));
+            EXPECT_EQ(column(d, 3), (std::vector<double>{0, -2, -2, 1000, 1000, 7.5}));
         }
     }
+    // A column without a number in its first rows starts at its first number; one without any
+    // number at all is 0.
+    const std::string path = dir.write("late.csv", "Time (s),a,b\n1,x,\n2,,\n3,5,\n4,6,N/A\n");
+    DataSet d;
+    ASSERT_EQ(readMonitoredFile(d, path).status, Status::Read);
+    EXPECT_EQ(column(d, 2), (std::vector<double>{0, 5, 5, 5, 6}));
+    EXPECT_EQ(column(d, 3), (std::vector<double>{0, 0, 0, 0, 0}));
 }
 
 TEST(MonitoredFile, HeaderOnlyGivesNoRows)

@@ -16,22 +16,30 @@ using Kind = TickOutcome::Kind;
 
 namespace {
 
-MonParmTexts boxes(const char *ma, const char *pe)
+MonParmValues boxes(const char *ma, const char *pe)
 {
-    return {ma, pe, {"1", "1.8", "3.2", "5.7", "10"}, 0};
+    MonParmValues v;
+    v.MAits = static_cast<int16_t>(std::stoi(ma));
+    v.PEits = static_cast<int16_t>(std::stoi(pe));
+    v.minWhileMon = 0;
+    return v;
 }
 
 struct Folder {
     test::TempDir dir;
     MonitoringSession session{dir.path()};
-    Folder() { fs::create_directory(dir.path() / "OldCSVs"); }
+    Folder()
+    {
+        fs::create_directory(dir.path() / "OldCSVs");
+        session.watch().setQuietPeriod({});   // a file settles on its second tick
+    }
     void drop(const std::string &fixture, const std::string &as = {})
     {
         fs::copy_file(fs::path(KORVANE_TEST_DATA) / "monitor" / fixture,
                       dir.path() / (as.empty() ? fixture : as));
     }
     // Ticks until something happens (a file settles on its second tick).
-    TickOutcome tick(const MonParmTexts &parms)
+    TickOutcome tick(const MonParmValues &parms)
     {
         TickOutcome o = session.tick(parms);
         return o.kind == Kind::Nothing ? session.tick(parms) : o;
@@ -151,7 +159,7 @@ TEST(MonitoringSessionCase, FollowsACaseChoosesRefreshesAndNamesShortDataSets)
     MonitoringSession session(dir.path());
     EXPECT_EQ(session.followCase((dir.path() / "nothing").string()).kind, Kind::Refused);
     ASSERT_EQ(session.followCase(dir.str()).kind, Kind::Nothing);
-    const MonParmTexts parms = boxes("5", "10");
+    const MonParmValues parms = boxes("5", "10");
     bool entriesChanged = false;
     TickOutcome o = session.caseTick(parms, generalDateText, &entriesChanged);
     EXPECT_TRUE(entriesChanged);

@@ -76,7 +76,7 @@ TEST(NumberTexts, RoundingAndCutting)
         {-950, 2, "-950"},
         {0.12499999999999999, 2, "0.13"},  // seen at 15 digits: 0.125
         {1.00000000000000044, 4, "1."},    // 15 digits: 1
-        {999999 * 100.0, 2, "100000000"},  // the zero-trend mark in percent
+        {999999 * 100.0, 2, "100000000"},  // a very large range in percent
         {-0.0, 2, "0."},
         {1e-20, 2, "0.00000000000000000001"},
         {1.5e-20, 2, "0.000000000000000000015"},
@@ -133,7 +133,7 @@ TEST(StableBand, ExamplesWithTheDefaultRanges)
         {0.0105, 1},   // 0.011
         {0.0999, 4},   // 0.10 equals the 10 % limit
         {0.105, 5},    // 0.11
-        {999999, 5},   // the zero-trend mark
+        {999999, 5},   // a very large range
         {0.018, 1},    // 0.018 equals 1.8 / 100 as decimals
         {0.0181, 1},
         {0.0185, 2},   // 0.019

@@ -138,7 +138,9 @@ TEST(ResultsCsv, ReadsBackToTheShownCells)
             }
             ++reached;
             // The shown cell is "<value>_<pct>%at<it>i" with the numbers rounded for the eye.
-            EXPECT_EQ(cell, RoundSig4(std::stod(value)) + "_" + RoundSig2(std::stod(pct)) + "%at" + it + "i");
+            const double percent = std::stod(pct);
+            EXPECT_EQ(cell, RoundSig4(std::stod(value)) + "_" +
+                                (percent == 0 ? std::string("0") : RoundSig2(percent)) + "%at" + it + "i");
             // Full precision: the field reads back to the analysis's double.
             const int32_t iteration = std::stoi(it);
             EXPECT_EQ(std::stod(value), d.MAval.at(c, iteration));

@@ -29,12 +29,12 @@ DataSet fileOf(int32_t nRows, int32_t nCols = 3, const std::string &base = "forc
     return d;
 }
 
-MonParmTexts parms(const char *ma, const char *pe)
+MonParmValues parms(const char *ma, const char *pe)
 {
-    MonParmTexts boxes = defaultMonParmTexts();
-    boxes.MAits = ma;
-    boxes.PEits = pe;
-    return boxes;
+    MonParmValues v;
+    v.MAits = static_cast<int16_t>(std::stoi(ma));
+    v.PEits = static_cast<int16_t>(std::stoi(pe));
+    return v;
 }
 
 } // namespace
@@ -121,8 +121,8 @@ TEST(ResultsHeader, ReRunRebuildsTablesAndKeepsTheRawValues)
     DoResultsHeader(d, parms("4", "5"), fixedDate);
     d.MAval.at(2, 7) = 1;
     d.CellText[2][0] = "x";
-    MonParmTexts boxes = parms("2", "3");
-    boxes.pct = {"0,5", "1", "2", "4", "8,5"};
+    MonParmValues boxes = parms("2", "3");
+    boxes.pct = {0.5, 1, 2, 4, 8.5};
     DoResultsHeader(d, boxes, fixedDate);
     EXPECT_EQ(d.MAval.at(2, 7), 0);
     EXPECT_EQ(d.CellText[2][0], "");

@@ -33,13 +33,14 @@ struct Snapshot {
 const std::string kResiduals = "solverInfo1/solverInfo.dat";
 const std::string kCoefficients = "forceCoeffs1/coefficient.dat";
 
-// Short enough for the iterations of the run (the designed 500 are more than it has).
-monitor::MonParmTexts parameters()
+// Short enough for the iterations of the run (the default 500 are more than it has), read once
+// as the window reads its boxes.
+monitor::MonParmValues parameters()
 {
     monitor::MonParmTexts boxes = monitor::defaultMonParmTexts();
     boxes.MAits = "5";
     boxes.PEits = "20";
-    return boxes;
+    return *monitor::checkMonParms(boxes).values;
 }
 
 // The results as the program shows them, without the date of the newest file.
@@ -111,7 +112,7 @@ protected:
         auto cli = startCli({"stability", caseDir_.string(), "--follow", "--ma", "5", "--window", "20"}, cliOut);
         foam::CaseFollower follower(caseDir_);
         monitor::MonitoringSession session(dir_->str());
-        const monitor::MonParmTexts boxes = parameters();
+        const monitor::MonParmValues boxes = parameters();
         ASSERT_EQ(session.followCase(caseDir_.string()).kind, monitor::TickOutcome::Kind::Nothing);
 
         auto solver = startSolver(caseDir_);

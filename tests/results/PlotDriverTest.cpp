@@ -125,7 +125,12 @@ TEST_F(PlotDriverTest, VerticalScaleHasRoomAboveAndBelow)
         }
     const double rng = static_cast<float>(dmax - dmin);
     EXPECT_DOUBLE_EQ(w.plot->scaleTop(), dmin - 0.12 * rng);
-    EXPECT_DOUBLE_EQ(w.plot->scaleHeight(), (dmax - dmin) + 0.19 * rng);
+    // The values take the height above the legend strip, which lies along the bottom edge.
+    const int h = w.plot->height(), strip = w.dotBar->height();
+    ASSERT_GT(strip, 0);
+    EXPECT_DOUBLE_EQ(w.plot->scaleHeight(),
+                     ((dmax - dmin) + 0.19 * rng) * h / static_cast<double>(h - strip));
+    EXPECT_LE(w.plot->mapping().toPixelY(w.yOf(dmin)), w.dotBar->y());
     EXPECT_DOUBLE_EQ(w.driver->state().dFlipY, dmin + dmax);
     EXPECT_EQ(w.view.nPlotCol, 2);
 }
@@ -217,24 +222,35 @@ TEST_F(PlotDriverTest, FlatColumnKeepsThePreviousHeight)
     EXPECT_EQ(w.pixel(1500, w.yOf(4.0)), kBandColors[0]); // the trend, in band 0, along the top
 }
 
-// A trend of exactly 0 has no band colour: those segments are not drawn, and the next one starts
-// from the last point drawn (a straight black line at 0.5 across the gap, over the yellow zeros).
+// A trend of exactly 0 in a window that is not all 0 has no relative range and no band colour:
+// those segments are not drawn, and the next one starts from the last point drawn (a straight
+// black line at 0.5 across the gap, over the yellow zeros).
 TEST_F(PlotDriverTest, ZeroTrendIsLeftOutAndBridged)
 {
     std::vector<double> v(3000, 10.0);
+    std::fill(v.begin() + 1000, v.begin() + 1400, 0.0);
+    w.analyse("resid", {"Time", "R"}, {iterations(3000), v}, 20, 500);
+    ASSERT_EQ(w.data.BandAt.at(2, 1200), monitor::kZeroTrendBand);
+    ASSERT_EQ(w.data.MAval.at(2, 1019), 0.5);
+    ASSERT_EQ(w.data.BandAt.at(2, 1401), 5);
+    w.plotColumn(2);
+    EXPECT_EQ(w.pixel(1200, w.yOf(0)), kYellow);
+    EXPECT_EQ(w.pixel(1200, w.yOf(0.5)), kBandColors[5]);
+    EXPECT_EQ(w.pixel(1200, w.yOf(2)), kPaleGreen);
+
+    // Zeros for longer than the window: once the window holds only zeros the trend is stable at
+    // 0 % and drawn in band 0.
     std::fill(v.begin() + 1000, v.begin() + 2000, 0.0);
     w.analyse("resid", {"Time", "R"}, {iterations(3000), v}, 20, 500);
-    ASSERT_EQ(w.data.BandAt.at(2, 1500), monitor::kZeroTrendBand);
-    ASSERT_EQ(w.data.MAval.at(2, 1019), 0.5);
-    ASSERT_EQ(w.data.BandAt.at(2, 2001), 5);
+    EXPECT_EQ(w.data.BandAt.at(2, 1500), monitor::kZeroTrendBand);
+    EXPECT_EQ(w.data.BandAt.at(2, 1600), 0);
+    EXPECT_EQ(w.data.RelRange.at(2, 1600), 0);
     w.plotColumn(2);
-    EXPECT_EQ(w.pixel(1500, w.yOf(0)), kYellow);
-    EXPECT_EQ(w.pixel(1500, w.yOf(0.5)), kBandColors[5]);
-    EXPECT_EQ(w.pixel(1500, w.yOf(2)), kPaleGreen);
+    EXPECT_EQ(w.pixel(1800, w.yOf(0)), kBandColors[0]);
 }
 
 // Captions from the second first-in-band table with the boxes' current texts; dots on the trend
-// at the first iteration of each band, at iteration 0 and value 0 for a band never reached.
+// at the first iteration of each band, none for a band never reached.
 TEST_F(PlotDriverTest, BandCaptionsAndDots)
 {
     w.boxes.text[1] = "2"; // typed, not applied
@@ -247,7 +263,9 @@ TEST_F(PlotDriverTest, BandCaptionsAndDots)
                                        : "1st " + w.boxes.text[b] + "% stable iteration";
         EXPECT_EQ(w.elements.dotDesc[b]->caption().toStdString(), expected);
         ui::PictureShape *dot = w.elements.dPE[b];
-        EXPECT_TRUE(dot->visible());
+        EXPECT_EQ(dot->visible(), f > 0);
+        if (f == 0)
+            continue;
         EXPECT_NEAR(dot->left() + dot->width() / 2, f, 1e-6 * 3050);
         EXPECT_NEAR(dot->top() + dot->height() / 2, w.yOf(d.MAval.at(2, d.FirstInBand.at(2, k))),
                     1e-6 * w.plot->scaleHeight());
@@ -257,8 +275,9 @@ TEST_F(PlotDriverTest, BandCaptionsAndDots)
     w.data.FirstInBand2.at(2, 3) = 0;
     w.plotColumn(2);
     EXPECT_EQ(w.elements.dotDesc[3]->caption(), "1st 5.7% stable iteration");
-    EXPECT_NEAR(w.elements.dPE[3]->left() + w.elements.dPE[3]->width() / 2, 0, 1e-9);
-    EXPECT_NEAR(w.elements.dPE[3]->top() + w.elements.dPE[3]->height() / 2, w.yOf(0), 1e-9);
+    // No dot for it (it used to sit at iteration 0 and value 0, a quarter of it in a corner).
+    EXPECT_FALSE(w.elements.dPE[3]->visible());
+    EXPECT_TRUE(w.elements.dPE[2]->visible());
 }
 
 // Every call hides the range line of the mouse and brings a minimised window back.

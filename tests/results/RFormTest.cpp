@@ -17,6 +17,7 @@
 #include "results/PlotDriver.h"
 #include "results/RFormGestureFixture.h"
 #include "results/RForm.h"
+#include "ui/SplitHandle.h"
 #include "scrollbar/CStdScrollBar.h"
 #include "stability/StabilityAnalysis.h"
 #include "ui/PictureArea.h"
@@ -236,8 +237,10 @@ TEST_F(RFormTest, LayoutOfATenThousandTwipsWindow)
     EXPECT_EQ(tw(form->RightLab).Top, 2420);
     EXPECT_EQ(tw(form->yellowL).Left, 0);
     EXPECT_EQ(tw(form->yellowR).Left, 9880 - 4995);
-    // Heights and tops stay as designed.
-    EXPECT_EQ(tw(form->rTB).Height, 2325);
+    // At the designed height the rows keep their designed places; the bar that shares the
+    // height between the text and the plot takes the text's bottom 90 twips.
+    EXPECT_EQ(tw(form->rTB).Height, 2230);
+    EXPECT_EQ(tw(form->TextSplit).Top, 2230);
     EXPECT_EQ(tw(form->Plot).Top, 2650);
     EXPECT_EQ(tw(form->Plot).Height, 4815);
     EXPECT_EQ(tw(form->lPB).Top, 2320);
@@ -319,11 +322,11 @@ TEST_F(RFormTest, NewDataSetPlotsTheFirstColumnAndSetsTheRangeBars)
     EXPECT_NE(backAt(title + form->view().nTitleWidth + 2), kYellow);
 
     // Opened again while the column is plotted: the loading's layout redraws it, then the band
-    // captions read as at loading and the range bars hold their placeholder range again.
+    // captions read as at loading; the range bars show the redrawn view over the data.
     form->close();
     form->showResults();
     EXPECT_EQ(form->view().nPlotCol, 2);
     EXPECT_EQ(form->dotDesc[0]->caption(), "1st 1% stable iteration");
-    EXPECT_EQ(form->lPBscroll->HMin(), 3);
+    EXPECT_EQ(form->lPBscroll->HMin(), 1 - data.nPEits);
     form->close();
 }

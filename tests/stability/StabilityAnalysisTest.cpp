@@ -50,6 +50,15 @@ std::vector<T> column(const Table2D<T> &t, int32_t c)
     return {s.begin(), s.end()};
 }
 
+// Doubles compared bit for bit, so that "no relative range" (not a number) equals itself.
+std::vector<uint64_t> bits(const std::vector<double> &v)
+{
+    std::vector<uint64_t> out;
+    for (double x : v)
+        out.push_back(std::bit_cast<uint64_t>(x));
+    return out;
+}
+
 std::vector<int32_t> firstInBand(const DataSet &d, int32_t c)
 {
     std::vector<int32_t> v;
@@ -94,20 +103,24 @@ TEST(AnalyseStability, SmallDataSetCellByCell)
                                                           2.25 / 100.25, 2.25 / 100.25, 0, 0}));
     EXPECT_EQ(column(d.BandAt, 2), (std::vector<int16_t>{0, 0, 0, 2, 2, 3, 2, 2, 0, 0}));
     EXPECT_EQ(firstInBand(d, 2), (std::vector<int32_t>{8, 0, 3, 5, 0}));
-    EXPECT_EQ(d.CellText[2], (std::array<std::string, 8>{"100.0_0.%at2i", "", "98.00_4.1%at5i",
-                                                          "102.0_2.0%at3i", "", "100.3_0.%at8i",
-                                                          "100.3_0.%at9i", ""}));
+    EXPECT_EQ(d.CellText[2], (std::array<std::string, 8>{"100.0_0%at2i", "", "98.00_4.1%at5i",
+                                                          "102.0_2.0%at3i", "", "100.3_0%at8i",
+                                                          "100.3_0%at9i", ""}));
 
     EXPECT_EQ(column(d.WinMin, 3), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0.5, 2, 2}));
     EXPECT_EQ(column(d.WinMinIt, 3), (std::vector<int32_t>{0, 0, 2, 2, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(column(d.WinMax, 3), (std::vector<double>{0, 0, 1, 1, 0, 0.5, 2, 2, 2, 2}));
     EXPECT_EQ(column(d.WinMaxIt, 3), (std::vector<int32_t>{0, 0, 1, 1, 2, 5, 6, 6, 6, 7}));
-    EXPECT_EQ(column(d.RelRange, 3),
-              (std::vector<double>{0, 0, 999999, 999999, 999999, 1, 1, 0.75, 0, 0}));
-    EXPECT_EQ(column(d.BandAt, 3), (std::vector<int16_t>{0, 0, 9999, 9999, 9999, 5, 5, 5, 0, 0}));
-    EXPECT_EQ(firstInBand(d, 3), (std::vector<int32_t>{8, 0, 0, 0, 0}));
-    EXPECT_EQ(d.CellText[3], (std::array<std::string, 8>{"0.000_100000000%at2i", "", "", "", "",
-                                                          "2.000_0.%at8i", "2.000_0.%at9i", ""}));
+    // A zero trend has no relative range while its window holds other trend values (2 and 3),
+    // and is stable at 0 % once the whole window is 0 (4).
+    EXPECT_EQ(bits(column(d.RelRange, 3)),
+              bits({0, 0, kNoRelativeRange, kNoRelativeRange, 0, 1, 1, 0.75, 0, 0}));
+    EXPECT_EQ(column(d.BandAt, 3), (std::vector<int16_t>{0, 0, 9999, 9999, 0, 5, 5, 5, 0, 0}));
+    EXPECT_EQ(firstInBand(d, 3), (std::vector<int32_t>{4, 0, 0, 0, 0}));
+    EXPECT_EQ(d.CellText[3], (std::array<std::string, 8>{"0.000_no % (zero trend)at2i", "", "", "",
+                                                          "", "0.000_0%at4i", "2.000_0%at9i", ""}));
+    EXPECT_EQ(d.Cells[3][0].kind, RangeKind::NoRelativeRange);
+    EXPECT_EQ(d.Cells[3][5].kind, RangeKind::AllZero);
 
     for (int32_t c = 0; c <= 3; ++c)
         for (int b = 0; b < kRanges; ++b)
@@ -118,7 +131,7 @@ TEST(AnalyseStability, SmallDataSetCellByCell)
     recreateAnalysisTables(d);
     AnalyseStability(d, BandLimits(kDefaults));
     EXPECT_EQ(d.CellText[2][2], "98,00_4,1%at5i");
-    EXPECT_EQ(d.CellText[2][0], "100,0_0,%at2i");
+    EXPECT_EQ(d.CellText[2][0], "100,0_0%at2i");
 }
 
 TEST(AnalyseStability, ConstantColumnIsInBandZeroFromTheFirstIterationAfterTheWindow)
@@ -135,11 +148,14 @@ TEST(AnalyseStability, ConstantColumnIsInBandZeroFromTheFirstIterationAfterTheWi
         EXPECT_EQ(d.BandAt.at(2, r), 0) << r;
     }
     EXPECT_EQ(firstInBand(d, 2), (std::vector<int32_t>{6, 0, 0, 0, 0}));
-    EXPECT_EQ(d.CellText[2][5], "7.500_0.%at6i");
-    // Column 3 is all zero: a zero trend everywhere, no band ever recorded.
-    EXPECT_EQ(d.BandAt.at(3, 9), kZeroTrendBand);
-    EXPECT_EQ(d.RelRange.at(3, 9), kZeroTrendRange);
-    EXPECT_EQ(firstInBand(d, 3), std::vector<int32_t>(5, 0));
+    EXPECT_EQ(d.CellText[2][5], "7.500_0%at6i");
+    // Column 3 is all zero: perfectly stable, 0 % in band 0, like any constant.
+    EXPECT_EQ(d.BandAt.at(3, 9), 0);
+    EXPECT_EQ(d.RelRange.at(3, 9), 0);
+    EXPECT_EQ(firstInBand(d, 3), (std::vector<int32_t>{6, 0, 0, 0, 0}));
+    EXPECT_EQ(d.Cells[3][6].kind, RangeKind::AllZero);
+    EXPECT_EQ(d.Cells[3][6].band, 0);
+    EXPECT_EQ(d.CellText[3][6], "0.000_0%at20i");
 }
 
 TEST(AnalyseStability, WindowAsLongAsTheFileWritesOnlyTheFirstAndLastCells)
@@ -226,12 +242,12 @@ TEST(AnalyseStability, QueuesAndFullScanGiveTheSameDataSet)
             EXPECT_EQ(column(fast.WinMax, c), column(scan.WinMax, c)) << c;
             EXPECT_EQ(column(fast.WinMinIt, c), column(scan.WinMinIt, c)) << c;
             EXPECT_EQ(column(fast.WinMaxIt, c), column(scan.WinMaxIt, c)) << c;
-            EXPECT_EQ(column(fast.RelRange, c), column(scan.RelRange, c)) << c;
+            EXPECT_EQ(bits(column(fast.RelRange, c)), bits(column(scan.RelRange, c))) << c;
             EXPECT_EQ(column(fast.BandAt, c), column(scan.BandAt, c)) << c;
             EXPECT_EQ(firstInBand(fast, c), firstInBand(scan, c)) << c;
             EXPECT_EQ(fast.CellText[static_cast<std::size_t>(c)], scan.CellText[static_cast<std::size_t>(c)]) << c;
             for (double rel : column(fast.RelRange, c))
-                ASSERT_GE(rel, 0);
+                ASSERT_FALSE(rel < 0);
         }
     }
 }
@@ -277,13 +293,13 @@ TEST(AnalyseStability, ValuesTooLargeToAverageAreSaidInWords)
     DataSet d = dataSet("resid", {time, huge, calm}, 2, 4);
     AnalyseStability(d, BandLimits(kDefaults));
     for (int32_t c : {2}) {
-        EXPECT_EQ(d.CellText[static_cast<std::size_t>(c)][0], kValuesTooLarge) << c;
+        EXPECT_EQ(d.CellText[static_cast<std::size_t>(c)][0], stability::kValuesTooLarge) << c;
         EXPECT_EQ(firstInBand(d, c), (std::vector<int32_t>{0, 0, 0, 0, 0})) << c;
         for (const auto &cell : d.CellText[static_cast<std::size_t>(c)])
             EXPECT_EQ(cell.find_first_of("IN"), std::string::npos) << cell;
     }
     EXPECT_FALSE(columnFinite(d, 2));
-    EXPECT_EQ(d.CellText[3][0], resultCell(1, 0, 4));
+    EXPECT_EQ(d.CellText[3][0], "1.000_0%at4i");
 }
 
 // The analysis of a const file with const parameters returns the same result by value as the

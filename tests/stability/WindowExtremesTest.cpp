@@ -49,23 +49,24 @@ TEST(WindowExtremes, EarliestOfEqualValuesAndTheSkippedIterationZero)
     EXPECT_EQ(e.maxIt, (std::vector<int32_t>{-7, -7, 1, 1, 3, 3, 6}));
 }
 
-TEST(WindowExtremes, StartingValuesStayWhenNoValueBeatsThem)
+// Values of any size are the window's extremes (a constant 2e10 spans nothing); only a window
+// without any number keeps the starting values, unwritten.
+TEST(WindowExtremes, ValuesOfAnySizeBeatTheStartingValues)
 {
     const std::vector<double> ma{0, 1e10, 2e10, -1e10, -3e10};
     Extremes e(ma.size());
     windowExtremes(ma, 1, e.out());
-    // Window 1..2 holds only values at or above 1e10: the minimum stays 1e10, unwritten.
     EXPECT_EQ(e.min[1], 1e10);
-    EXPECT_EQ(e.minIt[1], -7);
+    EXPECT_EQ(e.minIt[1], 1);
     EXPECT_EQ(e.min[2], 1e10);
-    EXPECT_EQ(e.minIt[2], -7);
+    EXPECT_EQ(e.max[2], 2e10);
     EXPECT_EQ(e.max[4], -1e10);
-    EXPECT_EQ(e.maxIt[4], -7);
+    EXPECT_EQ(e.maxIt[4], 3);
     // L = 0 at iteration 0: an empty window.
     Extremes z(ma.size());
     windowExtremes(ma, 0, z.out());
-    EXPECT_EQ(z.min[0], 1e10);
-    EXPECT_EQ(z.max[0], -1e10);
+    EXPECT_EQ(z.min[0], kWindowMinStart);
+    EXPECT_EQ(z.max[0], kWindowMaxStart);
     EXPECT_EQ(z.minIt[0], -7);
 }
 

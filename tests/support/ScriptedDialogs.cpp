@@ -2,7 +2,25 @@
 
 namespace korvane::test {
 
-void ScriptedDialogs::message(const std::string &text) { messages.push_back(text); }
+void ScriptedDialogs::message(const std::string &text)
+{
+    messages.push_back(text);
+    if (!whileMessageOpen || open_)
+        return;
+    open_ = true;
+    const std::size_t index = messages.size() - 1;
+    openIndex_ = index;
+    whileMessageOpen();
+    open_ = false;
+}
+
+bool ScriptedDialogs::addToOpenMessage(const std::string &text)
+{
+    if (!open_)
+        return false;
+    messages[openIndex_] += "\r\n\r\n" + text;
+    return true;
+}
 
 ui::Dialogs::Answer ScriptedDialogs::askYesNo(const std::string &text)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Test double of the dialogs seam: answers come from queues, every shown text is recorded.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace korvane::test {
 class ScriptedDialogs : public ui::Dialogs {
 public:
     void message(const std::string &text) override;
+    bool addToOpenMessage(const std::string &text) override;
     Answer askYesNo(const std::string &text) override;
     std::string input(const std::string &prompt, const std::string &defaultText) override;
     std::string chooseFolder(const std::string &caption, const std::string &start) override
@@ -39,7 +41,9 @@ public:
 
     std::deque<Answer> yesNoAnswers;      // an empty queue answers No
     std::deque<std::string> inputAnswers; // an empty queue answers as cancelled (empty text)
-    std::vector<std::string> messages;    // OK message boxes, in order
+    std::vector<std::string> messages;    // OK message boxes, in order (with what was added)
+    // Runs while a message box is open, as the events of a user reading it would.
+    std::function<void()> whileMessageOpen;
     std::vector<std::string> questions;   // Yes/No questions, in order
     std::vector<std::string> prompts;     // input prompts, in order
     std::vector<std::string> inputDefaults;
@@ -48,6 +52,10 @@ public:
     std::deque<std::string> saveAnswers; // an empty queue answers as cancelled (empty text)
     std::vector<std::string> saveCaptions, saveStarts, saveFilters;
     int beeps = 0;
+
+private:
+    bool open_ = false;
+    std::size_t openIndex_ = 0;
 };
 
 } // namespace korvane::test

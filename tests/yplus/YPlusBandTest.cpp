@@ -47,17 +47,37 @@ TEST(YPlusBands, DataLineFields)
         {"+4.5,+2", 4.5, 2},
         {"1e,2e", 1, 2},                    // an exponent without digits
         {"1.5E+03,2.5e-07", 1500, 2.5e-7},
-        {"\"3\",\"4\"", 0, 0},              // quoted fields read 0
-        {",5", 0, 5},
-        {"inf,nan", 0, 0},                  // words are not numbers here
-        {"1e999,1", 0, 1},                  // out of range reads 0
         {"2 5,1", 25, 1},                   // blanks inside the digits are skipped
+        {"0,0", 0, 0},
     };
     for (const auto &c : cases) {
         double y = -1, area = -1;
         EXPECT_EQ(parseDataLine(c.line, y, area), BadLine::None) << c.line;
         EXPECT_EQ(y, c.y) << c.line;
         EXPECT_EQ(area, c.area) << c.line;
+    }
+    // A field that is no finite number, or a negative area, is no face: never counted as 0.
+    struct Refused { const char *line; BadLine bad; };
+    const Refused refused[] = {
+        {"\"3\",\"4\"", BadLine::NotANumber},   // quoted fields
+        {",5", BadLine::NotANumber},
+        {"1,", BadLine::NotANumber},
+        {"1,abc", BadLine::NotANumber},
+        {"inf,1", BadLine::NotANumber},          // words are not numbers here
+        {"1,nan", BadLine::NotANumber},
+        {"1e999,1", BadLine::NotANumber},        // out of range
+        {"1,-0.2", BadLine::NegativeArea},
+        {"1, -5e-3", BadLine::NegativeArea},
+    };
+    for (const auto &c : refused) {
+        double y = -1, area = -1;
+        EXPECT_EQ(parseDataLine(c.line, y, area), c.bad) << c.line;
+        EXPECT_EQ(area, -1) << c.line;
+        double ys[4], areas[4];
+        const std::string text = std::string("1,1\n") + c.line + "\n2,2\n";
+        const ParsedFaces parsed = parseFaces(text.data(), text.data() + text.size(), ys, areas);
+        EXPECT_EQ(parsed.bad, c.bad) << c.line;
+        EXPECT_EQ(parsed.faces, 1u) << c.line;
     }
 }
 
@@ -70,7 +90,7 @@ TEST(YPlusBands, DataLinesOfOtherColumnsAndLinesThatAreNoFace)
         {"9,1,2,3,4", {3, 0}, BadLine::None, 3, 9},        // Area first, yPlus fourth
         {"0.5,0.25,3,12.5", {3, 1}, BadLine::None, 12.5, 0.25},
         {"1,2,3", {3, 1}, BadLine::TooFewColumns, -1, -1},
-        {"1,2,3,", {3, 1}, BadLine::None, 0, 2},           // an empty last field reads 0
+        {"1,2,3,", {3, 1}, BadLine::NotANumber, -1, -1},   // an empty last field is no number
         {"12", {2, 0}, BadLine::NoComma, -1, -1},
     };
     for (const auto &c : cases) {

@@ -6,6 +6,7 @@
 
 #include "support/TempDir.h"
 #include "yplus/YPlusHistogram.h"
+#include "yplus/YPlusTexts.h"
 
 using namespace korvane::yplus;
 using Outcome = YPlusRun::Outcome;
@@ -164,7 +165,7 @@ TEST(YPlusRead, RefusedFiles)
         {"blank lines only", "yPlus,Area\n\n   \n\t\n", Outcome::NoDataLines, "yPlus,Area"},
         {"no areas", "yPlus,Area\n1,0\n5,0\n", Outcome::ZeroArea, "yPlus,Area"},
         {"names without Area", "\"yPlus\",\"p\"\n1,2\n", Outcome::WrongFirstLine, "\"yPlus\",\"p\""},
-        {"areas cancel", "yPlus,Area\n1,2\n5,-2\n", Outcome::ZeroArea, "yPlus,Area"},
+        {"a negative area", "yPlus,Area\n1,2\n5,-2\n", Outcome::BadDataLine, "yPlus,Area"},
         {"sums overflow", "yPlus,Area\n1e200,1e200\n", Outcome::NumbersOutOfRange, "yPlus,Area"},
         {"band average beyond a float", "yPlus,Area\n1e40,1\n", Outcome::NumbersOutOfRange,
          "yPlus,Area"},
@@ -194,6 +195,22 @@ TEST(YPlusRead, ALineThatIsNoFaceIsRefusedByItsNumberWhereverItFalls)
     EXPECT_EQ(few.badLine, BadLine::TooFewColumns);
     EXPECT_EQ(few.badLineNumber, 3);
     EXPECT_EQ(few.badLineText, "4,5");
+
+    // Numbers that cannot be an area are refused with their line, never counted: no negative
+    // total area, no shares of 200 % and -100 %.
+    const YPlusRun negative = runOn("yPlus,Area\n1,0.2\n2,-0.4\n");
+    ASSERT_EQ(negative.outcome, Outcome::BadDataLine);
+    EXPECT_EQ(negative.badLine, BadLine::NegativeArea);
+    EXPECT_EQ(negative.badLineNumber, 3);
+    EXPECT_EQ(badDataLineMessage("w.csv", negative.badLine, 3, negative.badLineText).rfind(
+                  "Line 3 of the file 'w.csv' has a negative area: '2,-0.4'", 0),
+              0u);
+    const YPlusRun word = runOn("yPlus,Area\n1,0.2\n1,abc\n");
+    ASSERT_EQ(word.outcome, Outcome::BadDataLine);
+    EXPECT_EQ(word.badLine, BadLine::NotANumber);
+    EXPECT_EQ(badDataLineMessage("w.csv", word.badLine, 3, word.badLineText).rfind(
+                  "Line 3 of the file 'w.csv' has a y+ or an area that is not a number: '1,abc'", 0),
+              0u);
 }
 
 TEST(YPlusRead, ParaViewSaveDataFilesGiveTheSameSumsAsTheTwoColumnFile)

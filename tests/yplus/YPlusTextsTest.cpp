@@ -26,17 +26,19 @@ TEST(YPlusTexts, PoiValues)
         {".", ".01", 0.01f},
         {".", "0.1", 0.1f},
         {".", "300", 300.0f},
-        {".", "", 0.0f},              // an empty box reads 0
-        {".", "  ", 0.0f},
+        {".", "", std::nullopt},      // an empty box is no number (not 0)
+        {".", "  ", std::nullopt},
         {".", " 30 ", 30.0f},
-        {".", "1,000", 1000.0f},      // thousands separators are ignored
+        {".", "1,000", std::nullopt}, // no thousands separators: the whole text is one number
+        {".", "0,5", std::nullopt},   // never 5
         {".", "1e2", 100.0f},
         {".", "abc", std::nullopt},
-        {".", "-1", std::nullopt},    // a sign after the "0" put in front
+        {".", "-1", std::nullopt},    // no sign
         {".", "+1", std::nullopt},
         {".", "1e50", std::nullopt},  // no 32-bit value
         {",", ",01", 0.01f},
         {",", "0,1", 0.1f},
+        {",", "0.5", std::nullopt},
     };
     for (const auto &c : cases) {
         ScopedSeparators seps(c.decimal, std::string(c.decimal) == "." ? "," : ".");
@@ -73,6 +75,24 @@ TEST(YPlusTexts, RefusalMessages)
               "files' first line is 'yplus,area'.");
     // A first line that is a whole binary file is not shown in full.
     EXPECT_LT(wrongFirstLineMessage(std::string(100000, 'x')).size(), 400u);
+    // A line of names (ParaView's export of other arrays) is told the name it lacks; the old text
+    // stays for the two-column line it describes and for data in line 1.
+    const std::string howTo = ": export the yPlus and Area arrays (Cell Size filter) with ParaView's \"Save Data\"; ";
+    const struct {
+        const char *line;
+        std::string message;
+    } lines[] = {
+        {"\"yPlus\",\"p\"", "no Area column" + howTo + "this file's first line is '\"yPlus\",\"p\"'."},
+        {"\"Points:0\",\"Area\",\"Normals:0\"", "no yPlus column" + howTo + "this file's first line is '\"Points:0\",\"Area\",\"Normals:0\"'."},
+        {"p,U:0,U:1", "no yPlus and no Area column" + howTo + "this file's first line is 'p,U:0,U:1'."},
+        {"\"p\"", "no yPlus and no Area column" + howTo + "this file's first line is '\"p\"'."},
+        {"\"yPlus [-]\"", "no Area column" + howTo + "this file's first line is '\"yPlus [-]\"'."},
+        {"Yplus,Area", wrongFirstLineMessage("yplus,area").replace(99, 10, "Yplus,Area")},
+        {"yplus,area", wrongFirstLineMessage("yplus,area")},
+        {"1,2,3", "The first line of the file must be 'yPlus,Area' or 'yPlus [-],Area' and this files' first line is '1,2,3'."},
+    };
+    for (const auto &l : lines)
+        EXPECT_EQ(wrongFirstLineMessage(l.line), l.message) << l.line;
 
     YPlusRun run;
     run.outcome = YPlusRun::Outcome::NoDataLines;
