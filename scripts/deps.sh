@@ -2,7 +2,8 @@
 # Arguments of the calling script are not packages: only the list below is installed.
 source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 # desktop-file-validate checks the desktop entry; dpkg-dev and file make the Debian package.
-korvane_packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+# zlib reads the compressed files of OpenFOAM cases.
+korvane_packages=(cmake ninja-build g++ qt6-base-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
                   fonts-dejavu-core fonts-liberation2 desktop-file-utils dpkg-dev file)
 
 korvane_ensure_deps() {

@@ -41,6 +41,7 @@ YPlusFrm::YPlusFrm(ui::Dialogs &dialogs, ui::Platform &platform, QWidget *parent
     : QWidget(parent), dialogs_(dialogs), platform_(platform)
 {
     createControls();
+    createCaseChooser();
     connectHandlers();
     Form_Load();
     fitToScreen();

@@ -15,9 +15,11 @@
 #include "app/ShellState.h"
 #include "common/ProgramPaths.h"
 #include "monitor/DataSet.h"
+#include "yplus/YPlusHistogram.h"
 
 class QAction;
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -54,6 +56,9 @@ struct BandBoxes;
 
 namespace korvane::app {
 
+class CaseChooser;
+class ClickLabel;
+
 class YPlusFrm : public QWidget {
     Q_OBJECT
 public:
@@ -76,6 +81,13 @@ public:
 
     // Handlers.
     void File1_Click();
+    // A click on a folder of the browser: a case folder with a yPlus field (marked in the
+    // browser) gets the histogram of its latest time.
+    void Dir1_EntryClick(const std::string &path);
+    // The histogram of an OpenFOAM case's wall faces at `time` ("latest") on `patches` (walls
+    // when empty); a message, and the shown histogram kept, when it cannot be made.
+    void showCaseHistogram(const std::string &caseDir, const std::string &time,
+                           const std::vector<std::string> &patches);
     void Drive1_Change();
     void Dir1_Change();
     void pVal_GotFocus(int index);
@@ -152,6 +164,7 @@ public:
     QTimer *CSVlookTimer = nullptr;
 
     HistogramPanel *Frame1 = nullptr;  // the band table, POI boxes, bars and file name
+    CaseChooser *CaseFra = nullptr;    // time and patch of a shown case
     std::array<QLabel *, 9> pLab{};
     std::array<ui::TextBox *, 6> pVal{};
     std::array<QLabel *, 8> numClab{}, perSlab{};
@@ -194,6 +207,12 @@ private:
     void placePanels();
     // The default size: as designed where the screen has room, else the screen's free area.
     void fitToScreen();
+    void createCaseChooser();
+    // The POI boxes' texts and values; false, after its message, when a box is refused.
+    bool readPoiBoxes(std::array<std::string, 6> &texts, yplus::PoiSet &pois);
+    // Shows a finished run in the summary labels and the histogram panel.
+    void showHistogram(const std::string &name, const yplus::YPlusRun &run,
+                       const std::array<std::string, 6> &poiTexts);
     void connectHandlers();
     void connectMonitoringHandlers();
     monitor::MonParmTexts parameterBoxes() const;
@@ -239,6 +258,7 @@ private:
     bool loadPoiDefaultsFile();
     std::string browserFolder() const;
     int heightBeforePanel_ = 0;  // the window's height before the monitoring panel took it
+    QGridLayout *browserGrid_ = nullptr;   // the browser and the summary; the case box joins it
 
     ui::Dialogs &dialogs_;
     ui::Platform &platform_;

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+#include "app/CaseChooser.h"
 #include "app/YPlusFrm.h"
 #include "common/TextFile.h"
 #include "ui/Dialogs.h"
@@ -14,6 +15,39 @@
 
 namespace korvane::app {
 
+bool YPlusFrm::readPoiBoxes(std::array<std::string, 6> &texts, yplus::PoiSet &pois)
+{
+    for (int k = 0; k < 6; ++k) {
+        texts[k] = ui::ss(pVal[k]->text());
+        const auto value = yplus::poiValue(texts[k]);
+        if (!value) {
+            dialogs_.message(yplus::poiNotANumberMessage(k, texts[k]));
+            return false;
+        }
+        pois[k] = *value;
+    }
+    if (auto orderMessage = yplus::poiOrderMessage(pois)) {
+        dialogs_.message(*orderMessage);
+        return false;
+    }
+    return true;
+}
+
+void YPlusFrm::showHistogram(const std::string &name, const yplus::YPlusRun &run,
+                             const std::array<std::string, 6> &poiTexts)
+{
+    const auto texts = yplus::labelTexts(run.stats, run.derived);
+    for (QLabel *l : FilenameLab)
+        l->setText(ui::qs(name));
+    RowsT->setText(ui::qs(texts.RowsT));
+    areaTotLab->setText(ui::qs(texts.areaTotLab));
+    ypAveLab->setText(ui::qs(texts.ypAveLab));
+    ypCellAveLab->setText(ui::qs(texts.ypCellAveLab));
+    ypMaxLab->setText(ui::qs(texts.ypMaxLab));
+    ypMinLab->setText(ui::qs(texts.ypMinLab));
+    Frame1->showRun({name, texts, run.derived.BandFrac, run.derived.BandAvg, poiTexts});
+}
+
 void YPlusFrm::File1_Click()
 {
     using yplus::YPlusRun;
@@ -23,19 +57,8 @@ void YPlusFrm::File1_Click()
 
     std::array<std::string, 6> poiTexts;
     yplus::PoiSet pois{};
-    for (int k = 0; k < 6; ++k) {
-        poiTexts[k] = ui::ss(pVal[k]->text());
-        const auto value = yplus::poiValue(poiTexts[k]);
-        if (!value) {
-            dialogs_.message(yplus::poiNotANumberMessage(k, poiTexts[k]));
-            return;
-        }
-        pois[k] = *value;
-    }
-    if (auto orderMessage = yplus::poiOrderMessage(pois)) {
-        dialogs_.message(*orderMessage);
+    if (!readPoiBoxes(poiTexts, pois))
         return;
-    }
 
     const QString previousNames[2] = {FilenameLab[0]->text(), FilenameLab[1]->text()};
     const QString previousRows = RowsT->text();
@@ -60,18 +83,12 @@ void YPlusFrm::File1_Click()
         dialogs_.message(yplus::outcomeMessage(run, path));
         return;
     }
-    const auto texts = yplus::labelTexts(run.stats, run.derived);
-    RowsT->setText(ui::qs(texts.RowsT));
-    areaTotLab->setText(ui::qs(texts.areaTotLab));
-    ypAveLab->setText(ui::qs(texts.ypAveLab));
-    ypCellAveLab->setText(ui::qs(texts.ypCellAveLab));
-    ypMaxLab->setText(ui::qs(texts.ypMaxLab));
-    ypMinLab->setText(ui::qs(texts.ypMinLab));
-    Frame1->showRun({fileName, texts, run.derived.BandFrac, run.derived.BandAvg, poiTexts});
+    showHistogram(fileName, run, poiTexts);
+    CaseFra->hide();
     histogramCsv_ = path;
 
     const std::string reportPath = (folder == "/" ? folder : folder + "/") +
-                                   yplus::reportFileName(fileName, texts.ypAveLab);
+                                   yplus::reportFileName(fileName, ui::ss(ypAveLab->text()));
     if (auto failure = writeTextFile(reportPath, yplus::reportText(fileName, run.stats)))
         dialogs_.message(yplus::reportNotWrittenMessage(reportPath, *failure));
 }

@@ -130,6 +130,7 @@ void YPlusFrm::createControls()
 
     // The browser on the left (its list takes the height), the summary on the right.
     auto *top = new QGridLayout;
+    browserGrid_ = top;
     top->setSpacing(4);
     top->addWidget(Label2, 0, 0, 1, 2);
     top->addWidget(Label5, 1, 0, 1, 2);

@@ -9,6 +9,7 @@
 #include "cli/PictureOutput.h"
 #include "common/Locale.h"
 #include "common/TextFile.h"
+#include "foam/CaseYPlus.h"
 #include "ui/SaveFile.h"
 #include "yplus/YPlusHistogram.h"
 #include "yplus/YPlusTexts.h"
@@ -65,7 +66,9 @@ std::string reportPathFor(const std::filesystem::path &csv, const std::string &y
 
 int runYPlus(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    std::string file, png, sizeText;
+    std::string file, png, sizeText, time;
+    std::vector<std::string> patches;
+    bool timeGiven = false;
     std::vector<std::string> poiTexts = builtInPois();
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--png" || args[i] == "--size") {
@@ -78,6 +81,22 @@ int runYPlus(const std::vector<std::string> &args, std::ostream &out, std::ostre
             }
             std::string &value = args[i] == "--png" ? png : sizeText;
             value = args[++i];
+            continue;
+        }
+        if (args[i] == "--time" || args[i] == "--patch") {
+            if (i + 1 == args.size() || args[i + 1].empty() || args[i + 1][0] == '-') {
+                err << (args[i] == "--time" ? "--time needs a time folder's name or latest, for "
+                                              "example --time 313\n"
+                                            : "--patch needs a patch's name, for example --patch "
+                                              "walls\n");
+                return UsageError;
+            }
+            if (args[i] == "--time") {
+                time = args[++i];
+                timeGiven = true;
+            } else {
+                patches.push_back(args[++i]);
+            }
             continue;
         }
         if (args[i] == "--pois") {
@@ -100,7 +119,14 @@ int runYPlus(const std::vector<std::string> &args, std::ostream &out, std::ostre
         }
     }
     if (file.empty()) {
-        err << "a y+ csv file is needed\n";
+        err << "a y+ csv file or an OpenFOAM case folder is needed\n";
+        return UsageError;
+    }
+    std::error_code ec;
+    const bool isCase = std::filesystem::is_directory(file, ec);
+    if (!isCase && (timeGiven || !patches.empty())) {
+        err << "--time and --patch choose from an OpenFOAM case; '" << file
+            << "' is no folder\n";
         return UsageError;
     }
     std::optional<QSize> size;
@@ -135,10 +161,27 @@ int runYPlus(const std::vector<std::string> &args, std::ostream &out, std::ostre
         return refuse(err, *message);
 
     const std::filesystem::path path(file);
-    const std::string fileName = path.filename().string();
-    YPlusRun run = computeYPlus(file, pois);
-    if (run.outcome != YPlusRun::Outcome::Ok)
-        return refuse(err, outcomeMessage(run, file));
+    std::string fileName = path.filename().string();
+    YPlusRun run;
+    foam::WallFaces caseFaces;
+    if (isCase) {
+        foam::CaseYPlusRun caseRun = foam::computeCaseYPlus(file, time, patches, pois);
+        if (!caseRun.message.empty())
+            return refuse(err, caseRun.message);
+        run = std::move(caseRun.run);
+        caseFaces = std::move(caseRun.faces);
+        fileName = foam::caseSourceName(caseFaces);
+        out << "time: " << caseFaces.time << '\n' << "patches:";
+        for (const auto &p : caseFaces.patches)
+            out << ' ' << p;
+        out << '\n';
+        if (caseFaces.processors > 0)
+            out << "processors: " << caseFaces.processors << '\n';
+    } else {
+        run = computeYPlus(file, pois);
+        if (run.outcome != YPlusRun::Outcome::Ok)
+            return refuse(err, outcomeMessage(run, file));
+    }
 
     YPlusLabels labels = labelTexts(run.stats, run.derived);
     out << "RowsT: " << labels.RowsT << '\n'
@@ -151,7 +194,11 @@ int runYPlus(const std::vector<std::string> &args, std::ostream &out, std::ostre
         out << "numClab(" << k << "): " << labels.numClab[k] << '\n'
             << "perSlab(" << k << "): " << labels.perSlab[k] << '\n';
     }
-    const std::string report = reportPathFor(path, labels.ypAveLab);
+    const std::string report =
+        isCase ? (std::filesystem::path(foam::caseReportFolder(file)) /
+                  foam::caseReportFileName(caseFaces, labels.ypAveLab))
+                     .string()
+               : reportPathFor(path, labels.ypAveLab);
     if (auto reason = writeTextFile(report, reportText(fileName, run.stats))) {
         out.flush();
         return refuse(err, reportNotWrittenMessage(report, *reason));
@@ -175,6 +222,9 @@ int runYPlus(const std::vector<std::string> &args, std::ostream &out, std::ostre
 } // namespace
 
 const Command kYPlusCommand{
-    "yplus", "FILE.csv [--pois \"P1 P2 P3 P4 P5 P6\"] [--png OUT.png [--size WxH]]", runYPlus};
+    "yplus",
+    "FILE.csv|CASE [--time T|latest] [--patch NAME]... [--pois \"P1 P2 P3 P4 P5 P6\"] "
+    "[--png OUT.png [--size WxH]]",
+    runYPlus};
 
 } // namespace korvane::cli

@@ -4,6 +4,9 @@
 // window computes, writes the same report beside the file and prints every label's caption; with
 // --png it also draws the main window's histogram panel into OUT.png, at the panel's size or at
 // --size.
+// CASE, an OpenFOAM case folder, gives the histogram of its wall faces: y+ from the yPlus field
+// of the latest time that has one (or --time T), areas from the mesh, walls or the --patch names;
+// the report goes beside the case folder.
 #include "cli/CommandLine.h"
 
 namespace korvane::cli {

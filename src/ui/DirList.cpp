@@ -60,7 +60,21 @@ DirList::DirList(QWidget *parent) : QTreeWidget(parent)
     setIndentation(12);
     path_ = absoluteFolder(QDir::currentPath());
     fill();
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            emit entryClicked(item->data(0, kPathRole).toString());
+    });
 }
+
+void DirList::setMarker(std::function<bool(const QString &)> marked, const QIcon &icon, const QString &tip)
+{
+    marked_ = std::move(marked);
+    markIcon_ = icon;
+    markTip_ = tip;
+    fill();
+}
+
+bool DirList::isMarked(const QString &path) const { return marked_ && marked_(path); }
 
 bool DirList::setPath(const QString &folder)
 {
@@ -105,6 +119,18 @@ void DirList::fill()
         item->setData(0, kPathRole, QDir::cleanPath(here.absoluteFilePath(name)));
         item->setIcon(0, closedIcon);
     }
+    if (marked_) {
+        // The current folder and its subfolders: the ancestors are no cases a user clicks.
+        auto mark = [&](QTreeWidgetItem *item) {
+            if (item && marked_(item->data(0, kPathRole).toString())) {
+                item->setIcon(0, markIcon_);
+                item->setToolTip(0, markTip_);
+            }
+        };
+        mark(current);
+        for (int i = 0; current && i < current->childCount(); ++i)
+            mark(current->child(i));
+    }
     expandAll();
     if (current) {
         setCurrentItem(current);
@@ -141,6 +167,11 @@ void DirList::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         openItem(currentItem());
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && currentItem()) {
+        emit entryClicked(currentItem()->data(0, kPathRole).toString());
         event->accept();
         return;
     }

@@ -4,7 +4,9 @@
 // A double click or Enter on an entry makes it the current folder.
 #include <QString>
 #include <QStringList>
+#include <QIcon>
 #include <QTreeWidget>
+#include <functional>
 
 namespace korvane::ui {
 
@@ -22,9 +24,16 @@ public:
     // Full paths of the entries from top to bottom: ancestors, current folder, subfolders.
     QStringList entryPaths() const;
 
+    // Folders for which `marked` is true (the current one and its subfolders) show `icon` and
+    // `tip` instead of the folder icon; the list is filled again with the marks.
+    void setMarker(std::function<bool(const QString &)> marked, const QIcon &icon, const QString &tip);
+    bool isMarked(const QString &path) const;
+
 signals:
     // Every change of the folder, by code or by the user; never for the same folder again.
     void pathChanged(const QString &path);
+    // A single click (or Space) on an entry, with its full path; the current folder stays.
+    void entryClicked(const QString &path);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -37,6 +46,9 @@ private:
     void openItem(const QTreeWidgetItem *item);
 
     QString path_;
+    std::function<bool(const QString &)> marked_;
+    QIcon markIcon_;
+    QString markTip_;
 };
 
 } // namespace korvane::ui

@@ -57,6 +57,27 @@ bool allFinite(const YPlusStats &stats, const YPlusDerived &d)
     return ok;
 }
 
+// The outcome of a run whose faces are all added, and its derived values when it is Ok.
+void finish(YPlusRun &run, bool tooManyFaces)
+{
+    const YPlusStats &stats = run.stats;
+    if (tooManyFaces) {
+        run.outcome = YPlusRun::Outcome::NumbersOutOfRange;
+        return;
+    }
+    if (stats.n == 0) {
+        run.outcome = YPlusRun::Outcome::NoDataLines;
+        return;
+    }
+    run.derived = derive(stats);
+    if (stats.sumA == 0 || run.derived.totalBandArea == 0)
+        run.outcome = YPlusRun::Outcome::ZeroArea;
+    else if (!allFinite(stats, run.derived))
+        run.outcome = YPlusRun::Outcome::NumbersOutOfRange;
+    if (run.outcome != YPlusRun::Outcome::Ok)
+        run.derived = YPlusDerived{};
+}
+
 } // namespace
 
 int bandOf(double y, const PoiSet &pois)
@@ -175,19 +196,27 @@ YPlusRun computeYPlus(const std::string &path, const PoiSet &pois,
     } else if (run.badLine != BadLine::None) {
         run.outcome = YPlusRun::Outcome::BadDataLine;
         run.stats = YPlusStats{};
-    } else if (stats.n == 0) {
-        run.outcome = YPlusRun::Outcome::NoDataLines;
     } else {
-        run.derived = derive(stats);
-        if (tooManyFaces)
-            run.outcome = YPlusRun::Outcome::NumbersOutOfRange;
-        else if (stats.sumA == 0 || run.derived.totalBandArea == 0)
-            run.outcome = YPlusRun::Outcome::ZeroArea;
-        else if (!allFinite(stats, run.derived))
-            run.outcome = YPlusRun::Outcome::NumbersOutOfRange;
-        if (run.outcome != YPlusRun::Outcome::Ok)
-            run.derived = YPlusDerived{};
+        finish(run, tooManyFaces);
     }
+    return run;
+}
+
+YPlusRun computeYPlusFaces(const double *ys, const double *areas, std::size_t count,
+                           const PoiSet &pois)
+{
+    YPlusRun run;
+    if (count > static_cast<std::size_t>(INT32_MAX)) {
+        finish(run, true);
+        return run;
+    }
+    double widened[kPois];
+    for (int k = 0; k < kPois; ++k)
+        widened[k] = pois[k];
+    const bool ordered = inOrder(pois);
+    for (std::size_t i = 0; i < count; ++i)
+        accumulate(run.stats, ys[i], areas[i], ordered ? bandOfOrdered(ys[i], widened) : bandOf(ys[i], pois));
+    finish(run, false);
     return run;
 }
 

@@ -115,4 +115,10 @@ YPlusRun computeYPlus(const std::string &path, const PoiSet &pois,
                       const std::function<void(int32_t)> &progress,
                       const YPlusReadOptions &options);
 
+// The same run over faces already in memory (y+ and area of each, in order): the same sums,
+// bands and checks as a file of these faces in this order. Outcomes: Ok, NoDataLines (no faces),
+// ZeroArea, NumbersOutOfRange.
+YPlusRun computeYPlusFaces(const double *ys, const double *areas, std::size_t count,
+                           const PoiSet &pois);
+
 } // namespace korvane::yplus

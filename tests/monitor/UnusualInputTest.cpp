@@ -17,7 +17,7 @@ using namespace korvane;
 using namespace korvane::monitor;
 namespace fs = std::filesystem;
 
-TEST(SpecialInput, AHeaderWithoutEndIsRefusedAndALongDataLineIsCut)
+TEST(UnusualInput, AHeaderWithoutEndIsRefusedAndALongDataLineIsCut)
 {
     test::TempDir dir;
     // A results header that never ends: refused after its first megabyte.
@@ -41,7 +41,7 @@ TEST(SpecialInput, AHeaderWithoutEndIsRefusedAndALongDataLineIsCut)
     EXPECT_EQ(d.RawVal.at(2, 3), 4);
 }
 
-TEST(SpecialInput, APipeIsNoCaseToFollowAndAFollowedFileReplacedByOneIsSkipped)
+TEST(UnusualInput, APipeIsNoCaseToFollowAndAFollowedFileReplacedByOneIsSkipped)
 {
     test::TempDir dir;
     const fs::path fifo = dir.path() / "coefficient.dat";

@@ -1,0 +1,28 @@
+#pragma once
+// The bytes of one OpenFOAM file, read whole into memory; a compressed one ("NAME.gz", as
+// OpenFOAM writes with writeCompression on) is unpacked.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvane::foam {
+
+class FoamFileData {
+public:
+    // Reads `path`, or `path`.gz when only that exists. nullopt and the reason when neither can
+    // be read; a file that is no regular file (a folder, a pipe) is refused.
+    static std::optional<FoamFileData> load(const std::string &path, std::string &reason);
+
+    std::string_view text() const { return text_; }
+    // The file actually read (with ".gz" when it was the compressed one).
+    const std::string &path() const { return path_; }
+
+private:
+    std::string text_;
+    std::string path_;
+};
+
+// True when `path` or `path`.gz is a regular file.
+bool foamFileExists(const std::string &path);
+
+} // namespace korvane::foam
