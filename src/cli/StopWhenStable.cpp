@@ -84,6 +84,11 @@ std::optional<int> StopWhenStable::tick(const foam::CaseFollower &follower, cons
     using Kind = foam::RunStopper::Event::Kind;
     switch (e.kind) {
     case Kind::None:
+        if (stopper_->waitingForAge() && !toldAge_) {
+            out_ << withLfLineEnds(stopper_->statusText()) << '\n';
+            out_.flush();
+            toldAge_ = true;
+        }
         return std::nullopt;
     case Kind::Requested:
         out_ << withLfLineEnds(e.message) << '\n';

@@ -44,6 +44,7 @@ private:
     std::filesystem::path case_;
     std::unique_ptr<foam::RunStopper> stopper_;
     bool toldWaiting_ = false;
+    bool toldAge_ = false;
     bool announced_ = false;
 };
 

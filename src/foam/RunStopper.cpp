@@ -96,6 +96,11 @@ std::string RunStopper::statusText() const
 {
     switch (phase_) {
     case Phase::Watching:
+        if (waitingForAge_)
+            return ruleText() + " holds at iteration " + std::to_string(judgement_.iteration) +
+                   "; the stop is requested once system/controlDict is " + std::to_string(kNoticeableAge.count()) +
+                   " seconds old, as the solver notices only a change made more than 10 seconds after "
+                   "its last.";
         return "Stops the run when " + ruleText() +
                (judged_ ? ":\r\n" + stability::judgementText(judgement_, rule_, boxes_) : ".");
     case Phase::Requested:
@@ -136,7 +141,7 @@ RunStopper::Event RunStopper::tick(const CaseFollower &follower, const std::vect
 RunStopper::Event RunStopper::watch(const CaseFollower &follower, const std::vector<std::string> &grown,
                                     TimePoint now)
 {
-    const bool changed = !judged_ || std::any_of(grown.begin(), grown.end(),
+    const bool changed = !judged_ || waitingForAge_ || std::any_of(grown.begin(), grown.end(),
                                                  [&](const std::string &n) { return watches(n); });
     if (!changed)
         return {};
@@ -155,6 +160,7 @@ RunStopper::Event RunStopper::watch(const CaseFollower &follower, const std::vec
         reactionLimit_ = std::max<std::chrono::seconds>(
             kLeastReaction, std::chrono::duration_cast<std::chrono::seconds>(perIteration * 10));
     }
+    waitingForAge_ = false;
     if (!judgement_.holds)
         return {};
 
@@ -177,6 +183,15 @@ RunStopper::Event RunStopper::watch(const CaseFollower &follower, const std::vec
                           std::to_string(judgement_.iteration) +
                           ", but the data sets did not grow in the last minute, so the case is not "
                           "being written (the solver has ended, or it runs elsewhere).");
+
+    std::error_code ageError;
+    const TimePoint dictWritten = fs::last_write_time(controlDictPath(case_), ageError);
+    if (!ageError && now - dictWritten < kNoticeableAge) {
+        if (auto why = checkStoppable(case_))
+            return finish(Phase::Refused, "Korvane cannot stop this run: " + *why + ".");
+        waitingForAge_ = true;
+        return {};
+    }
 
     foldersBefore_ = timeFolders();
     const WriteNowOutcome request = requestWriteNow(case_);

@@ -47,6 +47,10 @@ public:
     static constexpr std::chrono::seconds kQuiet{3};
     static constexpr std::chrono::seconds kRunning{60};
     static constexpr std::chrono::seconds kLeastReaction{60};
+    // OpenFOAM takes controlDict as changed only when its time is more than fileModificationSkew
+    // (10 s by default) after the time the solver last read it, so a controlDict written moments
+    // before the run started is edited once it is this old, or the solver would never notice.
+    static constexpr std::chrono::seconds kNoticeableAge{12};
 
     // Why the run of this case cannot be stopped ("Korvane cannot stop this run: ..."), or nullopt.
     static std::optional<std::string> checkCase(const std::filesystem::path &caseFolder);
@@ -57,6 +61,8 @@ public:
     Event tick(const CaseFollower &follower, const std::vector<std::string> &grown, TimePoint now);
 
     Phase phase() const { return phase_; }
+    // The rule held, and the request waits until controlDict is old enough to be noticed.
+    bool waitingForAge() const { return waitingForAge_; }
     bool finished() const { return phase_ != Phase::Watching && phase_ != Phase::Requested; }
     const std::filesystem::path &caseFolder() const { return case_; }
     const stability::StopRule &rule() const { return rule_; }
@@ -81,6 +87,7 @@ private:
     Phase phase_ = Phase::Watching;
     stability::RuleJudgement judgement_;
     bool judged_ = false;
+    bool waitingForAge_ = false;     // the rule held while controlDict was too new to be edited
 
     // The pace of the run while watching: the first rows seen and when.
     std::optional<std::pair<int32_t, TimePoint>> firstSeen_;

@@ -46,6 +46,9 @@ struct FollowedCase {
     explicit FollowedCase(double clStep = 0, const std::string &controlDict = kControlDict)
     {
         write(caseDir / "system" / "controlDict", controlDict);
+        // written well before the run, so that the solver would notice its change
+        fs::last_write_time(caseDir / "system" / "controlDict",
+                            fs::file_time_type::clock::now() - std::chrono::minutes(1));
         std::string coeffs = "# Time Cd Cl\n", residuals = "# Time p\n";
         for (int r = 1; r <= 30; ++r) {
             coeffs += std::to_string(r) + " 0.5 " + std::to_string(r < 25 ? 1.2 : 1.2 + clStep) + "\n";

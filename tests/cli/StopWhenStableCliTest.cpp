@@ -22,6 +22,8 @@ fs::path stableCase(const TempDir &dir, const std::string &controlDict = kContro
 {
     const fs::path c = dir.path() / "case";
     writeText(c / "system" / "controlDict", controlDict);
+    // written well before the run, so that the solver would notice its change
+    fs::last_write_time(c / "system" / "controlDict", fs::file_time_type::clock::now() - std::chrono::minutes(1));
     std::string rows;
     for (int i = 1; i <= 30; ++i)
         rows += std::to_string(i) + " 0.5 1.2 0.01\n";

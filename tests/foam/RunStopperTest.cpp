@@ -53,6 +53,7 @@ struct RunningCase {
     RunningCase()
     {
         writeText(controlDictPath(folder), kControlDict);
+        fs::last_write_time(controlDictPath(folder), t0 - 1min);   // written before the run began
         fs::create_directories(folder / "0");
         writeText(data, "# Force coefficients\n# Time\tCd\tCl\n" + rows(1, 30, 1.0));
         follower.emplace(folder);
@@ -127,6 +128,22 @@ TEST(RunStopper, WaitsWhileTheRuleDoesNotHold)
     const RunStopper::Event e = run.tick(1s);
     EXPECT_EQ(e.kind, RunStopper::Event::Kind::Requested);
     EXPECT_NE(e.message.find("Stop requested at iteration 36 "), std::string::npos) << e.message;
+}
+
+TEST(RunStopper, EditsAControlDictWrittenJustBeforeTheRunOnceTheSolverCanNoticeIt)
+{
+    RunningCase run;
+    fs::last_write_time(controlDictPath(run.folder), run.t0);
+    EXPECT_EQ(run.tick(0s).kind, RunStopper::Event::Kind::None);
+    EXPECT_EQ(run.stopper.statusText(),
+              "Cd, Cl within 1% over 10 iterations holds at iteration 30; the stop is requested once "
+              "system/controlDict is 12 seconds old, as the solver notices only a change made more than "
+              "10 seconds after its last.");
+    EXPECT_EQ(readFile(controlDictPath(run.folder)), kControlDict);
+    EXPECT_EQ(run.tick(11s).kind, RunStopper::Event::Kind::None);   // no growth needed to go on
+    const RunStopper::Event e = run.tick(12s);
+    ASSERT_EQ(e.kind, RunStopper::Event::Kind::Requested) << e.message;
+    EXPECT_NE(readFile(controlDictPath(run.folder)), kControlDict);
 }
 
 TEST(RunStopper, RefusesACaseThatIsNotBeingWritten)
