@@ -27,6 +27,9 @@ read -r itA cdA clA < <(last_coeffs "$work/A")
 # fvSolution without its residualControl block.
 awk '/residualControl/ { skip = 1 } !skip { print } skip && /}/ { skip = 0 }' \
     "$work/B/system/fvSolution" >"$work/fvSolution" && mv "$work/fvSolution" "$work/B/system/fvSolution"
+# A case prepared a while before its run: otherwise the solver could not notice a change of
+# controlDict in its first fileModificationSkew seconds, and Korvane waits for that.
+touch -d "1 minute ago" "$work/B/system/controlDict"
 "$here/scripts/openfoam-case.sh" --run "$work/B" >/dev/null &
 solver=$!
 start=$(date +%s)
