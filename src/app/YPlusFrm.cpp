@@ -20,6 +20,7 @@
 #include "ui/WrapButton.h"
 #include "common/TextFile.h"
 #include "common/TextRoutines.h"
+#include "foam/CaseWallFaces.h"
 #include "ui/Dialogs.h"
 #include "monitor/FolderWatch.h"
 #include "results/RForm.h"
@@ -294,12 +295,15 @@ void YPlusFrm::Form_Unload()
         rForm_->close();
 }
 
-void YPlusFrm::openPath(const std::string &path)
+void YPlusFrm::openPath(const std::string &path, bool named)
 {
     std::error_code ec;
     const std::filesystem::path given(path);
     if (std::filesystem::is_directory(given, ec)) {
         Dir1->setPath(ui::qs(given.string()));
+        // A case named on the command line shows its histogram, or says how to write a yPlus field.
+        if (named && foam::CaseWallFaces::isCase(given.string()))
+            showCaseHistogram(given.string(), "latest", {});
         return;
     }
     if (!std::filesystem::is_regular_file(given, ec)) {
