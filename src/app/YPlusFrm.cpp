@@ -38,6 +38,12 @@
 
 namespace korvane::app {
 
+namespace {
+// The frame a window manager adds, allowed for until the real one is known: the borders of
+// both sides, and a title bar with the borders above and below.
+constexpr QSize kFrameGuess(8, 40);
+} // namespace
+
 YPlusFrm::YPlusFrm(ui::Dialogs &dialogs, ui::Platform &platform, QWidget *parent)
     : QWidget(parent), dialogs_(dialogs), platform_(platform)
 {
@@ -145,8 +151,8 @@ void YPlusFrm::fitToScreen()
     const QRect area = s->availableGeometry();
     // The frame the window manager adds; until the window is shown, room for a title bar.
     const QRect frame = frameGeometry(), inner = geometry();
-    const int frameW = isVisible() ? frame.width() - inner.width() : 8;
-    const int frameH = isVisible() ? frame.height() - inner.height() : 40;
+    const int frameW = isVisible() ? frame.width() - inner.width() : kFrameGuess.width();
+    const int frameH = isVisible() ? frame.height() - inner.height() : kFrameGuess.height();
     const QSize fits(std::min(width(), area.width() - frameW),
                      std::min(height(), area.height() - frameH));
     if (fits != size())
@@ -206,8 +212,10 @@ void YPlusFrm::placeOnScreen(int left)
     if (!s)
         return;
     const QRect area = s->availableGeometry();
+    // Until the window manager has framed the window, room for the frame fitToScreen allows.
     const QRect frame = frameGeometry();
-    const int x = std::max(area.left(), std::min(area.left() + left, area.right() + 1 - frame.width()));
+    const int frameWidth = frame.width() > width() ? frame.width() : width() + kFrameGuess.width();
+    const int x = std::max(area.left(), std::min(area.left() + left, area.right() + 1 - frameWidth));
     const QPoint framePos(x, area.top());
     if (QWindow *handle = windowHandle())
         handle->setFramePosition(framePos);
