@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +49,7 @@ struct TickOutcome;
 } // namespace korvane::monitor
 
 namespace korvane::results {
+class StopRuleDialog;
 class RForm;
 struct BandBoxes;
 } // namespace korvane::results
@@ -123,6 +125,13 @@ public:
     // with a message when the path cannot be followed.
     bool followCase(const std::string &path);
     void WatchCase_Click();
+    // The results window's stop control (YPlusFrmStop.cpp): asks for the columns and the range
+    // and hands the rule to the monitoring session, or cancels it.
+    void StopWhenStable_Click();
+    void CancelStop_Click();
+    // Shows the dialog of the stop's columns and range; true when it was accepted. Tests answer
+    // it themselves; by default it is shown modally over the results window.
+    std::function<bool(results::StopRuleDialog &)> runStopDialog;
     // Stops following the case: its data sets leave the chooser, the rest stays shown.
     void StopCase_Click();
     // The histogram panel's picture into a PNG file the user chooses, or onto the clipboard.
@@ -232,6 +241,10 @@ private:
     void tellAboutFile(const std::string &file, const std::string &text);
     void showPendingMessages();
     void showCaseProblems();
+    // What the stop of the followed run did in the last tick, into the control and the note.
+    void showStopState();
+    // A new case, or none: the stop's control and note start afresh.
+    void forgetStop();
     results::BandBoxes bandBoxes() const;
     // Opens a help document with the desktop's viewer; without one, a picture or text is shown
     // in a window of the program (when showItself).
@@ -265,6 +278,7 @@ private:
     bool applyingParms_ = false;  // an APPLY runs: the tick analyses the held data again
     bool settingParms_ = false;   // the boxes are being set by the program, not typed
     bool unloaded_ = false;
+    std::string stopLog_;         // the stop's decisions and outcomes in this case, for the note
 };
 
 } // namespace korvane::app

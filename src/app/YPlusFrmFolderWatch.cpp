@@ -15,6 +15,7 @@
 #include "monitor/NumberTexts.h"
 #include "results/PlotDriver.h"
 #include "results/RForm.h"
+#include "results/StopControl.h"
 #include "ui/Dialogs.h"
 #include "ui/PictureLabel.h"
 #include "ui/QtLocale.h"
@@ -29,6 +30,8 @@ results::RForm &YPlusFrm::results()
     if (!rForm_) {
         rForm_ = std::make_unique<results::RForm>(session_->data(), [this] { return bandBoxes(); });
         rForm_->onDataSetChosen = [this](const std::string &name) { chooseDataSet(name); };
+        rForm_->stopControl().onStart = [this] { StopWhenStable_Click(); };
+        rForm_->stopControl().onCancel = [this] { CancelStop_Click(); };
         // Pictures and tables are saved where the file browser is.
         rForm_->setDesktop(&dialogs_, &platform_, [this] { return browserFolder(); });
     }
@@ -147,6 +150,8 @@ bool YPlusFrm::followCase(const std::string &path)
         return false;
     }
     caseProblems_.clear();
+    // A stop is asked for each case anew.
+    forgetStop();
     CaseLab->setText(ui::qs(path));
     CaseLab->setToolTip(ui::qs(path));
     StopCase->setEnabled(true);
@@ -164,6 +169,7 @@ void YPlusFrm::StopCase_Click()
     CaseLab->clear();
     CaseLab->setToolTip({});
     StopCase->setEnabled(false);
+    forgetStop();
     if (rForm_)
         showDataSets();
 }
@@ -193,6 +199,7 @@ void YPlusFrm::followCaseTick(const monitor::MonParmValues &parms)
     const int32_t previousRows = session_->chosenDataSet().empty() ? 0 : session_->data().nRows;
     bool entriesChanged = false;
     const monitor::TickOutcome o = session_->caseTick(parms, ui::localDateText, &entriesChanged);
+    showStopState();
     for (const std::string &note : session_->takeCaseNotes())
         std::cerr << note << '\n';
     showCaseProblems();

@@ -12,6 +12,7 @@
 
 #include "cli/PictureOutput.h"
 #include "cli/StabilityExport.h"
+#include "cli/StopWhenStable.h"
 #include "common/OpenFile.h"
 #include "foam/CaseFollower.h"
 #include "foam/SampledLine.h"
@@ -60,6 +61,7 @@ struct Options {
     bool follow = false;
     long rounds = -1;         // --follow: rounds after the first (for tests); -1 until interrupted
     ExportOptions exported;   // --png, --csv and what the picture shows
+    StopOptions stop;         // --stop-when-stable, --watch, --range
 };
 
 // nullopt when the arguments are fine, otherwise what is wrong with them.
@@ -106,6 +108,18 @@ std::optional<std::string> parseOptions(const std::vector<std::string> &args, Op
             o.parseOnly = true;
         } else if (arg == "--follow") {
             o.follow = true;
+        } else if (arg == "--stop-when-stable") {
+            o.stop.enabled = true;
+        } else if (arg == "--watch" || arg == "--range") {
+            if (i + 1 == args.size() || args[i + 1].empty())
+                return arg + (arg == "--watch" ? " needs \"DATASET:COLUMN,...\", for example "
+                                                 "\"forceCoeffs/coefficient.dat:Cd,forceCoeffs/coefficient.dat:Cl\""
+                                               : " needs the number of a range, 1 (the smallest) to 5");
+            const std::string &value = args[++i];
+            if (arg == "--watch")
+                o.stop.watch = value;
+            else if (auto problem = parseStopRange(value, o.stop))
+                return problem;
         } else if (arg == "--rounds") {  // not in the usage: bounds --follow for the tests
             if (i + 1 == args.size())
                 return arg + " needs a value";
@@ -122,6 +136,10 @@ std::optional<std::string> parseOptions(const std::vector<std::string> &args, Op
     }
     if (o.file.empty())
         return std::string("a monitored csv file or an OpenFOAM case, folder or data file is needed");
+    if ((!o.stop.watch.empty() || o.stop.range != 0) && !o.stop.enabled)
+        return std::string("--watch and --range go with --stop-when-stable");
+    if (o.stop.enabled && !o.follow)
+        return std::string("--stop-when-stable needs --follow: the run is stopped while it is followed");
     return checkExportOptions(o.exported);
 }
 
@@ -248,7 +266,16 @@ int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
         return refuse(err, o.file + ": no OpenFOAM data file found (a data file has a \"# Time\" "
                                "header line before its data)");
     }
+    std::optional<StopWhenStable> stopper;
+    if (o.stop.enabled) {
+        stopper.emplace(o.stop, o.boxes, out, err);
+        if (auto exit = stopper->start(printer.follower()))
+            return *exit;
+    }
     printer.print(names);
+    if (stopper)
+        if (auto exit = stopper->tick(printer.follower(), names))
+            return *exit;
     if (o.follow) {
         for (long round = 0; o.rounds < 0 || round < o.rounds; ++round) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -257,8 +284,13 @@ int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
             printer.print(grown);
             if (!out)
                 break;
+            if (stopper)
+                if (auto exit = stopper->tick(printer.follower(), grown))
+                    return *exit;
         }
     }
+    if (stopper)
+        return InputRefused;   // the follow ended before the run did
     // A file or folder of the case that could not be read is a failure, whatever else was.
     return printer.anyAnalysed() && !printer.exportFailed() && !printer.anyProblem()
                ? Success
@@ -306,7 +338,8 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
 } // namespace
 
 const Command kStabilityCommand{"stability",
-                                "PATH [--ma N] [--window L] [--ranges \"r0 r1 r2 r3 r4\"] [--follow]\n"
+                                "PATH [--ma N] [--window L] [--ranges \"r0 r1 r2 r3 r4\"]\n"
+                                "      [--follow [--stop-when-stable [--watch \"DATASET:COLUMN,...\"] [--range N]]]\n"
                                 "      [--png OUT.png [--column NAME] [--size WxH] [--log]] [--csv OUT.csv]",
                                 runStability};
 

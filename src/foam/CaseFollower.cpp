@@ -271,4 +271,14 @@ monitor::ReadFile CaseFollower::readFile(const std::string &name) const
     return dataSetReadFile(name, std::move(parts));
 }
 
+std::vector<fs::path> CaseFollower::dataSetFiles(const std::string &name) const
+{
+    std::vector<fs::path> files;
+    if (auto it = dataSets_.find(name); it != dataSets_.end())
+        for (const auto &[entry, series] : it->second.parts)
+            if (std::find(files.begin(), files.end(), entry->reader->path()) == files.end())
+                files.push_back(entry->reader->path());
+    return files;
+}
+
 } // namespace korvane::foam

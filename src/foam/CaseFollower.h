@@ -64,6 +64,8 @@ public:
     // no rows for an unknown name.
     monitor::ReadFile readFile(const std::string &name) const;
 
+    // The files the data set's rows come from (none for an unknown name).
+    std::vector<std::filesystem::path> dataSetFiles(const std::string &name) const;
     // Notes on what is skipped (a folder of sampled lines), each said once; taken by the caller.
     std::vector<std::string> takeNotes() { return std::exchange(notes_, {}); }
 

@@ -192,6 +192,17 @@ std::optional<std::string> FolderWatch::archive(const std::string &name)
 {
     const fs::path source = folder_ / name;
     const fs::path dest = archiveName(csvBase(name));
+    // On the same file system a second name is instant whatever the size, takes no room and is
+    // whole from its first moment; it never replaces a file that took the name meanwhile.
+    std::error_code linkError;
+    if (links_)
+        fs::create_hard_link(source, dest, linkError);
+    if (links_ && !linkError) {
+        if (!fs::remove(source, linkError) || linkError)
+            return "it was copied to '" + dest.string() + "' but could not be deleted: " +
+                   (linkError ? linkError.message() : std::string("it is gone"));
+        return std::nullopt;
+    }
     // Hidden and without the .csv ending: a copy cut off by a crash does not pass for an archived
     // file, and the next archiving of the same name overwrites it.
     const fs::path partial = archiveFolder() / ("." + dest.filename().string() + ".partial");

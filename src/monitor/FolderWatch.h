@@ -72,14 +72,18 @@ public:
     // The archive name of `base`: OldCSVs/<base>.csv, or with -2, -3, ... when that is taken.
     std::filesystem::path archiveName(const std::string &base) const;
 
-    // Copies the file into the archive under a temporary name, verifies the copy, renames it to
-    // archiveName and only then deletes the original: a copy cut off by a crash never takes an
-    // archive name. nullopt on success, otherwise the reason (the original is kept).
+    // Gives the file its archive name as a second name (a hard link) and deletes the first. Where
+    // that cannot be (another file system), copies the file into the archive under a temporary
+    // name, verifies the copy, renames it to archiveName and only then deletes the original: a
+    // copy cut off by a crash never takes an archive name. nullopt on success, otherwise the
+    // reason (the original is kept).
     std::optional<std::string> archive(const std::string &name);
 
     // For tests: called between the verified copy and its rename; returning false stops the
     // archiving there, as a killed program would.
     void setBeforeArchiveRename(std::function<bool()> hook) { beforeRename_ = std::move(hook); }
+    // For tests: archive by copying, as across file systems.
+    void setArchiveByCopy() { links_ = false; }
 
     // Deletes an analysed file; the reason when that fails.
     std::optional<std::string> remove(const std::string &name);
@@ -101,6 +105,7 @@ private:
     std::map<std::string, Seen> seen_;      // every csv file at the previous call
     std::optional<Seen> handedOut_;         // the last file settledCsv returned, as it was then
     std::function<bool()> beforeRename_;
+    bool links_ = true;
     std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
     Clock::duration quiet_ = kQuietPeriod;
     std::function<OpenState(const std::filesystem::path &)> probe_;

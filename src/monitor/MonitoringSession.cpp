@@ -222,6 +222,7 @@ TickOutcome MonitoringSession::followCase(const std::string &path)
                            "The OpenFOAM case '" + path + "' cannot be followed: " + why + ".");
     follower_ = std::make_unique<foam::CaseFollower>(path);
     followedPath_ = path;
+    stopper_.reset();
     chosen_.clear();
     entries_.clear();
     entryLengths_.clear();
@@ -244,6 +245,7 @@ void MonitoringSession::stopFollowingCase()
     if (!chosen_.empty() && shown_ == caseKey(chosen_))
         keepFile(chosen_);
     follower_.reset();
+    stopper_.reset();
     followedPath_.clear();
     chosen_.clear();
     entries_.clear();
@@ -297,6 +299,8 @@ TickOutcome MonitoringSession::caseTick(const MonParmValues &parms, const DateTe
     if (!follower_)
         return outcome(Kind::Nothing, {});
     const std::vector<std::string> grown = follower_->tick();
+    if (stopper_ && !stopper_->finished())
+        stopEvent_ = stopper_->tick(*follower_, grown, foam::RunStopper::Clock::now());
     std::optional<ReadFile> chosenRead;
     const bool changed = updateEntries(grown, parms, false, chosenRead);
     if (entriesChanged)
@@ -319,6 +323,24 @@ TickOutcome MonitoringSession::caseTick(const MonParmValues &parms, const DateTe
         o.message.clear();   // its entry says why; the shown data stay as they were
     o.newFile = false;
     return o;
+}
+
+TickOutcome MonitoringSession::stopWhenStable(stability::StopRule rule, const MonParmTexts &boxes)
+{
+    stopper_.reset();
+    if (!follower_)
+        return outcome(Kind::Refused, {}, "No OpenFOAM case is followed, so there is no run to stop.");
+    const auto folder = foam::caseFolderOf(*follower_);
+    if (!folder)
+        return outcome(Kind::Refused, followedPath_,
+                       "Korvane cannot stop this run: " + followedPath_ +
+                           " is not inside an OpenFOAM case folder (the folder that holds postProcessing).");
+    if (auto why = foam::RunStopper::checkCase(*folder))
+        return outcome(Kind::Refused, followedPath_, *why);
+    if (rule.columns.empty())
+        return outcome(Kind::Refused, followedPath_, "Choose at least one column to watch.");
+    stopper_ = std::make_unique<foam::RunStopper>(*folder, std::move(rule), boxes);
+    return outcome(Kind::Nothing, followedPath_);
 }
 
 TickOutcome MonitoringSession::chooseDataSet(const std::string &name, const MonParmValues &parms,

@@ -13,12 +13,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "monitor/FolderWatch.h"
 #include "monitor/LocalDate.h"
 #include "monitor/MonParms.h"
 #include "monitor/DataSet.h"
+#include "foam/RunStopper.h"
+#include "stability/StopRule.h"
 
 namespace korvane::foam {
 class CaseFollower;
@@ -95,6 +98,7 @@ public:
     void stopFollowingCase();
     bool followingCase() const { return follower_ != nullptr; }
     const std::string &followedCase() const { return followedPath_; }
+    const foam::CaseFollower *caseFollower() const { return follower_.get(); }
     // Reads what the case's files gained. The chosen data set, when it changed, is analysed
     // again (Analysed, newFile false); before one is chosen, the first that can be analysed is
     // (Analysed, newFile true). A data set that cannot be analysed never gives a message: its
@@ -113,6 +117,19 @@ public:
     // The data set of the case shown in the held data set; empty when none is.
     const std::string &chosenDataSet() const { return chosen_; }
 
+    // ---- Ending the followed run once it is stable: asked for each time (following another
+    // case, or none, forgets it). Refused with the message when the followed path is not in a
+    // case folder or its controlDict cannot be edited; otherwise every caseTick judges the rule
+    // and reports what happened through takeStopEvent().
+    TickOutcome stopWhenStable(stability::StopRule rule, const MonParmTexts &boxes);
+    void cancelStop() { stopper_.reset(); }
+    // The stop asked for, while it watches or waits for the solver; null before and after.
+    const foam::RunStopper *stopper() const
+    {
+        return stopper_ && !stopper_->finished() ? stopper_.get() : nullptr;
+    }
+    // What the stop did in the last caseTick (kind None when nothing), handed over once.
+    foam::RunStopper::Event takeStopEvent() { return std::exchange(stopEvent_, {}); }
     // ---- Every data set of the session, for one chooser: each csv file analysed (in the order
     // first analysed; the session keeps its values, the file itself is gone from the drop
     // folder), then the data sets of the followed case. A key names an entry for
@@ -155,6 +172,8 @@ private:
     std::string chosen_;
     std::vector<CaseEntry> entries_;
     std::string entryLengths_;   // the MA and window lengths the entries were judged with
+    std::unique_ptr<foam::RunStopper> stopper_;
+    foam::RunStopper::Event stopEvent_;
 
     // The values of each csv file analysed, by name, in the order first analysed.
     std::vector<std::pair<std::string, ReadFile>> files_;

@@ -1,5 +1,6 @@
 #include "results/RForm.h"
 #include "monitor/MonParms.h"
+#include "results/StopControl.h"
 #include "monitor/Palette.h"
 
 #include <QCloseEvent>
@@ -116,6 +117,7 @@ void RForm::writeHeader()
     view_.newDataSet = true;
     load();
     text_->writeHeader();
+    stopNoteStart_ = -1;
     openCSVtimer->start();
 }
 
@@ -123,6 +125,7 @@ void RForm::writeResultsTable()
 {
     load();
     text_->appendResultsTable();
+    appendStopNote();
 }
 
 void RForm::showResults()
@@ -166,7 +169,13 @@ void RForm::setDataSets(const std::vector<std::string> &names,
     // A choice is only offered between two or more.
     const bool show = names.size() > 1;
     DataSetBox->setVisible(show);
-    if (wasShown != show && loaded_)
+    // The tools beside the chooser (the stop of the run) serve a followed case's data sets.
+    const bool toolsWereShown = !DataSetTools->isHidden();
+    const bool tools = std::any_of(names.begin(), names.end(), [](const std::string &key) {
+        return key.starts_with("case:");
+    });
+    DataSetTools->setVisible(tools);
+    if ((wasShown != show || toolsWereShown != tools) && loaded_)
         resizeResults();
 }
 
@@ -177,6 +186,7 @@ void RForm::showGrownResults(int32_t previousRows)
     const int across = rTB->horizontalScrollBar()->value(), down = rTB->verticalScrollBar()->value();
     text_->writeHeader();
     text_->appendResultsTable();
+    appendStopNote();
     rTB->horizontalScrollBar()->setValue(across);
     rTB->verticalScrollBar()->setValue(down);
     if (view_.nPlotCol == 0)

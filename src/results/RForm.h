@@ -51,6 +51,7 @@ namespace korvane::results {
 
 class PlotDriver;
 class PlotView;
+class StopControl;
 class ResultsText;
 
 // The main window's outer Width, Height and Top in twips, taken at its first activation.
@@ -96,6 +97,14 @@ public:
     // again and the plot keeps its column and marked iteration; a view that reached the old
     // last row reaches the new one, any other view stays where it is.
     void showGrownResults(int32_t previousRows);
+
+    // ---- Ending the followed run once it is stable (RFormStop.cpp): the control sits beside
+    // the chooser while a case is followed, and the note (where the rule stands, the decision
+    // and the outcome) follows the results table, also when the table is written again.
+    StopControl &stopControl() { return *stopControl_; }
+    void setStopNote(const std::string &note);
+    // The strip beside the chooser is laid out again (after its controls changed their texts).
+    void placeDataSetTools();
 
     // ---- Pictures and tables out (RFormExport.cpp), from a menu on the plot (a right click
     // that does not drag) and on the results text, and from the window's shortcuts. Messages and
@@ -247,6 +256,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void appendStopNote();
+    StopControl *stopControl_ = nullptr;
+    std::string stopNote_;
+    int stopNoteStart_ = -1;   // where the note begins in the results text; -1 when not there
+
     bool inResize_ = false;
     double splitAtPress_ = 0;   // the range row's top when a drag of TextSplit began
     void createControls();

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "results/RForm.h"
+#include "results/StopControl.h"
 #include "monitor/Palette.h"
 #include "ui/AccessibleValue.h"
 #include "scrollbar/ScrollInfoBar.h"
@@ -80,6 +81,8 @@ void RForm::createControls()
     tools->setContentsMargins(4, 0, 0, 0);
     tools->setSpacing(4);
     place(DataSetTools, {19350, 0, 0, 330});
+    stopControl_ = new StopControl(DataSetTools);
+    tools->addWidget(stopControl_);
     DataSetTools->hide();
 
     TextSplit = new ui::SplitHandle(this);

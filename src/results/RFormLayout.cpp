@@ -10,6 +10,7 @@
 
 #include "results/PlotView.h"
 #include "results/RForm.h"
+#include "results/StopControl.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
 #include "ui/PictureShape.h"
@@ -228,8 +229,12 @@ void RForm::placeRows()
     const bool tools = !DataSetTools->isHidden();
     const bool chooserRow = !DataSetBox->isHidden() || tools;
     const double chooser = chooserRow ? twips(DataSetBox).Height : 0;
+    // The tools take what they ask for, but leave the chooser the larger part of the row (a long
+    // stop rule is cut short).
     const double toolsWidth =
-        tools ? ui::pixelsToTwips(DataSetTools->sizeHint().width()) : 0;
+        tools ? std::min(ui::pixelsToTwips(std::max(0, DataSetTools->sizeHint().width())),
+                         DataSetBox->isHidden() ? width : width * 0.45)
+              : 0;
     twipsOf(DataSetBox).Width = std::max(0.0, width - toolsWidth);
     applyTwips(DataSetBox);
     if (tools) {

@@ -120,10 +120,12 @@ TEST(FolderWatch, ACopyCutOffByAKillNeverTakesTheArchiveName)
     {
         monitor::FolderWatch killed(dir.path());
         fs::create_directory(killed.archiveFolder());
+        killed.setArchiveByCopy();
         killed.setBeforeArchiveRename([] { return false; });
         EXPECT_TRUE(killed.archive("big.csv"));
     }
     monitor::FolderWatch watch(dir.path());
+    watch.setArchiveByCopy();
     EXPECT_FALSE(fs::exists(watch.archiveFolder() / "big.csv"));
     EXPECT_EQ(dir.read("big.csv"), big); // the original is still there
     EXPECT_FALSE(watch.archive("big.csv"));

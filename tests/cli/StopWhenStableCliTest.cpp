@@ -1,0 +1,96 @@
+// korvane-cli stability CASE --follow --stop-when-stable: its options, its refusals and the
+// request on a case whose run is stable (the whole stop on a real solver is in the openfoam tests).
+#include <gtest/gtest.h>
+
+#include "foam/ControlDictEdit.h"
+#include "foam/FoamFixtures.h"
+#include "support/CliRunner.h"
+
+namespace fs = std::filesystem;
+using korvane::test::CliResult;
+using korvane::test::TempDir;
+using korvane::test::quoted;
+using korvane::test::readFile;
+using korvane::test::runCli;
+using korvane::test::writeText;
+
+namespace {
+
+const std::string kControlDict = "application simpleFoam;\nstopAt endTime;\nrunTimeModifiable true;\n";
+
+fs::path stableCase(const TempDir &dir, const std::string &controlDict = kControlDict)
+{
+    const fs::path c = dir.path() / "case";
+    writeText(c / "system" / "controlDict", controlDict);
+    // written well before the run, so that the solver would notice its change
+    fs::last_write_time(c / "system" / "controlDict", fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    std::string rows;
+    for (int i = 1; i <= 30; ++i)
+        rows += std::to_string(i) + " 0.5 1.2 0.01\n";
+    writeText(c / "postProcessing" / "forceCoeffs" / "0" / "coefficient.dat", "# Time Cd Cl Cm\n" + rows);
+    writeText(c / "postProcessing" / "residuals" / "0" / "residuals.dat", "# Time p\n" + rows);
+    return c;
+}
+
+} // namespace
+
+TEST(StopWhenStableCli, RequestsTheStopOfAStableRunOnCdAndCl)
+{
+    TempDir dir;
+    const fs::path c = stableCase(dir);
+    const CliResult r = runCli("stability " + quoted(c.string()) +
+                               " --ma 2 --window 10 --follow --stop-when-stable --rounds 0");
+    EXPECT_NE(r.out.find("Korvane stops the run when Cd, Cl within 1% over 10 iterations.\n"
+                         "Stop requested at iteration 30 (Cd, Cl within 1% over 10 iterations): "
+                         "system/controlDict says stopAt writeNow (system/controlDict.korvane-orig "
+                         "keeps the original).\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(readFile(c / "system" / "controlDict"), "application simpleFoam;\nstopAt writeNow;\nrunTimeModifiable true;\n");
+    EXPECT_EQ(r.exitCode, 2);   // the follow ended before the solver stopped
+}
+
+TEST(StopWhenStableCli, WatchedColumnsAndRangeAreChosen)
+{
+    TempDir dir;
+    const fs::path c = stableCase(dir);
+    const CliResult r = runCli("stability " + quoted(c.string()) +
+                               " --ma 2 --window 10 --follow --stop-when-stable --range 3 --rounds 0"
+                               " --watch 'residuals/residuals.dat:p, forceCoeffs/coefficient.dat:Cm'");
+    EXPECT_NE(r.out.find("Stop requested at iteration 30 (p, Cm within 3.2% over 10 iterations)"), std::string::npos)
+        << r.out << r.err;
+}
+
+TEST(StopWhenStableCli, RefusesWithAReason)
+{
+    TempDir dir;
+    const fs::path c = stableCase(dir, "stopAt endTime;\nrunTimeModifiable false;\n");
+    const std::string path = quoted(c.string());
+    struct Case {
+        std::string args;
+        int exit;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {path + " --follow --stop-when-stable", 2,
+         "Korvane cannot stop this run: runTimeModifiable is not on in system/controlDict, so the "
+         "solver does not read the file again while it runs; set \"runTimeModifiable true;\" "
+         "before the next run.\n"},
+        {path + " --stop-when-stable", 1, "--stop-when-stable needs --follow: the run is stopped while it is followed\n"},
+        {path + " --follow --stop-when-stable --range 6", 1, "--range needs the number of a range, 1 (the smallest) to 5; got '6'\n"},
+        {path + " --follow --watch x:y", 1, "--watch and --range go with --stop-when-stable\n"},
+        {quoted((c / "postProcessing" / "forceCoeffs" / "0" / "coefficient.dat").string()) +
+             " --follow --stop-when-stable --rounds 0", 2, "Korvane cannot stop this run: runTimeModifiable"},
+    };
+    for (const Case &k : cases) {
+        const CliResult r = runCli("stability " + k.args);
+        EXPECT_EQ(r.exitCode, k.exit) << k.args;
+        EXPECT_EQ(r.err.substr(0, k.err.size()), k.err) << k.args;
+    }
+    writeText(c / "system" / "controlDict", kControlDict);
+    const CliResult bad = runCli("stability " + path + " --follow --stop-when-stable --watch Cd --rounds 0");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err.rfind("--watch: 'Cd' is no DATASET:COLUMN (for example forceCoeffs/coefficient.dat:Cd)\nusage:", 0), 0u)
+        << bad.err;
+    EXPECT_EQ(readFile(c / "system" / "controlDict"), kControlDict);
+}
