@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "ui/ElidedLabel.h"
 #include "ui/Strings.h"
 
 namespace korvane::app {
@@ -17,7 +18,10 @@ CaseChooser::CaseChooser(QWidget *parent) : QGroupBox(QStringLiteral("OpenFOAM c
 {
     setObjectName("CaseChooser");
     auto *form = new QFormLayout(this);
-    CaseName = new QLabel(this);
+    // A long path is shortened in its middle; the box keeps a width the summary leaves room for.
+    auto *caseName = new ui::ElidedLabel(Qt::ElideMiddle, this);
+    caseName->setWidestHint(340);
+    CaseName = caseName;
     CaseName->setObjectName("CaseName");
     CaseName->setAccessibleName("OpenFOAM case");
     CaseTime = new QComboBox(this);
@@ -26,6 +30,11 @@ CaseChooser::CaseChooser(QWidget *parent) : QGroupBox(QStringLiteral("OpenFOAM c
     CasePatch = new QComboBox(this);
     CasePatch->setObjectName("CasePatch");
     CasePatch->setAccessibleName("Patch");
+    // Long patch names show whole in the open list, not by widening the window.
+    for (QComboBox *c : {CaseTime, CasePatch}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(12);
+    }
     form->addRow(CaseName);
     form->addRow(QStringLiteral("&Time:"), CaseTime);
     form->addRow(QStringLiteral("&Patch:"), CasePatch);
@@ -45,7 +54,6 @@ void CaseChooser::showCase(const std::string &caseDir, const std::vector<std::st
     filling_ = true;
     caseDir_ = caseDir;
     CaseName->setText(ui::qs(caseDir));
-    CaseName->setToolTip(ui::qs(caseDir));
     CaseTime->clear();
     for (auto it = times.rbegin(); it != times.rend(); ++it)   // the latest first
         CaseTime->addItem(ui::qs(*it));

@@ -8,6 +8,7 @@
 #include "app/HistogramPainter.h"
 #include "common/Locale.h"
 #include "ui/AccessibleValue.h"
+#include "ui/ElidedLabel.h"
 #include "ui/PictureArea.h"
 #include "ui/Strings.h"
 #include "ui/TextBox.h"
@@ -77,7 +78,8 @@ HistogramPanel::HistogramPanel(QWidget *parent)
     pbt->setObjectName("pbt");
     setUpPoiAxis(*pbt, window, windowText);
     pbt->setAccessibleName("POI axis");
-    FilenameLab = label(this, "FilenameLab_1", QString(), {});
+    FilenameLab = new ui::ElidedLabel(Qt::ElideMiddle, this);
+    FilenameLab->setObjectName("FilenameLab_1");
     FilenameLab->setAlignment(Qt::AlignCenter);
     ui::markValueLabel(FilenameLab);
     FilenameLab->setAccessibleName("Analysed file");

@@ -70,7 +70,8 @@ void printUsage(std::ostream &to)
 {
     to << "usage: korvane [FILE.csv | FOLDER] [--case DIR]\n"
           "  FILE.csv    shows the y+ histogram of the file\n"
-          "  FOLDER      opens the file browser in the folder\n"
+          "  FOLDER      opens the file browser in the folder; an OpenFOAM case folder also\n"
+          "              shows the y+ histogram of its latest yPlus field\n"
           "  --case DIR  follows the OpenFOAM case DIR (or its postProcessing folder) at once\n"
           "  --version   prints the version\n"
           "  --help      prints this text\n"

@@ -20,6 +20,7 @@
 #include "ui/WrapButton.h"
 #include "common/TextFile.h"
 #include "common/TextRoutines.h"
+#include "foam/CaseWallFaces.h"
 #include "ui/Dialogs.h"
 #include "monitor/FolderWatch.h"
 #include "results/RForm.h"
@@ -36,6 +37,12 @@
 #include "yplus/YPlusTexts.h"
 
 namespace korvane::app {
+
+namespace {
+// The frame a window manager adds, allowed for until the real one is known: the borders of
+// both sides, and a title bar with the borders above and below.
+constexpr QSize kFrameGuess(8, 40);
+} // namespace
 
 YPlusFrm::YPlusFrm(ui::Dialogs &dialogs, ui::Platform &platform, QWidget *parent)
     : QWidget(parent), dialogs_(dialogs), platform_(platform)
@@ -144,8 +151,8 @@ void YPlusFrm::fitToScreen()
     const QRect area = s->availableGeometry();
     // The frame the window manager adds; until the window is shown, room for a title bar.
     const QRect frame = frameGeometry(), inner = geometry();
-    const int frameW = isVisible() ? frame.width() - inner.width() : 8;
-    const int frameH = isVisible() ? frame.height() - inner.height() : 40;
+    const int frameW = isVisible() ? frame.width() - inner.width() : kFrameGuess.width();
+    const int frameH = isVisible() ? frame.height() - inner.height() : kFrameGuess.height();
     const QSize fits(std::min(width(), area.width() - frameW),
                      std::min(height(), area.height() - frameH));
     if (fits != size())
@@ -205,8 +212,10 @@ void YPlusFrm::placeOnScreen(int left)
     if (!s)
         return;
     const QRect area = s->availableGeometry();
+    // Until the window manager has framed the window, room for the frame fitToScreen allows.
     const QRect frame = frameGeometry();
-    const int x = std::max(area.left(), std::min(area.left() + left, area.right() + 1 - frame.width()));
+    const int frameWidth = frame.width() > width() ? frame.width() : width() + kFrameGuess.width();
+    const int x = std::max(area.left(), std::min(area.left() + left, area.right() + 1 - frameWidth));
     const QPoint framePos(x, area.top());
     if (QWindow *handle = windowHandle())
         handle->setFramePosition(framePos);
@@ -294,12 +303,15 @@ void YPlusFrm::Form_Unload()
         rForm_->close();
 }
 
-void YPlusFrm::openPath(const std::string &path)
+void YPlusFrm::openPath(const std::string &path, bool named)
 {
     std::error_code ec;
     const std::filesystem::path given(path);
     if (std::filesystem::is_directory(given, ec)) {
         Dir1->setPath(ui::qs(given.string()));
+        // A case named on the command line shows its histogram, or says how to write a yPlus field.
+        if (named && foam::CaseWallFaces::isCase(given.string()))
+            showCaseHistogram(given.string(), "latest", {});
         return;
     }
     if (!std::filesystem::is_regular_file(given, ec)) {

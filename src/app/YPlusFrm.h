@@ -117,8 +117,9 @@ public:
     void BeginMonitoring_Click();
     void DropFolder_Click();
     // A path given on the command line: a folder opens in the file browser, a file is selected
-    // in its folder and its y+ histogram is made.
-    void openPath(const std::string &path);
+    // in its folder and its y+ histogram is made; a case folder the user named (not merely the
+    // folder the program was started in) shows its y+ histogram as a click on it does.
+    void openPath(const std::string &path, bool named = true);
     void CSVlookTimer_Timer();
     // Follows an OpenFOAM case (its data sets go into the results window's chooser); false
     // with a message when the path cannot be followed.

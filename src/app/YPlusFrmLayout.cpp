@@ -24,6 +24,7 @@
 #include "ui/AccessibleValue.h"
 #include "ui/DirList.h"
 #include "ui/DriveList.h"
+#include "ui/ElidedLabel.h"
 #include "ui/FileList.h"
 #include "ui/PictureArea.h"
 #include "ui/TextBox.h"
@@ -69,7 +70,9 @@ void YPlusFrm::createControls()
     File1->setMinimumSize(200, 60);
     Label5->setBuddy(File1);
 
-    FilenameLab[0] = label(page, "FilenameLab_0", QString(), {});
+    // A long name is shortened in its middle, keeping the time and patches at its end.
+    FilenameLab[0] = new ui::ElidedLabel(Qt::ElideMiddle, page);
+    FilenameLab[0]->setObjectName("FilenameLab_0");
     QFont bold = FilenameLab[0]->font();
     bold.setBold(true);
     FilenameLab[0]->setFont(bold);

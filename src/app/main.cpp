@@ -95,11 +95,12 @@ int main(int argc, char **argv)
         QDir::setCurrent(QCoreApplication::applicationDirPath());
     // `korvane` typed in a case folder opens the browser there; started from the desktop menu
     // (in the home folder) it shows the folder of the last run.
-    else if (given.isEmpty() && QDir(startedIn) != QDir::home())
+    const bool named = !given.isEmpty();
+    if (!window.paths().portable() && !named && QDir(startedIn) != QDir::home())
         given = startedIn;
     window.show();
     if (!given.isEmpty())
-        window.openPath(korvane::ui::ss(given));
+        window.openPath(korvane::ui::ss(given), named);
     if (!caseFolder.isEmpty())
         window.followCase(korvane::ui::ss(caseFolder));
     const int code = app.exec();

@@ -280,14 +280,20 @@ void RForm::fitOnScreen()
     const QSize border = isVisible() ? frame.size() - size() : QSize(8, 40);
     const QSize fits(std::min(width(), area.width() - border.width()),
                      std::min(height(), area.height() - border.height()));
-    if (fits != size())
+    // What is changed here is no longer the place or size set in twips: showing the window
+    // must not put it back off the screen.
+    if (fits != size()) {
         resize(fits);
+        outer_[kWidth].valid = outer_[kHeight].valid = false;
+    }
     const QPoint at(std::clamp(frame.x(), area.left(),
                                std::max(area.left(), area.right() + 1 - fits.width() - border.width())),
                     std::clamp(frame.y(), area.top(),
                                std::max(area.top(), area.bottom() + 1 - fits.height() - border.height())));
-    if (at != frame.topLeft())
+    if (at != frame.topLeft()) {
         move(at);
+        outer_[kLeft].valid = outer_[kTop].valid = false;
+    }
 }
 
 void RForm::resizeEvent(QResizeEvent *event)

@@ -134,6 +134,10 @@ void DirList::fill()
     expandAll();
     if (current) {
         setCurrentItem(current);
+        // In a short list, the current folder and as many of its subfolders as fit; the
+        // ancestors take what room is left above.
+        if (current->childCount() > 0)
+            scrollToItem(current->child(current->childCount() - 1));
         scrollToItem(current);
     }
 }

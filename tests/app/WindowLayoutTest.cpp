@@ -138,18 +138,19 @@ TEST(MainWindowSize, DesignedSizeOnALargeScreenAndTheListsAndBarsTakeAGrownWindo
     EXPECT_GE(w.Frame1->width(), app::HistogramPanel::kMinimumPictureSize.width());
 }
 
-// Runs on a 1024 x 700 screen (KORVANE_TEST_SCREEN=1024x700); skipped on any other. Disabled
-// until the windows' placement accounts for the offscreen platform's frame: the client areas fit
-// (1016 x 660) but lie a few pixels past the screen's right edge.
-TEST(SmallScreen, DISABLED_BothWindowsOpenWholeOnA1024By700Screen)
+// Runs on a 1024 x 700 screen (KORVANE_TEST_SCREEN=1024x700, its own ctest entry); skipped on
+// any other. The windows are whole with their frames (2 pixels a side on this platform).
+TEST(SmallScreen, BothWindowsOpenWholeOnA1024By700Screen)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     if (area.size() != QSize(1024, 700))
         GTEST_SKIP() << "needs KORVANE_TEST_SCREEN=1024x700";
     Main m;
     app::YPlusFrm &w = *m.w;
-    EXPECT_TRUE(area.contains(w.geometry())) << w.geometry().width() << "x"
-                                             << w.geometry().height();
+    EXPECT_GT(w.frameGeometry().width(), w.width());   // the frame is known
+    EXPECT_TRUE(area.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y()
+                                                  << " " << w.frameGeometry().width() << "x"
+                                                  << w.frameGeometry().height();
     // Nothing needs scrolling: the command row, band 6, TOTALS, the POI axis and the file name
     // are all in view.
     for (const QWidget *c : std::initializer_list<const QWidget *>{
@@ -164,14 +165,14 @@ TEST(SmallScreen, DISABLED_BothWindowsOpenWholeOnA1024By700Screen)
 
     results::RForm &r = m.showResidualFile();
     ASSERT_TRUE(r.isVisible());
-    EXPECT_TRUE(area.contains(r.geometry()));
+    EXPECT_TRUE(area.contains(r.frameGeometry())) << r.frameGeometry().y() << " " << r.frameGeometry().height();
     EXPECT_TRUE(shownWhole(r.Plot, &r));
     EXPECT_TRUE(r.Plot->rect().contains(r.cDotBar->geometry()));
     shot(r, "results-1024x700.png");
 
     w.Monitoring_Click();
     w.ShowHelpimage->click();
-    EXPECT_TRUE(area.contains(w.geometry()));
+    EXPECT_TRUE(area.contains(w.frameGeometry()));
     shot(w, "monitoring-1024x700.png");
 }
 

@@ -81,6 +81,20 @@ TEST_F(DirListTest, ShowsAncestorsThenTheFolderThenItsSubfoldersIndented)
     EXPECT_EQ(itemFor(root + "/Alpha")->text(0), "Alpha");
 }
 
+// A deep folder in a list a few entries high: the folder and its first subfolders are in view,
+// not hidden under the ancestors.
+TEST_F(DirListTest, AShortListShowsTheFolderAndItsSubfolders)
+{
+    const QString deep = root + "/Alpha/one/two/three/four/five/six";
+    ASSERT_TRUE(QDir().mkpath(deep + "/sub1"));
+    ASSERT_TRUE(QDir().mkpath(deep + "/sub2"));
+    list.resize(300, 5 * list.fontMetrics().height() + 2 * list.frameWidth());
+    ASSERT_TRUE(list.setPath(deep));
+    const QRect view = list.viewport()->rect();
+    for (const QString &p : {deep, deep + "/sub1", deep + "/sub2"})
+        EXPECT_TRUE(view.contains(list.visualItemRect(itemFor(p)))) << p.toStdString();
+}
+
 TEST_F(DirListTest, SetPathRefusesMissingFoldersAndReportsOnlyRealChanges)
 {
     EXPECT_FALSE(list.setPath(root + "/missing"));
