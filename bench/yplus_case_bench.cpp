@@ -5,6 +5,17 @@
 // reading and banding each (the best of three runs) and the case's time as a ratio of the csv's.
 //
 //   yplus_case_bench [SIDE [FOLDER]]     FOLDER (a fresh temporary folder) keeps the files
+//
+// Measured on the shared 2-core development machine (release build, files in the page cache,
+// best of three; the figures vary by half with the machine's load):
+//
+//                    csv       ascii            binary           ascii-gz
+//   whole files      0.064 s   2.31 s (36 x)    1.47 s (23 x)    3.48 s (55 x)
+//   streamed         0.064 s   0.35 s (5.4 x)   0.21 s (3.2 x)   0.70 s (11 x)
+//
+// The mesh files are streamed: the faces before the walls are stepped over (in a binary file not
+// even read) and only the walls' points are kept. What is left of the compressed case is mostly
+// zlib unpacking its 230 MB of text.
 #include <time.h>
 
 #include <algorithm>

@@ -160,12 +160,16 @@ void readRoot(const fs::path &root, const std::string &time, const std::vector<s
     if (asked.empty())
         return;
     // The mesh first: a field that does not fit it is then the field's fault.
-    const std::vector<double> areas = PolyMeshReader::readFaceAreas(mesh.faces, mesh.points, ranges);
+    std::vector<double> areas = PolyMeshReader::readFaceAreas(mesh.faces, mesh.points, ranges);
     const std::vector<std::vector<double>> ys =
         YPlusFieldReader::read((root / time / "yPlus").string(), asked);
+    faces.ys.reserve(faces.ys.size() + areas.size());
     for (const auto &patchYs : ys)
         faces.ys.insert(faces.ys.end(), patchYs.begin(), patchYs.end());
-    faces.areas.insert(faces.areas.end(), areas.begin(), areas.end());
+    if (faces.areas.empty())
+        faces.areas = std::move(areas);
+    else
+        faces.areas.insert(faces.areas.end(), areas.begin(), areas.end());
 }
 
 std::string patchList(const std::vector<BoundaryPatch> &patches)

@@ -5,7 +5,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 
 namespace korvane::foam {
@@ -21,6 +24,19 @@ bool isRegular(const std::string &path)
 bool endsWithGz(const std::string &path)
 {
     return path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0;
+}
+
+// Enlarges `bytes` to `size` bytes (at least one), keeping what it holds; false when there is no
+// memory for it.
+template <typename Bytes>
+bool enlarge(Bytes &bytes, std::size_t size)
+{
+    char *grown = static_cast<char *>(std::realloc(bytes.get(), size == 0 ? 1 : size));
+    if (!grown)
+        return false;
+    static_cast<void>(bytes.release());
+    bytes.reset(grown);
+    return true;
 }
 
 } // namespace
@@ -54,11 +70,30 @@ std::optional<FoamFileData> FoamFileData::load(const std::string &path, std::str
             return std::nullopt;
         }
         ::gzbuffer(in, 1 << 17);
-        std::string text;
-        char buffer[1 << 16];
+        // Room for the unpacked text, a guess from the packed size that grows by half each time
+        // it fills.
+        std::size_t capacity = std::clamp<std::size_t>(static_cast<std::size_t>(st.st_size) * 4,
+                                                       std::size_t{1} << 20, std::size_t{1} << 28);
+        std::size_t have = 0;
         int got = 0;
-        while ((got = ::gzread(in, buffer, sizeof buffer)) > 0)
-            text.append(buffer, static_cast<std::size_t>(got));
+        bool room = enlarge(data.bytes_, capacity);
+        while (room) {
+            if (have == capacity) {
+                capacity += capacity / 2;
+                room = enlarge(data.bytes_, capacity);
+                if (!room)
+                    break;
+            }
+            const std::size_t ask = std::min<std::size_t>(capacity - have, 1u << 30);
+            got = ::gzread(in, data.bytes_.get() + have, static_cast<unsigned>(ask));
+            if (got <= 0)
+                break;
+            have += static_cast<std::size_t>(got);
+        }
+        if (!room) {
+            ::gzclose(in);
+            throw std::bad_alloc();
+        }
         int code = Z_OK;
         const char *message = ::gzerror(in, &code);
         const bool failed = got < 0 || (code != Z_OK && code != Z_STREAM_END);
@@ -68,16 +103,20 @@ std::optional<FoamFileData> FoamFileData::load(const std::string &path, std::str
             reason = "the compressed file is damaged (" + why + ")";
             return std::nullopt;
         }
-        data.text_ = std::move(text);
+        data.size_ = have;
         return data;
     }
 
     // Read, not mapped: a file that the solver truncates while it is read must give a short
     // read (and a message), never a fault.
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (!enlarge(data.bytes_, size)) {
+        ::close(fd);
+        throw std::bad_alloc();
+    }
     std::size_t have = 0;
-    while (have < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + have, text.size() - have);
+    while (have < size) {
+        const ssize_t got = ::read(fd, data.bytes_.get() + have, size - have);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -90,8 +129,7 @@ std::optional<FoamFileData> FoamFileData::load(const std::string &path, std::str
         have += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    text.resize(have);
-    data.text_ = std::move(text);
+    data.size_ = have;
     return data;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The bytes of one OpenFOAM file, read whole into memory; a compressed one ("NAME.gz", as
 // OpenFOAM writes with writeCompression on) is unpacked.
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,12 +16,18 @@ public:
     // be read; a file that is no regular file (a folder, a pipe) is refused.
     static std::optional<FoamFileData> load(const std::string &path, std::string &reason);
 
-    std::string_view text() const { return text_; }
+    std::string_view text() const { return {bytes_.get(), size_}; }
     // The file actually read (with ".gz" when it was the compressed one).
     const std::string &path() const { return path_; }
 
 private:
-    std::string text_;
+    struct Free {
+        void operator()(char *p) const { std::free(p); }
+    };
+    // Not a string: its bytes are read straight in, never first set to zero, and a growing
+    // buffer is enlarged in place where the system can.
+    std::unique_ptr<char, Free> bytes_;
+    std::size_t size_ = 0;
     std::string path_;
 };
 

@@ -7,6 +7,7 @@
 #include "foam/FaceArea.h"
 #include "foam/FoamFileData.h"
 #include "foam/FoamInput.h"
+#include "foam/MeshStream.h"
 
 namespace korvane::foam {
 
@@ -25,12 +26,6 @@ bool isNumberWord(std::string_view w)
 {
     return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
-
-// The point labels of the asked faces, face after face, with where each face starts.
-struct AskedFaces {
-    std::vector<int64_t> labels;
-    std::vector<std::size_t> offsets{0};   // one more than the faces
-};
 
 // Ranges sorted by their start: the file is read front to back once.
 void readFaceList(FoamInput &in, const std::vector<PolyMeshReader::FaceRange> &sorted,
@@ -108,20 +103,28 @@ void readCompactFaces(FoamInput &in, const std::vector<PolyMeshReader::FaceRange
     }
 }
 
-// The coordinates of the points that `needed` marks (others stay 0), three per point.
-std::vector<double> readPoints(FoamInput &in, const std::vector<char> &needed)
+// The coordinates of the points that `labels` use (others stay 0), three per point, of the first
+// `used` points; the file must hold as many.
+std::vector<double> readPoints(FoamInput &in, const std::vector<int64_t> &labels, std::size_t used)
 {
     auto enough = [&](int64_t count) {
-        if (static_cast<std::size_t>(count) < needed.size())
-            in.fail("the faces use point " + std::to_string(needed.size() - 1) + " but there are only " +
+        if (static_cast<std::size_t>(count) < used)
+            in.fail("the faces use point " + std::to_string(used - 1) + " but there are only " +
                     std::to_string(count) + " points");
     };
-    std::vector<double> xyz(needed.size() * 3);
+    std::vector<char> needed;
+    std::vector<double> xyz;
+    // Memory for the points is set aside once the file is known to hold them all.
+    auto setAside = [&] {
+        needed = neededPoints(labels, used);
+        xyz.resize(used * 3);
+    };
     if (in.header().binary) {
         const auto size = static_cast<std::size_t>(in.header().scalarBytes);
         int64_t count = 0;
         const char *raw = in.binaryList(3 * size, count);
         enough(count);
+        setAside();
         for (std::size_t i = 0; i < needed.size(); ++i)
             if (needed[i])
                 for (std::size_t k = 0; k < 3; ++k)
@@ -131,6 +134,7 @@ std::vector<double> readPoints(FoamInput &in, const std::vector<char> &needed)
     if (in.peek() == '(')
         in.fail("the points list has no length");
     enough(in.label());
+    setAside();
     if (in.peek() != '(')
         in.fail("the points list does not start with '('");
     in.setPosition(in.position() + 1);
@@ -226,8 +230,9 @@ std::vector<double> PolyMeshReader::readFaceAreas(const std::string &facesDir,
         if (sorted[i].start < sorted[i - 1].start + sorted[i - 1].count)
             throw FoamReadError("The patches asked for share faces in '" + facesDir + "'.");
 
+    // Streamed where the file allows; else read whole, which also names what is wrong with it.
     AskedFaces asked;
-    {
+    if (!MeshStream::readFaces(facesDir + "/faces", sorted, asked)) {
         const FoamFileData faces = loadFile(facesDir + "/faces");
         FoamInput in(faces.text(), faces.path());
         if (in.header().className == "faceCompactList")
@@ -242,14 +247,12 @@ std::vector<double> PolyMeshReader::readFaceAreas(const std::string &facesDir,
             throw FoamReadError("The file '" + facesDir + "/faces' holds a negative point label.");
         largest = std::max(largest, label);
     }
-    std::vector<char> needed(static_cast<std::size_t>(largest + 1), 0);
-    for (int64_t label : asked.labels)
-        needed[static_cast<std::size_t>(label)] = 1;
+    const auto used = static_cast<std::size_t>(largest + 1);
     std::vector<double> xyz;
-    {
+    if (!MeshStream::readPoints(pointsDir + "/points", asked.labels, used, xyz)) {
         const FoamFileData points = loadFile(pointsDir + "/points");
         FoamInput in(points.text(), points.path());
-        xyz = readPoints(in, needed);
+        xyz = readPoints(in, asked.labels, used);
     }
 
     // Areas of the sorted ranges, then put back into the asked order.
@@ -257,6 +260,8 @@ std::vector<double> PolyMeshReader::readFaceAreas(const std::string &facesDir,
     for (std::size_t f = 0; f + 1 < asked.offsets.size(); ++f)
         sortedAreas[f] = faceArea(xyz.data(), asked.labels.data() + asked.offsets[f],
                                   asked.offsets[f + 1] - asked.offsets[f]);
+    if (std::is_sorted(order.begin(), order.end()))
+        return sortedAreas;
     std::vector<std::size_t> startInSorted(ranges.size(), 0);
     {
         std::size_t at = 0;
