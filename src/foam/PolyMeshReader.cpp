@@ -22,6 +22,9 @@ FoamFileData loadFile(const std::string &path)
     return std::move(*data);
 }
 
+// The shortest point of an ascii points file: "(0 0 0)".
+constexpr std::size_t kLeastPointBytes = 7;
+
 bool isNumberWord(std::string_view w)
 {
     return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -134,6 +137,10 @@ std::vector<double> readPoints(FoamInput &in, const std::vector<int64_t> &labels
     if (in.peek() == '(')
         in.fail("the points list has no length");
     enough(in.label());
+    // Every point takes at least "(0 0 0)": a count the rest of the file cannot hold is not
+    // believed before memory is set aside for it.
+    if (used > (in.text().size() - in.position()) / kLeastPointBytes)
+        in.fail("the file ends inside the points list");
     setAside();
     if (in.peek() != '(')
         in.fail("the points list does not start with '('");
