@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 #include "foam/FaceArea.h"
@@ -214,6 +215,8 @@ std::vector<BoundaryPatch> PolyMeshReader::readBoundary(const std::string &path)
         in.expect('}');
         if (!haveFaces || !haveStart || patch.nFaces < 0 || patch.startFace < 0)
             in.fail("the patch '" + patch.name + "' has no nFaces and startFace");
+        if (patch.nFaces > std::numeric_limits<int64_t>::max() - patch.startFace)
+            in.fail("the patch '" + patch.name + "' ends beyond the largest face label");
         patches.push_back(std::move(patch));
     }
     in.expect(')');
