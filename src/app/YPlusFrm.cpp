@@ -165,6 +165,14 @@ void YPlusFrm::resizeEvent(QResizeEvent *event)
     placePanels();
 }
 
+bool YPlusFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (MonitoringFrame && MeshLogFrame && (watched == MonitoringFrame || watched == MeshLogFrame) &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        Scroller->setEnabled(MonitoringFrame->isHidden() && MeshLogFrame->isHidden());
+    return QWidget::eventFilter(watched, event);
+}
+
 void YPlusFrm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -281,6 +281,7 @@ void YPlusFrm::createMonitoringPanel()
     MonPic->setScaledContents(true);
     MonPic->setAccessibleName("What the monitoring parameters mean");
     MonitoringFrame->hide();
+    MonitoringFrame->installEventFilter(this);
 }
 
 void YPlusFrm::createMeshLogPanel()
@@ -288,6 +289,7 @@ void YPlusFrm::createMeshLogPanel()
     MeshLogFrame = new QWidget(this);
     MeshLogFrame->setObjectName("MeshLogFrame");
     MeshLogFrame->setAutoFillBackground(true);
+    MeshLogFrame->installEventFilter(this);
     QWidget *f = MeshLogFrame;
     auto *paste = new ui::WrapButton(
         "Paste Windows Clipboard and analyze the Meshing Log layer table found in it (from "

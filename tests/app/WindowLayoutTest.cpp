@@ -332,3 +332,32 @@ TEST(MainWindowTexts, TheFileListSaysWhereItsFilesWereFound)
     w.Dir1->setPath(QString::fromStdString(m.folder.str()));
     EXPECT_EQ(w.Label2->text(), app::YPlusFrm::kFoundInProgramFolder);
 }
+
+// Tab skips what an open panel covers, and reaches it again once the panel is closed.
+TEST(Keyboard, AnOpenPanelKeepsTheTabKeyOnItself)
+{
+    Main m;
+    app::YPlusFrm &w = *m.w;
+    // The page's controls that Tab would stop at from `start`.
+    const auto reachedOnThePage = [&](QWidget *start) {
+        std::vector<std::string> reached;
+        for (QWidget *c = start->nextInFocusChain(); c != start; c = c->nextInFocusChain())
+            if (c->isEnabled() && c->isVisible() && (c->focusPolicy() & Qt::TabFocus) &&
+                w.Scroller->isAncestorOf(c))
+                reached.push_back(c->objectName().toStdString());
+        return reached;
+    };
+    EXPECT_FALSE(reachedOnThePage(w.ViewReadMe).empty());
+
+    w.Monitoring_Click();
+    ASSERT_TRUE(w.MonitoringFrame->isVisible());
+    EXPECT_EQ(reachedOnThePage(w.CloseMonFrame), std::vector<std::string>{});
+    w.CloseMonFrame->click();
+    EXPECT_FALSE(reachedOnThePage(w.ViewReadMe).empty());
+
+    w.MeshLog_Click();
+    ASSERT_TRUE(w.MeshLogFrame->isVisible());
+    EXPECT_EQ(reachedOnThePage(w.CloseMeshLog), std::vector<std::string>{});
+    w.CloseMeshLog_Click(0);
+    EXPECT_FALSE(reachedOnThePage(w.ViewReadMe).empty());
+}
