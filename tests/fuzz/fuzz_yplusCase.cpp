@@ -34,7 +34,10 @@ namespace {
 const fs::path &scratch()
 {
     static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "korvane-fuzz-case-XXXXXX").string();
+        // In memory where the system has a memory file system: a case is written for every input.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / "korvane-fuzz-case-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::perror("mkdtemp");
             std::abort();
@@ -94,8 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const std::vector<std::string_view> parts = split(input, 5);
 
     const fs::path root = scratch() / "case";
-    std::error_code ec;
-    fs::remove_all(root, ec);
     std::vector<fs::path> roots;
     switch ((layout >> 4) & 3) {
     case 1:
@@ -144,5 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         std::fprintf(stderr, "a refusal without a message\n");
         std::abort();
     }
+    // Nothing is left behind but the empty folder (libFuzzer ends without the exit handlers).
+    std::error_code ec;
+    fs::remove_all(root, ec);
     return 0;
 }
