@@ -42,7 +42,8 @@ int componentsOf(std::string_view listType)
     return 0;
 }
 
-FoamInput::FoamInput(std::string_view text, std::string name) : text_(text), name_(std::move(name))
+FoamInput::FoamInput(std::string_view text, std::string name)
+    : text_(text), name_(std::move(name)), uniformLeft_(text.size())
 {
     readHeader();
 }
@@ -206,6 +207,14 @@ char FoamInput::listStart(int64_t &count)
     return open;
 }
 
+void FoamInput::takeUniform(std::size_t count)
+{
+    if (count > uniformLeft_)
+        fail("a uniform list of " + std::to_string(count) + " entries in a file of " +
+             std::to_string(text_.size()) + " bytes");
+    uniformLeft_ -= count;
+}
+
 const char *FoamInput::rawBlock(std::size_t bytes, char close)
 {
     if (bytes > text_.size() - pos_)
@@ -252,6 +261,7 @@ void FoamInput::labelList(std::vector<int64_t> &out)
     if (header_.binary) {
         const std::size_t size = static_cast<std::size_t>(header_.labelBytes);
         if (open == '{') {
+            takeUniform(n);
             out.insert(out.end(), n, rawLabel(rawBlock(size, '}')));
             return;
         }
@@ -265,6 +275,7 @@ void FoamInput::labelList(std::vector<int64_t> &out)
         return;
     }
     if (open == '{') {
+        takeUniform(n);
         const int64_t v = label();
         expect('}');
         out.insert(out.end(), n, v);
@@ -309,6 +320,7 @@ void FoamInput::tupleList(int components, std::vector<double> &out)
     if (header_.binary) {
         const std::size_t size = static_cast<std::size_t>(header_.scalarBytes) * c;
         if (open == '{') {
+            takeUniform(n);
             const char *p = rawBlock(size, '}');
             for (std::size_t i = 0; i < n; ++i)
                 for (std::size_t k = 0; k < c; ++k)
@@ -325,6 +337,7 @@ void FoamInput::tupleList(int components, std::vector<double> &out)
         return;
     }
     if (open == '{') {
+        takeUniform(n);
         const std::size_t at = out.size();
         tuple();
         expect('}');

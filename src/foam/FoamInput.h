@@ -78,6 +78,8 @@ private:
     // empty list written as its length alone.
     char listStart(int64_t &count);
     const char *rawBlock(std::size_t bytes, char close);
+    // Takes `count` values of a uniform list off what uniform lists may still stand for.
+    void takeUniform(std::size_t count);
 public:
     // A value of a binary list, by the sizes the header's arch names.
     double rawScalar(const char *p) const;
@@ -89,6 +91,9 @@ private:
     std::string_view text_;
     std::string name_;
     std::size_t pos_ = 0;
+    // Values that uniform lists ("N{v}") may still stand for: no more than the file has bytes, so
+    // that a few bytes cannot claim more memory than the whole file would.
+    std::size_t uniformLeft_ = 0;
     FoamHeader header_;
 };
 

@@ -47,6 +47,7 @@ std::unique_ptr<FoamStream> FoamStream::open(const std::string &path, std::strin
     }
     std::unique_ptr<FoamStream> stream(new FoamStream);
     stream->path_ = actual;
+    stream->fileSize_ = static_cast<uint64_t>(st.st_size);
     if (endsWithGz(actual)) {
         stream->gz_ = ::gzdopen(fd, "rb");   // closes fd with gzclose
         if (!stream->gz_) {

@@ -40,6 +40,9 @@ public:
     // True when reading failed (a damaged compressed file, an error of the disk).
     bool failed() const { return failed_; }
     bool compressed() const { return gz_ != nullptr; }
+    // The most bytes the file can hold: its size, or what its compressed bytes can unpack to at
+    // most (deflate packs at most 1032 bytes into one).
+    uint64_t mostBytes() const { return gz_ ? fileSize_ * 1032 : fileSize_; }
 
 private:
     FoamStream() = default;
@@ -51,6 +54,7 @@ private:
     gzFile gz_ = nullptr;
     std::vector<char> buffer_;
     std::size_t begin_ = 0, end_ = 0;
+    uint64_t fileSize_ = 0;
     bool atEnd_ = false, failed_ = false;
 };
 

@@ -284,7 +284,9 @@ bool MeshStream::readFaces(const std::string &path, const std::vector<PolyMeshRe
     for (const auto &range : sorted)
         faces += range.count;
     // Room for the faces the file can hold (a boundary may name more, which is then refused).
-    const auto room = static_cast<std::size_t>(std::min({faces, count, int64_t{1} << 26}));
+    // Every face takes at least 8 bytes ("3(0 1 2)", or 3 labels and an offset).
+    const auto fit = static_cast<int64_t>(std::min<uint64_t>(s->mostBytes() / 8, uint64_t{1} << 26));
+    const auto room = static_cast<std::size_t>(std::min({faces, count, fit}));
     read.offsets.reserve(room + 1);
     read.labels.reserve(room * 4);
     const bool compact = header.className == "faceCompactList";
@@ -316,6 +318,11 @@ bool MeshStream::readPoints(const std::string &path, const std::vector<int64_t> 
     FoamHeader header;
     int64_t count = 0;
     if (!firstList(*s, header, count) || count > kMostValues || static_cast<std::size_t>(count) < used)
+        return false;
+    // Memory is set aside only for points the file can hold ("(0 0 0)" or three raw scalars each);
+    // the whole-file reader names what is wrong with a file that cannot.
+    const uint64_t leastPoint = header.binary ? 3 * static_cast<uint64_t>(header.scalarBytes) : 7;
+    if (used > s->mostBytes() / leastPoint)
         return false;
     const std::vector<char> needed = neededPoints(labels, used);
     std::vector<double> out(used * 3);

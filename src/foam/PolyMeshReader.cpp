@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 #include "foam/FaceArea.h"
@@ -21,6 +22,9 @@ FoamFileData loadFile(const std::string &path)
         throw FoamReadError("Can not read the file '" + path + "': " + reason);
     return std::move(*data);
 }
+
+// The shortest point of an ascii points file: "(0 0 0)".
+constexpr std::size_t kLeastPointBytes = 7;
 
 bool isNumberWord(std::string_view w)
 {
@@ -134,6 +138,10 @@ std::vector<double> readPoints(FoamInput &in, const std::vector<int64_t> &labels
     if (in.peek() == '(')
         in.fail("the points list has no length");
     enough(in.label());
+    // Every point takes at least "(0 0 0)": a count the rest of the file cannot hold is not
+    // believed before memory is set aside for it.
+    if (used > (in.text().size() - in.position()) / kLeastPointBytes)
+        in.fail("the file ends inside the points list");
     setAside();
     if (in.peek() != '(')
         in.fail("the points list does not start with '('");
@@ -207,6 +215,8 @@ std::vector<BoundaryPatch> PolyMeshReader::readBoundary(const std::string &path)
         in.expect('}');
         if (!haveFaces || !haveStart || patch.nFaces < 0 || patch.startFace < 0)
             in.fail("the patch '" + patch.name + "' has no nFaces and startFace");
+        if (patch.nFaces > std::numeric_limits<int64_t>::max() - patch.startFace)
+            in.fail("the patch '" + patch.name + "' ends beyond the largest face label");
         patches.push_back(std::move(patch));
     }
     in.expect(')');

@@ -184,6 +184,8 @@ TEST(CaseWallFaces, DamagedFilesNameTheFile)
         {"boundary beyond the faces", "constant/polyMesh/boundary",
          "1(bottom { type wall; nFaces 5; startFace 1000; })"},
         {"patch without startFace", "constant/polyMesh/boundary", "1(bottom { type wall; nFaces 5; })"},
+        {"patch ending beyond the largest face label", "constant/polyMesh/boundary",
+         "1(bottom { type wall; nFaces 9223372036854775807; startFace 1; })"},
         {"faces using points beyond the points", "constant/polyMesh/points", "2((0 0 0) (1 0 0))"},
         {"faces cut short", "constant/polyMesh/faces", "100(4(0 1 2 3)"},
         {"too few values", "100/yPlus",

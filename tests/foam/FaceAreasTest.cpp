@@ -197,3 +197,32 @@ TEST(FaceAreas, APointFarBeyondThePointsIsRefusedWithoutMemoryForIt)
         }
     }
 }
+
+// A points file that claims as many points as such a face needs, but holds a few: refused before
+// memory is set aside for the points it claims, streamed or read whole, plain or compressed.
+TEST(FaceAreas, APointsListClaimingMorePointsThanItHoldsIsRefusedWithoutMemoryForThem)
+{
+    for (const bool binary : {false, true})
+        for (const bool gzip : {false, true}) {
+            Form form;
+            form.binary = binary;
+            form.gzip = gzip;
+            TempDir dir;
+            std::string faces = facesText(form);
+            if (binary)
+                faces.replace(faces.find("4(") + 2, 4, raw(std::vector<int32_t>{2000000000}));
+            else
+                faces.replace(faces.find("4(0 "), 4, "4(2000000000 ");
+            std::string points = pointsText(form);
+            points.replace(points.find("48\n("), 2, "2000000001");
+            put(form, dir.path() / "faces", faces);
+            put(form, dir.path() / "points", points);
+            try {
+                PolyMeshReader::readFaceAreas(dir.str(), dir.str(), {{0, 2}});
+                ADD_FAILURE() << form.name() << ": no error";
+            } catch (const FoamReadError &e) {
+                EXPECT_NE(std::string(e.what()).find("/points"), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("the file ends inside"), std::string::npos) << e.what();
+            }
+        }
+}

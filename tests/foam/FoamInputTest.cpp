@@ -81,6 +81,8 @@ TEST(FoamInput, DamagedFilesAreRefusedWithTheFileAndLine)
         {"ascii list cut short", "3(1 2"},
         {"a word among numbers", "2(1 x)"},
         {"negative length", "-2(1 2)"},
+        {"a uniform list of more values than the file has bytes", "900000000{1.5}"},
+        {"binary, the same", header("binary") + "900000000{" + raw<double>({1}) + "}"},
         {"no list at all", "hello"},
         {"big-endian", header("binary", "MSB;label=32;scalar=64") + "1(" + raw<double>({1}) + ")"},
         {"odd sizes", header("binary", "LSB;label=16;scalar=64") + "0()"},
