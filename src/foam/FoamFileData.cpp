@@ -41,28 +41,39 @@ bool enlarge(Bytes &bytes, std::size_t size)
 
 } // namespace
 
-std::optional<FoamFileData> FoamFileData::load(const std::string &path, std::string &reason)
+OpenedFoamFile openFoamFile(const std::string &path, std::string &reason)
 {
-    std::string actual = path;
-    if (!isRegular(actual) && !endsWithGz(path) && isRegular(path + ".gz"))
-        actual = path + ".gz";
-    // Opened without waiting (a pipe named like a mesh file must not hang the program), then
-    // refused unless it is a regular file.
-    const int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    OpenedFoamFile file;
+    file.path = path;
+    if (!isRegular(path) && !endsWithGz(path) && isRegular(path + ".gz"))
+        file.path = path + ".gz";
+    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         reason = std::strerror(errno);
-        return std::nullopt;
+        return file;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         reason = "it is not a regular file";
         ::close(fd);
-        return std::nullopt;
+        return file;
     }
+    file.fd = fd;
+    file.size = static_cast<uint64_t>(st.st_size);
+    file.gz = endsWithGz(file.path);
+    return file;
+}
+
+std::optional<FoamFileData> FoamFileData::load(const std::string &path, std::string &reason)
+{
+    const OpenedFoamFile file = openFoamFile(path, reason);
+    if (file.fd < 0)
+        return std::nullopt;
+    const int fd = file.fd;
 
     FoamFileData data;
-    data.path_ = actual;
-    if (endsWithGz(actual)) {
+    data.path_ = file.path;
+    if (file.gz) {
         gzFile in = ::gzdopen(fd, "rb");   // closes fd with gzclose
         if (!in) {
             ::close(fd);
@@ -72,7 +83,7 @@ std::optional<FoamFileData> FoamFileData::load(const std::string &path, std::str
         ::gzbuffer(in, 1 << 17);
         // Room for the unpacked text, a guess from the packed size that grows by half each time
         // it fills.
-        std::size_t capacity = std::clamp<std::size_t>(static_cast<std::size_t>(st.st_size) * 4,
+        std::size_t capacity = std::clamp<std::size_t>(static_cast<std::size_t>(file.size) * 4,
                                                        std::size_t{1} << 20, std::size_t{1} << 28);
         std::size_t have = 0;
         int got = 0;
@@ -109,7 +120,7 @@ std::optional<FoamFileData> FoamFileData::load(const std::string &path, std::str
 
     // Read, not mapped: a file that the solver truncates while it is read must give a short
     // read (and a message), never a fault.
-    const auto size = static_cast<std::size_t>(st.st_size);
+    const auto size = static_cast<std::size_t>(file.size);
     if (!enlarge(data.bytes_, size)) {
         ::close(fd);
         throw std::bad_alloc();

@@ -2,6 +2,7 @@
 // The bytes of one OpenFOAM file, read whole into memory; a compressed one ("NAME.gz", as
 // OpenFOAM writes with writeCompression on) is unpacked.
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -9,6 +10,17 @@
 #include <string_view>
 
 namespace korvane::foam {
+
+// A mesh or field file opened for reading: `path`, or `path`.gz when only that exists. It is
+// opened without waiting (a pipe named like a mesh file must not hang the program) and refused
+// unless it is a regular file. fd < 0 and the reason when it cannot be opened.
+struct OpenedFoamFile {
+    int fd = -1;
+    std::string path;     // the file actually opened
+    uint64_t size = 0;
+    bool gz = false;      // a compressed file
+};
+OpenedFoamFile openFoamFile(const std::string &path, std::string &reason);
 
 class FoamFileData {
 public:

@@ -227,30 +227,6 @@ const char *FoamInput::rawBlock(std::size_t bytes, char close)
     return p;
 }
 
-double FoamInput::rawScalar(const char *p) const
-{
-    if (header_.scalarBytes == 4) {
-        float f;
-        std::memcpy(&f, p, 4);
-        return f;
-    }
-    double d;
-    std::memcpy(&d, p, 8);
-    return d;
-}
-
-int64_t FoamInput::rawLabel(const char *p) const
-{
-    if (header_.labelBytes == 4) {
-        int32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-    int64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
 void FoamInput::labelList(std::vector<int64_t> &out)
 {
     int64_t count = 0;

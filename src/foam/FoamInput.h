@@ -6,6 +6,7 @@
 // file that cannot be read, too.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +25,31 @@ struct FoamHeader {
     int labelBytes = 4;      // from arch "LSB;label=32;scalar=64"
     int scalarBytes = 8;
 };
+
+// A value of a binary file: a label of 4 or 8 bytes, a scalar of 4 (float) or 8 (double).
+inline int64_t rawLabel(const char *p, std::size_t bytes)
+{
+    if (bytes == 4) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    int64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+inline double rawScalar(const char *p, std::size_t bytes)
+{
+    if (bytes == 4) {
+        float f;
+        std::memcpy(&f, p, 4);
+        return f;
+    }
+    double d;
+    std::memcpy(&d, p, 8);
+    return d;
+}
 
 class FoamInput {
 public:
@@ -82,8 +108,8 @@ private:
     void takeUniform(std::size_t count);
 public:
     // A value of a binary list, by the sizes the header's arch names.
-    double rawScalar(const char *p) const;
-    int64_t rawLabel(const char *p) const;
+    double rawScalar(const char *p) const { return foam::rawScalar(p, static_cast<std::size_t>(header_.scalarBytes)); }
+    int64_t rawLabel(const char *p) const { return foam::rawLabel(p, static_cast<std::size_t>(header_.labelBytes)); }
 
 private:
     void skipValueTokens(char endAt);

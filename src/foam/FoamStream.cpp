@@ -1,5 +1,7 @@
 #include "foam/FoamStream.h"
 
+#include "foam/FoamFileData.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,41 +16,18 @@ namespace {
 // Small enough to stay in the processor's cache while it is parsed.
 constexpr std::size_t kBlock = std::size_t{1} << 18;
 
-bool isRegular(const std::string &path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool endsWithGz(const std::string &path)
-{
-    return path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0;
-}
-
 } // namespace
 
 std::unique_ptr<FoamStream> FoamStream::open(const std::string &path, std::string &reason)
 {
-    std::string actual = path;
-    if (!isRegular(actual) && !endsWithGz(path) && isRegular(path + ".gz"))
-        actual = path + ".gz";
-    // Opened without waiting (a pipe named like a mesh file must not hang the program), then
-    // refused unless it is a regular file.
-    const int fd = ::open(actual.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        reason = std::strerror(errno);
+    const OpenedFoamFile file = openFoamFile(path, reason);
+    if (file.fd < 0)
         return nullptr;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        reason = "it is not a regular file";
-        ::close(fd);
-        return nullptr;
-    }
+    const int fd = file.fd;
     std::unique_ptr<FoamStream> stream(new FoamStream);
-    stream->path_ = actual;
-    stream->fileSize_ = static_cast<uint64_t>(st.st_size);
-    if (endsWithGz(actual)) {
+    stream->path_ = file.path;
+    stream->fileSize_ = file.size;
+    if (file.gz) {
         stream->gz_ = ::gzdopen(fd, "rb");   // closes fd with gzclose
         if (!stream->gz_) {
             ::close(fd);

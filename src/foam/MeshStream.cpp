@@ -144,30 +144,6 @@ bool closes(FoamStream &s)
     return true;
 }
 
-int64_t rawLabel(const char *p, std::size_t bytes)
-{
-    if (bytes == 4) {
-        int32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    }
-    int64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
-double rawScalar(const char *p, std::size_t bytes)
-{
-    if (bytes == 4) {
-        float f;
-        std::memcpy(&f, p, 4);
-        return f;
-    }
-    double d;
-    std::memcpy(&d, p, 8);
-    return d;
-}
-
 // An ascii faceList: "N(" then a face "n(a b c ...)" after another; every face holds exactly one
 // ')', which is how the faces before the asked ones are stepped over.
 bool asciiFaceList(FoamStream &s, int64_t count, const std::vector<PolyMeshReader::FaceRange> &sorted,
