@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "foam/CaseFollower.h"
+#include "session/CaseFollower.h"
 #include "foam/DataFileReader.h"
 #include "foam/FoamDataSet.h"
-#include "monitor/MonParms.h"
-#include "monitor/MonitoringSession.h"
+#include "model/MonParms.h"
+#include "session/MonitoringSession.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -60,9 +60,9 @@ int follow(long rows)
     out << "# Force and moment coefficients\n#\n# Time        \tCd\tCd(f)\tCd(r)\tCl\tCl(f)\tCl(r)"
            "\tCmPitch\tCmRoll\tCmYaw\tCs\tCs(f)\tCs(r)\n";
     out.flush();
-    foam::CaseFollower follower(dir);
-    monitor::MonParmTexts boxes = monitor::defaultMonParmTexts();
-    monitor::MonitoringSession session(dir.string());
+    session::CaseFollower follower(dir);
+    model::MonParmTexts boxes = model::defaultMonParmTexts();
+    session::MonitoringSession session(dir.string());
     long written = 0;
     std::printf("rows     tick+dataset(ms)  analysis(ms)  CPU share of one core at a tick a second\n");
     for (long checkpoint : {1000L, 10000L, rows}) {
@@ -85,9 +85,9 @@ int follow(long rows)
             out.flush();
             const double t0 = cpuSeconds();
             const auto changed = follower.tick();
-            monitor::ReadFile read = follower.readFile(changed.at(0));
+            model::ReadFile read = follower.readFile(changed.at(0));
             const double t1 = cpuSeconds();
-            session.analyseReadFile(std::move(read), *monitor::checkMonParms(boxes).values);
+            session.analyseReadFile(std::move(read), *model::checkMonParms(boxes).values);
             const double t2 = cpuSeconds();
             tickCpu += t1 - t0;
             analysisCpu += t2 - t1;
@@ -110,7 +110,7 @@ int parse(const char *path)
         std::fprintf(stderr, "%s: no data\n", path);
         return 2;
     }
-    const monitor::ReadFile f = foam::dataSetReadFile("forces/forces.dat", {{&reader, 0, 0, -1}});
+    const model::ReadFile f = foam::dataSetReadFile("forces/forces.dat", {{&reader, 0, 0, -1}});
     const double t1 = wallSeconds();
     std::printf("%d rows %d columns %.4f s\n", f.nRows, f.nCols - 1, t1 - t0);
     return 0;

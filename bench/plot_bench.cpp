@@ -8,9 +8,9 @@
 #include <map>
 #include <memory>
 
-#include "monitor/Palette.h"
+#include "model/Palette.h"
 #include "results/PlotView.h"
-#include "stability/StabilityAnalysis.h"
+#include "analysis/StabilityAnalysis.h"
 #include "stability_data.h"
 #include "ui/PictureArea.h"
 
@@ -20,11 +20,11 @@ using korvane::results::PlotDriver;
 
 // A plot view without a window at the results window's design size (1290 x 321 pixels).
 struct BenchPlot {
-    korvane::monitor::DataSet data;
+    korvane::model::DataSet data;
     korvane::results::ResultsView view;
     korvane::results::PlotView plotView{data, view, [] {
         korvane::results::BandBoxes b;
-        b.color = korvane::monitor::kBandPalette;
+        b.color = korvane::model::kBandPalette;
         b.text = {"1", "1.8", "3.2", "5.7", "10"};
         return b;
     }};
@@ -35,7 +35,7 @@ struct BenchPlot {
 void fill(BenchPlot &w, int32_t rows)
 {
     bench::fillForceDataSet(w.data, 9, rows);
-    korvane::stability::AnalyseStability(w.data, korvane::monitor::BandLimits({1, 1.8, 3.2, 5.7, 10}));
+    korvane::analysis::AnalyseStability(w.data, korvane::model::BandLimits({1, 1.8, 3.2, 5.7, 10}));
     w.view.sPlotColName = "pressure_x";
     w.data.ColTitle.assign(10, {});
 }

@@ -11,11 +11,11 @@
 #include <cstring>
 #include <string>
 
-#include "monitor/AnalysisTables.h"
-#include "monitor/MonitoredFile.h"
-#include "monitor/Palette.h"
+#include "model/AnalysisTables.h"
+#include "csv/MonitoredFile.h"
+#include "model/Palette.h"
 #include "results/PlotView.h"
-#include "stability/StabilityAnalysis.h"
+#include "analysis/StabilityAnalysis.h"
 
 namespace {
 
@@ -49,15 +49,15 @@ int main(int argc, char **argv)
 
     using namespace korvane;
     struct {
-        monitor::DataSet data;
+        model::DataSet data;
         results::ResultsView view;
-        results::BandBoxes boxes{monitor::kBandPalette, {"1", "1.8", "3.2", "5.7", "10"}};
+        results::BandBoxes boxes{model::kBandPalette, {"1", "1.8", "3.2", "5.7", "10"}};
     } w;
     results::PlotView plotView(w.data, w.view, [&w] { return w.boxes; });
     plotView.showBands(w.boxes);
     auto t0 = std::chrono::steady_clock::now();
-    const monitor::MonitoredFileRead read = monitor::readMonitoredFile(w.data, argv[1]);
-    if (read.status != monitor::MonitoredFileRead::Status::Read || col < 1 || col > w.data.nCols) {
+    const csv::MonitoredFileRead read = csv::readMonitoredFile(w.data, argv[1]);
+    if (read.status != csv::MonitoredFileRead::Status::Read || col < 1 || col > w.data.nCols) {
         std::fprintf(stderr, "cannot plot column %d of %s %s\n", col, argv[1], read.reason.c_str());
         return 1;
     }
@@ -65,8 +65,8 @@ int main(int argc, char **argv)
     t0 = std::chrono::steady_clock::now();
     w.data.nMAits = 50;
     w.data.nPEits = 500;
-    monitor::recreateAnalysisTables(w.data);
-    stability::AnalyseStability(w.data, monitor::BandLimits({1, 1.8, 3.2, 5.7, 10}));
+    model::recreateAnalysisTables(w.data);
+    analysis::AnalyseStability(w.data, model::BandLimits({1, 1.8, 3.2, 5.7, 10}));
     const double analyseMs = msSince(t0);
 
     t0 = std::chrono::steady_clock::now();

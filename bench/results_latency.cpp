@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/YPlusFrm.h"
-#include "monitor/FolderWatch.h"
-#include "monitor/MonParms.h"
-#include "monitor/MonitoredFile.h"
-#include "monitor/NumberTexts.h"
-#include "monitor/ResultsHeader.h"
+#include "session/FolderWatch.h"
+#include "model/MonParms.h"
+#include "csv/MonitoredFile.h"
+#include "model/NumberTexts.h"
+#include "model/ResultsHeader.h"
 #include "results/RForm.h"
-#include "stability/StabilityAnalysis.h"
+#include "analysis/StabilityAnalysis.h"
 #include "ui/Dialogs.h"
 #include "ui/Platform.h"
 
@@ -102,14 +102,14 @@ int main(int argc, char **argv)
         if (fs::exists(folder / "force.csv") || !window.results().isVisible())
             std::fprintf(stderr, "the file was not consumed\n");
 
-        korvane::monitor::DataSet data;
-        const auto boxes = korvane::monitor::defaultMonParmTexts();
+        korvane::model::DataSet data;
+        const auto boxes = korvane::model::defaultMonParmTexts();
         fs::copy_file(source, folder / "alone.csv", fs::copy_options::overwrite_existing);
         const auto c0 = Clock::now();
-        korvane::monitor::readMonitoredFile(data, (folder / "alone.csv").string());
-        korvane::monitor::DoResultsHeader(data, *korvane::monitor::checkMonParms(boxes).values);
-        korvane::stability::AnalyseStability(
-            data, korvane::monitor::BandLimits(korvane::monitor::rangePercents(boxes)));
+        korvane::csv::readMonitoredFile(data, (folder / "alone.csv").string());
+        korvane::model::DoResultsHeader(data, *korvane::model::checkMonParms(boxes).values);
+        korvane::analysis::AnalyseStability(
+            data, korvane::model::BandLimits(korvane::model::rangePercents(boxes)));
         core.push_back(ms(Clock::now() - c0));
         fs::remove(folder / "alone.csv");
     }
@@ -117,7 +117,7 @@ int main(int argc, char **argv)
     std::printf("read and analyse alone:              median %.0f ms\n", median(core));
     std::printf("window work on top (table, plot):    %.0f ms\n", median(shown) - median(core));
     std::printf("worst case from landing to shown: the quiet period of %lld s + up to 2 ticks of 1000 ms + %.0f ms\n",
-                static_cast<long long>(korvane::monitor::kQuietPeriod.count()), median(shown));
+                static_cast<long long>(korvane::session::kQuietPeriod.count()), median(shown));
     fs::remove_all(folder);
     return 0;
 }

@@ -8,15 +8,15 @@
 #include <random>
 #include <vector>
 
-#include "monitor/AnalysisTables.h"
-#include "monitor/NumberTexts.h"
-#include "stability/StabilityAnalysis.h"
+#include "model/AnalysisTables.h"
+#include "model/NumberTexts.h"
+#include "analysis/StabilityAnalysis.h"
 #include "stability_data.h"
 
 namespace {
 
-using namespace korvane::monitor;
-using namespace korvane::stability;
+using namespace korvane::model;
+using namespace korvane::analysis;
 
 const RangePercents kDefaults{1, 1.8, 3.2, 5.7, 10};
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <random>
 
-#include "monitor/AnalysisTables.h"
-#include "monitor/DataSet.h"
+#include "model/AnalysisTables.h"
+#include "model/DataSet.h"
 
 namespace bench {
 
-inline void fillForceDataSet(korvane::monitor::DataSet &d, int32_t cols = 30, int32_t rows = 100000)
+inline void fillForceDataSet(korvane::model::DataSet &d, int32_t cols = 30, int32_t rows = 100000)
 {
     d.sCSVkind = "force";
     d.nCols = cols;
@@ -29,7 +29,7 @@ inline void fillForceDataSet(korvane::monitor::DataSet &d, int32_t cols = 30, in
             d.RawVal.at(c, r) = level * (1 + 0.5 * settle) + level * 0.02 * (0.1 + settle) * noise(random);
         }
     }
-    korvane::monitor::recreateAnalysisTables(d);
+    korvane::model::recreateAnalysisTables(d);
 }
 
 } // namespace bench

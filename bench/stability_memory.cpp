@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "monitor/NumberTexts.h"
-#include "stability/StabilityAnalysis.h"
+#include "model/NumberTexts.h"
+#include "analysis/StabilityAnalysis.h"
 #include "stability_data.h"
 
 namespace {
@@ -20,12 +20,12 @@ long peakKilobytes()
 int main()
 {
     const long before = peakKilobytes();
-    korvane::monitor::DataSet d;
+    korvane::model::DataSet d;
     bench::fillForceDataSet(d);
-    korvane::stability::AnalyseStability(d, korvane::monitor::BandLimits({1, 1.8, 3.2, 5.7, 10}));
+    korvane::analysis::AnalyseStability(d, korvane::model::BandLimits({1, 1.8, 3.2, 5.7, 10}));
     // A second analysis as APPLY runs it: the tables are re-created first.
-    korvane::monitor::recreateAnalysisTables(d);
-    korvane::stability::AnalyseStability(d, korvane::monitor::BandLimits({1, 1.8, 3.2, 5.7, 10}));
+    korvane::model::recreateAnalysisTables(d);
+    korvane::analysis::AnalyseStability(d, korvane::model::BandLimits({1, 1.8, 3.2, 5.7, 10}));
     const long after = peakKilobytes();
 
     const double raw = 30.0 * 100000 * 8;

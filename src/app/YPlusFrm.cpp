@@ -1,5 +1,5 @@
 #include "app/YPlusFrm.h"
-#include "monitor/MonitoringSession.h"
+#include "session/MonitoringSession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,7 +22,7 @@
 #include "common/TextRoutines.h"
 #include "foam/CaseWallFaces.h"
 #include "ui/Dialogs.h"
-#include "monitor/FolderWatch.h"
+#include "session/FolderWatch.h"
 #include "results/RForm.h"
 #include "ui/DirList.h"
 #include "ui/DocumentWindow.h"
@@ -110,7 +110,7 @@ void YPlusFrm::Form_Load()
     File1->setPath(ui::qs(startFolder_));
     Dir1->setPath(ui::qs(startFolder_));
     shell_.bActivated = 0;
-    session_ = std::make_unique<monitor::MonitoringSession>(paths_.dropFolder());
+    session_ = std::make_unique<session::MonitoringSession>(paths_.dropFolder());
     CSVlookTimer->start();
     showDropFolder();
 
@@ -123,7 +123,7 @@ void YPlusFrm::Form_Load()
     if (usedBefore) {
         LoadMonParms();
     } else {
-        monitor::MonParmTexts boxes = monitor::defaultMonParmTexts();
+        model::MonParmTexts boxes = model::defaultMonParmTexts();
         boxes.minWhileMon = parameterBoxes().minWhileMon;   // the check box stays as designed
         settingParms_ = true;
         setParameterBoxes(boxes);

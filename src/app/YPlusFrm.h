@@ -14,7 +14,7 @@
 #include "app/HistogramPanel.h"
 #include "app/ShellState.h"
 #include "common/ProgramPaths.h"
-#include "monitor/DataSet.h"
+#include "model/DataSet.h"
 #include "yplus/YPlusHistogram.h"
 
 class QAction;
@@ -40,13 +40,16 @@ class TextBox;
 class WrapButton;
 } // namespace korvane::ui
 
-namespace korvane::monitor {
-class FolderWatch;
-class MonitoringSession;
+namespace korvane::model {
 struct MonParmTexts;
 struct MonParmValues;
+} // namespace korvane::model
+
+namespace korvane::session {
+class FolderWatch;
+class MonitoringSession;
 struct TickOutcome;
-} // namespace korvane::monitor
+} // namespace korvane::session
 
 namespace korvane::results {
 class StopRuleDialog;
@@ -70,8 +73,8 @@ public:
     const ProgramPaths &paths() const { return paths_; }
     // True when closing the window could not save POIs-last.txt (the user was told).
     bool settingsLost() const { return settingsLost_; }
-    monitor::DataSet &monitorData();
-    monitor::FolderWatch &folderWatch();
+    model::DataSet &monitorData();
+    session::FolderWatch &folderWatch();
     bool monitoring() const { return monitoring_; }
     bool applyingParms() const { return applyingParms_; }
 
@@ -218,8 +221,8 @@ private:
                        const std::array<std::string, 6> &poiTexts);
     void connectHandlers();
     void connectMonitoringHandlers();
-    monitor::MonParmTexts parameterBoxes() const;
-    void setParameterBoxes(const monitor::MonParmTexts &texts);
+    model::MonParmTexts parameterBoxes() const;
+    void setParameterBoxes(const model::MonParmTexts &texts);
     std::string monParmsPath() const;
     // Writes a settings file, making the settings folder first where needed; the reason when
     // it fails.
@@ -231,8 +234,8 @@ private:
     // Re-runs the analysis of the data in memory with the parameters just applied.
     void rerunWithAppliedParameters();
     // What came of a tick or a choice: the results window, messages, monitoring switched off.
-    void showOutcome(const monitor::TickOutcome &o, const monitor::MonParmValues &parms);
-    void followCaseTick(const monitor::MonParmValues &parms);
+    void showOutcome(const session::TickOutcome &o, const model::MonParmValues &parms);
+    void followCaseTick(const model::MonParmValues &parms);
     // Every data set of the session into the results window's chooser, the shown one chosen.
     void showDataSets();
     void chooseDataSet(const std::string &key);
@@ -269,7 +272,7 @@ private:
     ProgramPaths paths_;
     std::string histogramCsv_;  // the file of the shown histogram; empty before the first
     std::string startFolder_;  // where the file browser goes when no stored folder is there
-    std::unique_ptr<monitor::MonitoringSession> session_;
+    std::unique_ptr<session::MonitoringSession> session_;
     std::unique_ptr<results::RForm> rForm_;
     std::map<std::string, std::unique_ptr<ui::DocumentWindow>> documents_;
     bool bBusy_ = false;

@@ -10,9 +10,9 @@
 #include <iostream>
 
 #include "app/YPlusFrm.h"
-#include "monitor/MonitoringSession.h"
-#include "monitor/MonParms.h"
-#include "monitor/NumberTexts.h"
+#include "session/MonitoringSession.h"
+#include "model/MonParms.h"
+#include "model/NumberTexts.h"
 #include "results/PlotDriver.h"
 #include "results/RForm.h"
 #include "results/StopControl.h"
@@ -44,14 +44,14 @@ results::BandBoxes YPlusFrm::bandBoxes() const
     results::BandBoxes boxes;
     for (int b = 0; b < 6; ++b)
         boxes.color[b] = pTB[b]->backColor();
-    for (int b = 0; b < monitor::kRanges; ++b)
+    for (int b = 0; b < model::kRanges; ++b)
         boxes.text[b] = ui::ss(pTB[b]->text());
     return boxes;
 }
 
-monitor::DataSet &YPlusFrm::monitorData() { return session_->data(); }
+model::DataSet &YPlusFrm::monitorData() { return session_->data(); }
 
-monitor::FolderWatch &YPlusFrm::folderWatch() { return session_->watch(); }
+session::FolderWatch &YPlusFrm::folderWatch() { return session_->watch(); }
 
 void YPlusFrm::CSVlookTimer_Timer()
 {
@@ -101,24 +101,24 @@ void YPlusFrm::watchTick()
 {
     // The boxes are read once, here. While one holds what APPLY would refuse (a box being typed
     // into), no file is read: the drop folder and the case wait until the boxes are mended.
-    const monitor::MonParmsCheck checked = monitor::checkMonParms(parameterBoxes());
+    const model::MonParmsCheck checked = model::checkMonParms(parameterBoxes());
     if (!checked.values)
         return;
-    const monitor::MonParmValues &parms = *checked.values;
+    const model::MonParmValues &parms = *checked.values;
     if (monitoring_ || applyingParms_) {
-        const monitor::TickOutcome o = applyingParms_ ? session_->apply(parms, ui::localDateText)
+        const session::TickOutcome o = applyingParms_ ? session_->apply(parms, ui::localDateText)
                                                       : session_->tick(parms, ui::localDateText);
         showOutcome(o, parms);
-        if (o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile)
+        if (o.kind == session::TickOutcome::Kind::Analysed && o.newFile)
             return;   // a csv file of the drop folder is shown; the case waits for the next tick
     }
     if (session_->followingCase() && !applyingParms_)
         followCaseTick(parms);
 }
 
-void YPlusFrm::showOutcome(const monitor::TickOutcome &o, const monitor::MonParmValues &parms)
+void YPlusFrm::showOutcome(const session::TickOutcome &o, const model::MonParmValues &parms)
 {
-    using Kind = monitor::TickOutcome::Kind;
+    using Kind = session::TickOutcome::Kind;
     const bool shown = o.kind == Kind::Analysed || (o.kind == Kind::Stopped && o.newFile);
     if (shown) {
         results::RForm &r = results();
@@ -144,8 +144,8 @@ void YPlusFrm::showOutcome(const monitor::TickOutcome &o, const monitor::MonParm
 
 bool YPlusFrm::followCase(const std::string &path)
 {
-    const monitor::TickOutcome o = session_->followCase(path);
-    if (o.kind == monitor::TickOutcome::Kind::Refused) {
+    const session::TickOutcome o = session_->followCase(path);
+    if (o.kind == session::TickOutcome::Kind::Refused) {
         dialogs_.message(o.message);
         return false;
     }
@@ -194,18 +194,18 @@ void YPlusFrm::showDataSets()
     results().setDataSets(keys, texts, session_->shownEntry());
 }
 
-void YPlusFrm::followCaseTick(const monitor::MonParmValues &parms)
+void YPlusFrm::followCaseTick(const model::MonParmValues &parms)
 {
     const int32_t previousRows = session_->chosenDataSet().empty() ? 0 : session_->data().nRows;
     bool entriesChanged = false;
-    const monitor::TickOutcome o = session_->caseTick(parms, ui::localDateText, &entriesChanged);
+    const session::TickOutcome o = session_->caseTick(parms, ui::localDateText, &entriesChanged);
     showStopState();
     for (const std::string &note : session_->takeCaseNotes())
         std::cerr << note << '\n';
     showCaseProblems();
-    if (entriesChanged && !(o.kind == monitor::TickOutcome::Kind::Analysed && o.newFile))
+    if (entriesChanged && !(o.kind == session::TickOutcome::Kind::Analysed && o.newFile))
         showDataSets();
-    if (o.kind != monitor::TickOutcome::Kind::Analysed)
+    if (o.kind != session::TickOutcome::Kind::Analysed)
         return;
     if (o.newFile)
         showOutcome(o, parms);
@@ -239,19 +239,19 @@ void YPlusFrm::showCaseProblems()
 
 void YPlusFrm::chooseDataSet(const std::string &key)
 {
-    const monitor::MonParmsCheck checked = monitor::checkMonParms(parameterBoxes());
+    const model::MonParmsCheck checked = model::checkMonParms(parameterBoxes());
     if (!checked.values) {
         dialogs_.message(checked.refusal);
         showDataSets();
         return;
     }
-    const monitor::TickOutcome o = session_->chooseEntry(key, *checked.values, ui::localDateText);
-    if (o.kind == monitor::TickOutcome::Kind::Analysed)
+    const session::TickOutcome o = session_->chooseEntry(key, *checked.values, ui::localDateText);
+    if (o.kind == session::TickOutcome::Kind::Analysed)
         showOutcome(o, *checked.values);
     else
         showDataSets();   // a refused choice goes back to the shown data set
     // A case's entry says itself why it cannot be shown; a file's values are told why here.
-    if (o.kind == monitor::TickOutcome::Kind::Refused && !o.message.empty() &&
+    if (o.kind == session::TickOutcome::Kind::Refused && !o.message.empty() &&
         key.starts_with("file:"))
         dialogs_.message(o.message);
 }
@@ -260,7 +260,7 @@ void YPlusFrm::rerunWithAppliedParameters()
 {
     results::RForm &r = results();
     r.load();
-    for (int b = 0; b < monitor::kRanges; ++b)
+    for (int b = 0; b < model::kRanges; ++b)
         r.dotDesc[b]->setCaption("1st " + pTB[b]->text() + "% stable iteration");
     CSVlookTimer_Timer();
     const results::ResultsView &view = r.view();

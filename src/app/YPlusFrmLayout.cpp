@@ -18,7 +18,7 @@
 
 #include "ui/WrapButton.h"
 #include "app/FormControls.h"
-#include "monitor/Palette.h"
+#include "model/Palette.h"
 #include "app/YPlusFrm.h"
 #include "app/HistogramPanel.h"
 #include "ui/AccessibleValue.h"
@@ -242,8 +242,8 @@ void YPlusFrm::createMonitoringPanel()
         Label11[b] = label(f, arrayName("Label11", b), rangeCaptions[b], {10, y, 330, 22});
         pTB[b] = textBox(f, arrayName("pTB", b), rangeTexts[b], {346, y, 80, 22}, Label11[b]);
         pTB[b]->setAccessibleName(QString("%1, band %2").arg(rangeCaptions[b]).arg(b));
-        pTB[b]->setBackColor(monitor::kBandPalette[static_cast<std::size_t>(b)]);
-        setColours(pTB[b], {}, monitor::whiteTextOnBand(b) ? Qt::white : Qt::black);
+        pTB[b]->setBackColor(model::kBandPalette[static_cast<std::size_t>(b)]);
+        setColours(pTB[b], {}, model::whiteTextOnBand(b) ? Qt::white : Qt::black);
     }
     // Where the folder watch looks for new csv files.
     DropFolder = button(f, "DropFolder", "Drop folder...", {446, 84, 120, 28});
@@ -271,7 +271,7 @@ void YPlusFrm::createMonitoringPanel()
     BeginItTB = textBox(f, "BeginItTB", "200", {826, 142, 80, 22}, Label13);
     // Never shown: its back colour is the colour of band 5, a trend outside every range.
     pTB[5] = textBox(f, "pTB_5", "16", {826, 170, 80, 22}, nullptr);
-    pTB[5]->setBackColor(monitor::kBandPalette[monitor::kOutsideBands]);
+    pTB[5]->setBackColor(model::kBandPalette[model::kOutsideBands]);
     for (QWidget *hidden : std::initializer_list<QWidget *>{Label13, BeginItTB, pTB[5]})
         hidden->hide();
 

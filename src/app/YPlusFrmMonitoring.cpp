@@ -7,8 +7,8 @@
 
 #include "ui/WrapButton.h"
 #include "app/YPlusFrm.h"
-#include "monitor/MonitoringSession.h"
-#include "monitor/MonParms.h"
+#include "session/MonitoringSession.h"
+#include "model/MonParms.h"
 #include "ui/Dialogs.h"
 #include "ui/Strings.h"
 #include "ui/TextBox.h"
@@ -33,12 +33,12 @@ void setBack(QWidget *w, int32_t color)
 
 std::string YPlusFrm::monParmsPath() const { return paths_.settingsFile("MonParms.txt").string(); }
 
-monitor::MonParmTexts YPlusFrm::parameterBoxes() const
+model::MonParmTexts YPlusFrm::parameterBoxes() const
 {
-    monitor::MonParmTexts t;
+    model::MonParmTexts t;
     t.MAits = ui::ss(MAitsTB->text());
     t.PEits = ui::ss(PEitsTB->text());
-    for (int b = 0; b < monitor::kRanges; ++b)
+    for (int b = 0; b < model::kRanges; ++b)
         t.pct[b] = ui::ss(pTB[b]->text());
     t.minWhileMon = minWhileMon->checkState() == Qt::PartiallyChecked ? 2
                     : minWhileMon->isChecked()                        ? 1
@@ -46,11 +46,11 @@ monitor::MonParmTexts YPlusFrm::parameterBoxes() const
     return t;
 }
 
-void YPlusFrm::setParameterBoxes(const monitor::MonParmTexts &t)
+void YPlusFrm::setParameterBoxes(const model::MonParmTexts &t)
 {
     MAitsTB->setText(ui::qs(t.MAits));
     PEitsTB->setText(ui::qs(t.PEits));
-    for (int b = 0; b < monitor::kRanges; ++b)
+    for (int b = 0; b < model::kRanges; ++b)
         pTB[b]->setText(ui::qs(t.pct[b]));
     minWhileMon->setCheckState(t.minWhileMon == 2   ? Qt::PartiallyChecked
                                : t.minWhileMon == 1 ? Qt::Checked
@@ -59,15 +59,15 @@ void YPlusFrm::setParameterBoxes(const monitor::MonParmTexts &t)
 
 void YPlusFrm::LoadMonParms()
 {
-    monitor::MonParmTexts boxes = parameterBoxes();
+    model::MonParmTexts boxes = parameterBoxes();
     std::string refusal;
-    const auto source = monitor::LoadMonParms(monParmsPath(), boxes, &refusal);
+    const auto source = model::LoadMonParms(monParmsPath(), boxes, &refusal);
     // Values read from the file are what the user had; the defaults of a missing file are new
     // values, so their changes offer APPLY.
-    settingParms_ = source == monitor::MonParmsSource::File;
+    settingParms_ = source == model::MonParmsSource::File;
     setParameterBoxes(boxes);
     settingParms_ = false;
-    if (source == monitor::MonParmsSource::Refused)
+    if (source == model::MonParmsSource::Refused)
         dialogs_.message("The monitoring parameters in '" + monParmsPath() +
                          "' were not loaded: " + refusal + "\r\nThe boxes show the defaults.");
 }
@@ -83,7 +83,7 @@ void YPlusFrm::connectMonitoringHandlers()
     };
     watch(MAitsTB);
     watch(PEitsTB);
-    for (int b = 0; b < monitor::kRanges; ++b)
+    for (int b = 0; b < model::kRanges; ++b)
         watch(pTB[b]);
     connect(ApplyMONparms, &QPushButton::clicked, this, &YPlusFrm::ApplyMONparms_Click);
     connect(Larger10x, &QPushButton::clicked, this, &YPlusFrm::Larger10x_Click);
@@ -98,14 +98,14 @@ void YPlusFrm::CheckMonParmsChanged()
 {
     if (settingParms_)
         return;
-    if (monitor::CheckMonParmsChanged(parameterBoxes(), session_->data()))
+    if (model::CheckMonParmsChanged(parameterBoxes(), session_->data()))
         ApplyMONparms->show();
 }
 
 void YPlusFrm::ApplyMONparms_Click()
 {
-    const monitor::MonParmTexts boxes = parameterBoxes();
-    if (auto message = monitor::MonParmsValid(boxes)) {
+    const model::MonParmTexts boxes = parameterBoxes();
+    if (auto message = model::MonParmsValid(boxes)) {
         dialogs_.message(*message);
         return;
     }
@@ -113,7 +113,7 @@ void YPlusFrm::ApplyMONparms_Click()
     applyingParms_ = true;
     // A settings folder that cannot be made fails the save, which says why.
     (void)paths_.makeSettingsFolder();
-    if (auto failure = monitor::SaveMonParms(monParmsPath(), boxes))
+    if (auto failure = model::SaveMonParms(monParmsPath(), boxes))
         dialogs_.message("The monitoring parameters could not be saved in '" + monParmsPath() +
                          "': " + *failure);
     rerunWithAppliedParameters();
@@ -123,8 +123,8 @@ void YPlusFrm::ApplyMONparms_Click()
 void YPlusFrm::scaleRanges(bool larger)
 {
     settingParms_ = true;
-    for (int b = 0; b < monitor::kRanges; ++b)
-        pTB[b]->setText(ui::qs(monitor::scaledRangeText(ui::ss(pTB[b]->text()), larger)));
+    for (int b = 0; b < model::kRanges; ++b)
+        pTB[b]->setText(ui::qs(model::scaledRangeText(ui::ss(pTB[b]->text()), larger)));
     settingParms_ = false;
     ApplyMONparms_Click();
 }

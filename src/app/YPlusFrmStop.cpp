@@ -2,9 +2,9 @@
 // and the range, the monitoring session holds the stop and judges it on every tick, and what it
 // decides and what came of it go into the control and the note after the results table.
 #include "app/YPlusFrm.h"
-#include "foam/CaseFollower.h"
-#include "monitor/MonParms.h"
-#include "monitor/MonitoringSession.h"
+#include "session/CaseFollower.h"
+#include "model/MonParms.h"
+#include "session/MonitoringSession.h"
 #include "results/RForm.h"
 #include "results/StopControl.h"
 #include "results/StopRuleDialog.h"
@@ -16,30 +16,30 @@ namespace korvane::app {
 
 void YPlusFrm::StopWhenStable_Click()
 {
-    const foam::CaseFollower *follower = session_->caseFollower();
+    const session::CaseFollower *follower = session_->caseFollower();
     if (!follower)
         return;
     std::vector<results::StopRuleDialog::DataSetColumns> dataSets;
-    for (const monitor::MonitoringSession::CaseEntry &e : session_->caseEntries()) {
+    for (const session::MonitoringSession::CaseEntry &e : session_->caseEntries()) {
         if (!e.analysable)
             continue;
-        const monitor::ReadFile file = follower->readFile(e.name);
+        const model::ReadFile file = follower->readFile(e.name);
         results::StopRuleDialog::DataSetColumns d{e.name, {}};
         for (int32_t c = 2; c <= file.nCols; ++c)
             d.columns.push_back(file.ColTitle[static_cast<std::size_t>(c)][0]);
         dataSets.push_back(std::move(d));
     }
-    const monitor::MonParmTexts boxes = parameterBoxes();
+    const model::MonParmTexts boxes = parameterBoxes();
     // The rule is judged with the panel's parameters: they must be usable numbers.
-    if (const monitor::MonParmsCheck checked = monitor::checkMonParms(boxes); !checked.values) {
+    if (const model::MonParmsCheck checked = model::checkMonParms(boxes); !checked.values) {
         dialogs_.message(checked.refusal);
         return;
     }
     results::StopRuleDialog dialog(dataSets, session_->chosenDataSet(), boxes.pct, &results());
     if (!(runStopDialog ? runStopDialog(dialog) : dialog.exec() == QDialog::Accepted))
         return;
-    const monitor::TickOutcome o = session_->stopWhenStable(dialog.rule(), boxes);
-    if (o.kind == monitor::TickOutcome::Kind::Refused) {
+    const session::TickOutcome o = session_->stopWhenStable(dialog.rule(), boxes);
+    if (o.kind == session::TickOutcome::Kind::Refused) {
         dialogs_.message(o.message);
         return;
     }
@@ -49,7 +49,7 @@ void YPlusFrm::StopWhenStable_Click()
 
 void YPlusFrm::CancelStop_Click()
 {
-    if (const foam::RunStopper *stopper = session_->stopper())
+    if (const session::RunStopper *stopper = session_->stopper())
         stopLog_ += (stopLog_.empty() ? "" : "\r\n") + std::string("Stop cancelled: ") +
                     stopper->ruleText() + ".";
     session_->cancelStop();
@@ -68,15 +68,15 @@ void YPlusFrm::forgetStop()
 
 void YPlusFrm::showStopState()
 {
-    const foam::RunStopper::Event e = session_->takeStopEvent();
-    using Kind = foam::RunStopper::Event::Kind;
+    const session::RunStopper::Event e = session_->takeStopEvent();
+    using Kind = session::RunStopper::Event::Kind;
     if (e.kind != Kind::None)
         stopLog_ += (stopLog_.empty() ? "" : "\r\n") + e.message;
     if (!rForm_)
         return;
     std::string note = stopLog_;
-    if (const foam::RunStopper *stopper = session_->stopper()) {
-        const bool requested = stopper->phase() == foam::RunStopper::Phase::Requested;
+    if (const session::RunStopper *stopper = session_->stopper()) {
+        const bool requested = stopper->phase() == session::RunStopper::Phase::Requested;
         rForm_->stopControl().showArmed(requested ? "Stop requested; waiting for the solver to stop"
                                                   : "Stops the run when " + stopper->ruleText(),
                                         stopper->statusText());

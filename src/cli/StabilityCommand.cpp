@@ -14,21 +14,22 @@
 #include "cli/StabilityExport.h"
 #include "cli/StopWhenStable.h"
 #include "common/OpenFile.h"
-#include "foam/CaseFollower.h"
+#include "session/CaseFollower.h"
 #include "foam/SampledLine.h"
-#include "monitor/CsvKinds.h"
-#include "monitor/MonParms.h"
-#include "monitor/MonitoringSession.h"
-#include "monitor/NumberTexts.h"
-#include "monitor/ResultsHeader.h"
-#include "monitor/ResultsTable.h"
+#include "model/CsvKinds.h"
+#include "model/MonParms.h"
+#include "session/MonitoringSession.h"
+#include "model/NumberTexts.h"
+#include "model/ResultsHeader.h"
+#include "model/ResultsTable.h"
 #include "ui/QtLocale.h"
 
 namespace korvane::cli {
 
 namespace {
 
-using namespace korvane::monitor;
+using namespace korvane::model;
+using namespace korvane::session;
 
 // The columns the file's kind leaves out of the table, said on the error stream (the table on
 // the output stream stays as the window shows it).
@@ -179,7 +180,7 @@ public:
         folder_ = std::filesystem::is_directory(o.file, ec);
     }
 
-    foam::CaseFollower &follower() { return follower_; }
+    session::CaseFollower &follower() { return follower_; }
     bool anyAnalysed() const { return anyAnalysed_; }
     // Something asked for was not written: a file that failed, or a picture of a column that no
     // data set has.
@@ -236,7 +237,7 @@ public:
 private:
     const Options &o_;
     std::ostream &out_, &err_;
-    foam::CaseFollower follower_;
+    session::CaseFollower follower_;
     MonitoringSession session_{"."};   // holds the data set analysed last
     std::map<std::string, bool> refused_;
     FilePieces pieces_;   // a folder's data sets: the pieces of their file names

@@ -4,9 +4,9 @@
 
 #include "cli/PictureOutput.h"
 #include "common/TextRoutines.h"
-#include "monitor/Palette.h"
-#include "monitor/ResultsCsv.h"
-#include "monitor/ResultsTable.h"
+#include "model/Palette.h"
+#include "model/ResultsCsv.h"
+#include "model/ResultsTable.h"
 #include "results/PlotView.h"
 #include "results/ResultsView.h"
 #include "ui/SaveFile.h"
@@ -15,27 +15,27 @@ namespace korvane::cli {
 namespace {
 
 // The plotted column: the one titled `name`, or the first line of the results table.
-std::optional<int32_t> columnOf(const monitor::DataSet &data, const std::string &name)
+std::optional<int32_t> columnOf(const model::DataSet &data, const std::string &name)
 {
-    for (const int32_t c : monitor::tableColumns(data))
+    for (const int32_t c : model::tableColumns(data))
         if (name.empty() || data.ColTitle[static_cast<std::size_t>(c)][0] == name)
             return c;
     return std::nullopt;
 }
 
-std::string columnList(const monitor::DataSet &data)
+std::string columnList(const model::DataSet &data)
 {
     std::string list;
-    for (const int32_t c : monitor::tableColumns(data))
+    for (const int32_t c : model::tableColumns(data))
         list += (list.empty() ? "'" : ", '") + data.ColTitle[static_cast<std::size_t>(c)][0] + "'";
     return list;
 }
 
-QImage plotPicture(const ExportOptions &o, const monitor::DataSet &data,
-                   const monitor::MonParmTexts &boxes, int32_t column)
+QImage plotPicture(const ExportOptions &o, const model::DataSet &data,
+                   const model::MonParmTexts &boxes, int32_t column)
 {
     results::BandBoxes bands;
-    bands.color = monitor::kBandPalette;
+    bands.color = model::kBandPalette;
     bands.text = boxes.pct;
     results::ResultsView view;
     view.logScale = o.log;
@@ -66,15 +66,15 @@ std::optional<std::string> checkExportOptions(const ExportOptions &o)
     return std::nullopt;
 }
 
-ExportResult exportDataSet(const ExportOptions &o, const monitor::DataSet &data,
-                           const monitor::MonParmTexts &boxes, const std::string &name,
+ExportResult exportDataSet(const ExportOptions &o, const model::DataSet &data,
+                           const model::MonParmTexts &boxes, const std::string &name,
                            const std::string &piece, std::ostream &out, std::ostream &err)
 {
     const std::string who = name.empty() ? std::string() : name + ": ";
     ExportResult result = ExportResult::Written;
     if (!o.csv.empty()) {
         const std::string path = pathWithPiece(o.csv, piece, ".csv");
-        if (auto reason = ui::saveText(monitor::resultsTableCsv(data), path)) {
+        if (auto reason = ui::saveText(model::resultsTableCsv(data), path)) {
             err << who << "the table could not be written to '" << path << "': " << *reason << '\n';
             result = ExportResult::Failed;
         } else {

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "monitor/DataSet.h"
-#include "monitor/MonParms.h"
+#include "model/DataSet.h"
+#include "model/MonParms.h"
 
 namespace korvane::cli {
 
@@ -33,8 +33,8 @@ enum class ExportResult { Written, NoSuchColumn, Failed };
 // a csv file). A data set of a folder has files of its own: `piece` goes into their names,
 // OUT-<piece>.png (see FilePieces); empty for none. Says what it wrote on `out` and what it
 // could not on `err`.
-ExportResult exportDataSet(const ExportOptions &o, const monitor::DataSet &data,
-                           const monitor::MonParmTexts &boxes, const std::string &name,
+ExportResult exportDataSet(const ExportOptions &o, const model::DataSet &data,
+                           const model::MonParmTexts &boxes, const std::string &name,
                            const std::string &piece, std::ostream &out, std::ostream &err);
 
 // The pieces of the file names of a folder's data sets: the name made safe for a file name

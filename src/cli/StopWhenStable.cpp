@@ -1,13 +1,13 @@
 #include "cli/StopWhenStable.h"
 
 #include "cli/CommandLine.h"
-#include "foam/CaseFollower.h"
+#include "session/CaseFollower.h"
 
 namespace korvane::cli {
 
 namespace {
 
-bool hasColumn(const monitor::ReadFile &file, const std::string &title)
+bool hasColumn(const model::ReadFile &file, const std::string &title)
 {
     for (int32_t c = 2; c <= file.nCols; ++c)
         if (file.ColTitle[static_cast<std::size_t>(c)][0] == title)
@@ -25,7 +25,7 @@ std::optional<std::string> parseStopRange(const std::string &text, StopOptions &
     return std::nullopt;
 }
 
-StopWhenStable::StopWhenStable(StopOptions options, monitor::MonParmTexts boxes, std::ostream &out,
+StopWhenStable::StopWhenStable(StopOptions options, model::MonParmTexts boxes, std::ostream &out,
                                std::ostream &err)
     : options_(std::move(options)), boxes_(std::move(boxes)), out_(out), err_(err)
 {
@@ -33,38 +33,38 @@ StopWhenStable::StopWhenStable(StopOptions options, monitor::MonParmTexts boxes,
 
 StopWhenStable::~StopWhenStable() = default;
 
-std::optional<int> StopWhenStable::start(const foam::CaseFollower &follower)
+std::optional<int> StopWhenStable::start(const session::CaseFollower &follower)
 {
-    const auto folder = foam::caseFolderOf(follower);
+    const auto folder = session::caseFolderOf(follower);
     if (!folder) {
         err_ << "--stop-when-stable needs an OpenFOAM case: " << follower.path().string()
              << " is not inside a case folder (the folder that holds postProcessing)\n";
         return InputRefused;
     }
     case_ = *folder;
-    if (auto why = foam::RunStopper::checkCase(case_)) {
+    if (auto why = session::RunStopper::checkCase(case_)) {
         err_ << withLfLineEnds(*why) << '\n';
         return InputRefused;
     }
     if (!options_.watch.empty()) {
-        const stability::WatchList list = stability::parseWatchList(options_.watch);
+        const analysis::WatchList list = analysis::parseWatchList(options_.watch);
         if (list.error) {
             err_ << "--watch: " << *list.error << '\n';
             return UsageError;
         }
-        stopper_ = std::make_unique<foam::RunStopper>(case_, stability::StopRule{list.columns, options_.range}, boxes_);
+        stopper_ = std::make_unique<session::RunStopper>(case_, analysis::StopRule{list.columns, options_.range}, boxes_);
     }
     return std::nullopt;
 }
 
-std::optional<int> StopWhenStable::tick(const foam::CaseFollower &follower, const std::vector<std::string> &grown)
+std::optional<int> StopWhenStable::tick(const session::CaseFollower &follower, const std::vector<std::string> &grown)
 {
     if (!stopper_) {
         for (const std::string &name : follower.dataSetNames()) {
-            const monitor::ReadFile file = follower.readFile(name);
+            const model::ReadFile file = follower.readFile(name);
             if (hasColumn(file, "Cd") && hasColumn(file, "Cl")) {
-                stopper_ = std::make_unique<foam::RunStopper>(
-                    case_, stability::StopRule{{{name, "Cd"}, {name, "Cl"}}, options_.range}, boxes_);
+                stopper_ = std::make_unique<session::RunStopper>(
+                    case_, analysis::StopRule{{{name, "Cd"}, {name, "Cl"}}, options_.range}, boxes_);
                 break;
             }
         }
@@ -80,8 +80,8 @@ std::optional<int> StopWhenStable::tick(const foam::CaseFollower &follower, cons
         out_ << "Korvane stops the run when " << stopper_->ruleText() << ".\n";
         announced_ = true;
     }
-    const foam::RunStopper::Event e = stopper_->tick(follower, grown, foam::RunStopper::Clock::now());
-    using Kind = foam::RunStopper::Event::Kind;
+    const session::RunStopper::Event e = stopper_->tick(follower, grown, session::RunStopper::Clock::now());
+    using Kind = session::RunStopper::Event::Kind;
     switch (e.kind) {
     case Kind::None:
         if (stopper_->waitingForAge() && !toldAge_) {

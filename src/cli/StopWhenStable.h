@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "foam/RunStopper.h"
-#include "monitor/MonParms.h"
+#include "session/RunStopper.h"
+#include "model/MonParms.h"
 
-namespace korvane::foam {
+namespace korvane::session {
 class CaseFollower;
 }
 
@@ -28,21 +28,21 @@ std::optional<std::string> parseStopRange(const std::string &text, StopOptions &
 
 class StopWhenStable {
 public:
-    StopWhenStable(StopOptions options, monitor::MonParmTexts boxes, std::ostream &out, std::ostream &err);
+    StopWhenStable(StopOptions options, model::MonParmTexts boxes, std::ostream &out, std::ostream &err);
     ~StopWhenStable();
 
     // Before the first tick: the exit status when this case cannot be stopped.
-    std::optional<int> start(const foam::CaseFollower &follower);
+    std::optional<int> start(const session::CaseFollower &follower);
     // After each tick of the follower: the exit status once the stop is done with (0 when the
     // solver stopped on request).
-    std::optional<int> tick(const foam::CaseFollower &follower, const std::vector<std::string> &grown);
+    std::optional<int> tick(const session::CaseFollower &follower, const std::vector<std::string> &grown);
 
 private:
     StopOptions options_;
-    monitor::MonParmTexts boxes_;
+    model::MonParmTexts boxes_;
     std::ostream &out_, &err_;
     std::filesystem::path case_;
-    std::unique_ptr<foam::RunStopper> stopper_;
+    std::unique_ptr<session::RunStopper> stopper_;
     bool toldWaiting_ = false;
     bool toldAge_ = false;
     bool announced_ = false;

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <cmath>
 
-#include "monitor/LocalDate.h"
+#include "common/LocalDate.h"
 
 namespace korvane::foam {
 namespace {
@@ -174,7 +174,7 @@ DataFileReader::Update DataFileReader::update()
     grew_ = false;
     if (!readFrom(file.fd, size))
         return again ? Update::ReadAgain : Update::Unchanged;
-    dateDays_ = monitor::fileDateDays(path_.string());
+    dateDays_ = fileDateDays(path_.string());
     if (again)
         return Update::ReadAgain;
     return grew_ ? Update::Grew : Update::Unchanged;

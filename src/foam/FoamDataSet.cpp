@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "monitor/CsvKinds.h"
+#include "model/CsvKinds.h"
 
 namespace korvane::foam {
 namespace {
@@ -19,13 +19,13 @@ const Series &seriesOf(const DataSetPart &p) { return p.file->series()[p.series]
 
 } // namespace
 
-monitor::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart> parts)
+model::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart> parts)
 {
-    monitor::ReadFile file;
-    file.origin = monitor::ReadFile::Origin::OpenFoamFile;
+    model::ReadFile file;
+    file.origin = model::ReadFile::Origin::OpenFoamFile;
     file.sCSVfile = name;
     file.sCSVbase = name;
-    file.sCSVkind = std::string(monitor::kResidKind);
+    file.sCSVkind = std::string(model::kResidKind);
     for (const DataSetPart &p : parts)
         file.dCSVdate = std::max(file.dCSVdate, p.file->dateDays());
 
@@ -103,6 +103,6 @@ monitor::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPa
     return file;
 }
 
-bool hasValues(const monitor::ReadFile &file) { return file.nRows > 0 && file.nCols > 1; }
+bool hasValues(const model::ReadFile &file) { return file.nRows > 0 && file.nCols > 1; }
 
 } // namespace korvane::foam

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foam/DataFileReader.h"
-#include "monitor/DataSet.h"
+#include "model/DataSet.h"
 
 namespace korvane::foam {
 
@@ -25,9 +25,9 @@ struct DataSetPart {
 // The data set as a monitored file: rows 1..n are its rows, column 1 "Time", then its columns
 // as titled; sCSVfile and sCSVbase are its name, dCSVdate the date of its newest file, the kind
 // "resid" (every column analysed). A data set without any value has no row and one column.
-monitor::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart> parts);
+model::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart> parts);
 
 // True when the read file holds values to analyse; otherwise it is shown as "no values".
-bool hasValues(const monitor::ReadFile &file);
+bool hasValues(const model::ReadFile &file);
 
 } // namespace korvane::foam

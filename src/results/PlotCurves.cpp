@@ -1,11 +1,11 @@
 #include "results/PlotCurves.h"
 
-#include "stability/PlotGeometry.h"
+#include "plot/PlotGeometry.h"
 #include "ui/PictureArea.h"
 
 namespace korvane::results {
 
-using stability::kColouredBands;
+using plot::kColouredBands;
 
 namespace {
 
@@ -16,28 +16,28 @@ bool coloured(int16_t band) { return band >= 0 && band < kColouredBands; }
 void PlotCurves::draw(ui::PictureArea &plot, const PlotCurveData &d)
 {
     const ui::ScaleMapping m = plot.mapping();
-    const stability::PixelColumns columns{m.scaleLeft, m.scaleWidth, m.pixelWidth};
+    const plot::PixelColumns columns{m.scaleLeft, m.scaleWidth, m.pixelWidth};
 
-    plot.setDrawWidth(stability::kRawCurveWidth);
-    stability::traceCurve(d.raw, {}, d.from, d.to, columns, trace_);
+    plot.setDrawWidth(plot::kRawCurveWidth);
+    plot::traceCurve(d.raw, {}, d.from, d.to, columns, trace_);
     drawTrace(plot, d.raw, d.flipY, nullptr);
 
-    plot.setDrawWidth(stability::kTrendCurveWidth);
-    stability::traceCurve(d.trend, d.bands, d.from, d.to, columns, trace_);
+    plot.setDrawWidth(plot::kTrendCurveWidth);
+    plot::traceCurve(d.trend, d.bands, d.from, d.to, columns, trace_);
     drawTrace(plot, d.trend, d.flipY, &d.bandColors);
 }
 
 void PlotCurves::drawTrace(ui::PictureArea &plot, std::span<const double> values, double flipY,
                            const std::array<int32_t, kColouredBands> *bandColors)
 {
-    for (const stability::TraceRun &run : trace_.runs) {
+    for (const plot::TraceRun &run : trace_.runs) {
         points_.clear();
         for (int32_t k = run.first; k < run.first + run.count; ++k) {
             const int32_t i = trace_.points[static_cast<std::size_t>(k)];
             points_.emplace_back(i, flipY - values[static_cast<std::size_t>(i)]);
         }
         const int32_t color = bandColors ? (*bandColors)[static_cast<std::size_t>(run.band)]
-                                         : stability::kRawCurveColor;
+                                         : plot::kRawCurveColor;
         plot.polyline(points_.data(), static_cast<int>(points_.size()), color);
     }
 }
@@ -49,12 +49,12 @@ void PlotCurves::drawEverySegment(ui::PictureArea &plot, const PlotCurveData &d)
     auto y = [&](std::span<const double> v, int32_t i) {
         return d.flipY - v[static_cast<std::size_t>(i)];
     };
-    plot.setDrawWidth(stability::kRawCurveWidth);
-    plot.line(d.from, y(d.raw, d.from), d.from, y(d.raw, d.from), stability::kRawCurveColor);
+    plot.setDrawWidth(plot::kRawCurveWidth);
+    plot.line(d.from, y(d.raw, d.from), d.from, y(d.raw, d.from), plot::kRawCurveColor);
     for (int32_t i = d.from; i <= d.to; ++i)
-        plot.lineTo(i, y(d.raw, i), stability::kRawCurveColor);
+        plot.lineTo(i, y(d.raw, i), plot::kRawCurveColor);
 
-    plot.setDrawWidth(stability::kTrendCurveWidth);
+    plot.setDrawWidth(plot::kTrendCurveWidth);
     const int16_t first = d.bands[static_cast<std::size_t>(d.from)];
     // An iteration without colour draws nothing; the trend still starts at the first one.
     if (coloured(first))

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "stability/PlotTrace.h"
+#include "plot/PlotTrace.h"
 
 namespace korvane::ui {
 class PictureArea;
@@ -21,7 +21,7 @@ struct PlotCurveData {
     std::span<const int16_t> bands;   // its band at each row (9999: no colour)
     int32_t from = 0, to = 0;         // the drawn iterations
     double flipY = 0;                 // a value v is drawn at y = flipY - v
-    std::array<int32_t, stability::kColouredBands> bandColors{};
+    std::array<int32_t, plot::kColouredBands> bandColors{};
 };
 
 // Draws both curves into the picture in its current scale: consecutive segments of one colour
@@ -37,9 +37,9 @@ public:
 
 private:
     void drawTrace(ui::PictureArea &plot, std::span<const double> values, double flipY,
-                   const std::array<int32_t, stability::kColouredBands> *bandColors);
+                   const std::array<int32_t, plot::kColouredBands> *bandColors);
 
-    stability::Trace trace_;
+    plot::Trace trace_;
     std::vector<QPointF> points_;
 };
 

@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <exception>
 
-#include "monitor/AnalysisTables.h"
-#include "stability/PlotGeometry.h"
-#include "stability/StabilityAnalysis.h"
+#include "model/AnalysisTables.h"
+#include "plot/PlotGeometry.h"
+#include "analysis/StabilityAnalysis.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
 #include "ui/PictureLine.h"
@@ -14,9 +14,10 @@
 
 namespace korvane::results {
 
-using namespace korvane::stability;
+using namespace korvane::analysis;
+using namespace korvane::plot;
 
-PlotDriver::PlotDriver(const monitor::DataSet &data, ResultsView &view, PlotElements elements,
+PlotDriver::PlotDriver(const model::DataSet &data, ResultsView &view, PlotElements elements,
                        BandBoxesSource bands)
     : data_(data), view_(view), elements_(elements), bands_(std::move(bands))
 {
@@ -27,15 +28,15 @@ PlotDriver::PlotDriver(const monitor::DataSet &data, ResultsView &view, PlotElem
 // column was plotted draws nothing.
 bool PlotDriver::columnDrawable(int32_t nCol, int32_t lastRow) const
 {
-    const monitor::DataSet &d = data_;
+    const model::DataSet &d = data_;
     return nCol >= 1 && nCol <= d.nCols && lastRow <= d.nRows && d.RawVal.cols() >= d.nCols &&
-           d.RawVal.rows() >= d.nRows && monitor::analysisTablesFit(d);
+           d.RawVal.rows() >= d.nRows && model::analysisTablesFit(d);
 }
 
 void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32_t &nRight)
 {
     PlotElements &e = elements_;
-    const monitor::DataSet &d = data_;
+    const model::DataSet &d = data_;
     if (!e.Plot)
         return;
 
@@ -58,7 +59,7 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
     nIter = view.request.nIter;
     nLeft = view.request.nLeft;
     nRight = view.request.nRight;
-    if (!stability::columnFinite(d, nCol)) {
+    if (!analysis::columnFinite(d, nCol)) {
         showTooLargeNote(nCol, nIter);
         return;
     }
@@ -98,7 +99,7 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
 void PlotDriver::showTooLargeNote(int32_t nCol, int32_t nIter)
 {
     PlotElements &e = elements_;
-    const monitor::DataSet &d = data_;
+    const model::DataSet &d = data_;
     e.Plot->cls();
     setReadoutVisible(false); // the sentence comes back below with the note
     for (ui::PictureShape *dot : e.dPE)
@@ -106,7 +107,7 @@ void PlotDriver::showTooLargeNote(int32_t nCol, int32_t nIter)
             dot->setVisible(false);
     // The legend names no iteration: the column reached none of the ranges.
     const BandBoxes boxes = bands_ ? bands_() : BandBoxes{};
-    for (int k = 0; k < monitor::kRanges; ++k)
+    for (int k = 0; k < model::kRanges; ++k)
         if (ui::PictureLabel *caption = e.dotDesc[static_cast<std::size_t>(k)])
             caption->setCaption(QString::fromStdString(bandCaption(boxes.text[static_cast<std::size_t>(k)], 0)));
     if (e.rBoxVals) {
@@ -187,14 +188,14 @@ void PlotDriver::drawCurves(int32_t nCol, int32_t lastRow, const BandBoxes &boxe
 // and a dot on the trend at the first iteration of each band.
 void PlotDriver::placeBandMarks(int32_t nCol, const BandBoxes &boxes)
 {
-    const monitor::DataSet &d = data_;
-    for (int k = 0; k < monitor::kRanges; ++k) {
+    const model::DataSet &d = data_;
+    for (int k = 0; k < model::kRanges; ++k) {
         const auto b = static_cast<std::size_t>(k);
         if (ui::PictureLabel *caption = elements_.dotDesc[b])
             caption->setCaption(QString::fromStdString(
                 bandCaption(boxes.text[b], d.FirstInBand2.at(view_.nPlotCol, k))));
     }
-    for (int k = 0; k < monitor::kRanges; ++k) {
+    for (int k = 0; k < model::kRanges; ++k) {
         ui::PictureShape *dot = elements_.dPE[static_cast<std::size_t>(k)];
         if (!dot)
             continue;

@@ -7,11 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "monitor/DataSet.h"
+#include "model/DataSet.h"
 #include "results/PlotCurves.h"
 #include "results/PlotElements.h"
 #include "results/ResultsView.h"
-#include "stability/PlotGeometry.h"
+#include "plot/PlotGeometry.h"
 
 namespace korvane::results {
 
@@ -20,7 +20,7 @@ struct PlotState {
     int32_t nPlotFrom = 0;     // first iteration drawn
     int32_t nShownFrom = 0;    // nPlotFrom as the readout saw it
     double dFlipY = 0;         // a value v is drawn at y = dFlipY - axis.y(v)
-    stability::ValueAxis axis; // linear, or log10 when asked for and every drawn value is > 0
+    plot::ValueAxis axis; // linear, or log10 when asked for and every drawn value is > 0
     bool linearFallback = false; // a log scale was asked for but a drawn value is <= 0
     float nMAminShown = 0, nMAmaxShown = 0;
     int32_t nPrevCol = 0, nPrevIter = 0;
@@ -32,7 +32,7 @@ struct PlotState {
 
 class PlotDriver {
 public:
-    PlotDriver(const monitor::DataSet &data, ResultsView &view, PlotElements elements,
+    PlotDriver(const model::DataSet &data, ResultsView &view, PlotElements elements,
                BandBoxesSource bands);
 
     // nLeft = nRight = 0 asks for the whole data from the marked iteration; nCol = 0 and
@@ -71,7 +71,7 @@ private:
     void showTooLargeNote(int32_t nCol, int32_t nIter);
     void setReadoutVisible(bool visible); // the readout's lines, labels and white dot
 
-    const monitor::DataSet &data_;
+    const model::DataSet &data_;
     ResultsView &view_;
     PlotElements elements_;
     BandBoxesSource bands_;

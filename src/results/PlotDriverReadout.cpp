@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "common/NumberRead.h"
-#include "monitor/AnalysisTables.h"
+#include "model/AnalysisTables.h"
 #include "results/PlotDriver.h"
-#include "stability/PlotReadout.h"
+#include "plot/PlotReadout.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
 #include "ui/PictureLine.h"
@@ -13,10 +13,10 @@
 
 namespace korvane::results {
 
-using stability::LabelPlace;
-using stability::LinePlace;
-using stability::ReadoutLabel;
-using stability::ReadoutState;
+using plot::LabelPlace;
+using plot::LinePlace;
+using plot::ReadoutLabel;
+using plot::ReadoutState;
 
 namespace {
 
@@ -43,9 +43,9 @@ void setColor(ui::PictureLine *line, int32_t color)
         line->setBorderColor(color);
 }
 
-monitor::RangePercents percentsOf(const BandBoxes &boxes)
+model::RangePercents percentsOf(const BandBoxes &boxes)
 {
-    monitor::RangePercents p{};
+    model::RangePercents p{};
     for (std::size_t b = 0; b < p.size(); ++b)
         p[b] = readLocaleNumber(boxes.text[b]).value_or(0);
     return p;
@@ -76,18 +76,18 @@ void PlotDriver::ShowWhiteDot(int32_t nCol, int32_t &nIter)
 void PlotDriver::showReadout(int32_t nCol, int32_t &nIter)
 {
     const PlotElements &e = elements_;
-    const monitor::DataSet &d = data_;
-    if (!e.Plot || nCol < 1 || nCol > d.nCols || !monitor::analysisTablesFit(d))
+    const model::DataSet &d = data_;
+    if (!e.Plot || nCol < 1 || nCol > d.nCols || !model::analysisTablesFit(d))
         return;
     const BandBoxes boxes = bands_ ? bands_() : BandBoxes{};
     const ui::ScaleMapping m = e.Plot->mapping();
 
-    stability::ReadoutInput in;
+    plot::ReadoutInput in;
     in.scale = {m.scaleLeft, m.scaleTop, m.scaleWidth, m.scaleHeight};
     in.flipY = state_.dFlipY;
     in.axis = state_.axis;
     if (state_.linearFallback)
-        in.note = std::string(stability::kLinearScaleNote);
+        in.note = std::string(plot::kLinearScaleNote);
     in.nRows = d.nRows;
     in.L = d.nPEits;
     in.N = d.nMAits;
@@ -120,14 +120,14 @@ void PlotDriver::showReadout(int32_t nCol, int32_t &nIter)
         }
         return nullptr;
     };
-    auto measure = [&](ReadoutLabel which, const std::string &caption) -> stability::LabelSize {
+    auto measure = [&](ReadoutLabel which, const std::string &caption) -> plot::LabelSize {
         ui::PictureLabel *label = labelOf(which);
         if (!label)
             return {};
         label->setCaption(QString::fromStdString(caption));
         return {label->width(), label->height()};
     };
-    const stability::ReadoutPlan plan = stability::planReadout(nIter, in, measure);
+    const plot::ReadoutPlan plan = plot::planReadout(nIter, in, measure);
     nIter = plan.it;
 
     const int32_t color = plan.band >= 0 && plan.band < static_cast<int>(boxes.color.size())

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <cmath>
 
-#include "monitor/Palette.h"
+#include "model/Palette.h"
 #include "results/LegendLayout.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
@@ -20,10 +20,10 @@ namespace {
 constexpr double kPlotWidth = 19350;   // twips, as designed
 constexpr double kPlotHeight = 4815;
 
-constexpr int32_t kGrey = monitor::kResultsTextBack;
+constexpr int32_t kGrey = model::kResultsTextBack;
 constexpr int32_t kWhite = ui::vbRgb(255, 255, 255);
 constexpr int32_t kBlack = ui::vbRgb(0, 0, 0);
-constexpr int32_t kYellow = monitor::kHighlightBack;
+constexpr int32_t kYellow = model::kHighlightBack;
 constexpr int32_t kArrowGrey = ui::vbRgb(128, 128, 128);
 
 QString arrayName(const char *name, int index) { return QString("%1_%2").arg(name).arg(index); }
@@ -54,7 +54,7 @@ ui::PictureLine *plotLine(ui::PictureArea *plot, const QString &name)
 
 } // namespace
 
-PlotView::PlotView(const monitor::DataSet &data, ResultsView &view, BandBoxesSource bands,
+PlotView::PlotView(const model::DataSet &data, ResultsView &view, BandBoxesSource bands,
                    QWidget *parent, QLabel *leftLab, QLabel *rightLab)
     : data_(data), view_(view)
 {
@@ -263,7 +263,7 @@ void PlotView::layoutLegend()
 
 void PlotView::showBands(const BandBoxes &bands)
 {
-    for (int i = 0; i < monitor::kRanges; ++i) {
+    for (int i = 0; i < model::kRanges; ++i) {
         const int32_t colour = bands.color[static_cast<std::size_t>(i)];
         for (ui::PictureShape *dot : {dPE[i], dPE2[i]}) {
             dot->setBackColor(colour);

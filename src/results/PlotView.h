@@ -12,7 +12,7 @@
 #include <array>
 #include <memory>
 
-#include "monitor/DataSet.h"
+#include "model/DataSet.h"
 #include "results/PlotDriver.h"
 #include "results/PlotElements.h"
 #include "results/ResultsView.h"
@@ -27,7 +27,7 @@ class PlotView {
 public:
     // `parent` is the results window (or nothing); LeftLab and RightLab are the window's labels
     // of the plotted range, which the driver writes when they are given.
-    PlotView(const monitor::DataSet &data, ResultsView &view, BandBoxesSource bands,
+    PlotView(const model::DataSet &data, ResultsView &view, BandBoxesSource bands,
              QWidget *parent = nullptr, QLabel *leftLab = nullptr, QLabel *rightLab = nullptr);
     ~PlotView();
     PlotView(const PlotView &) = delete;
@@ -86,7 +86,7 @@ private:
     void createReadout();
     void placeCDotBar(const QRectF &pixels);
 
-    const monitor::DataSet &data_;
+    const model::DataSet &data_;
     ResultsView &view_;
     std::unique_ptr<ui::PictureArea> ownedPlot_;   // the plot when no window owns it
     QRectF cDotBarPx_;                             // in the plot's pixels

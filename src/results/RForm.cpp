@@ -1,7 +1,7 @@
 #include "results/RForm.h"
-#include "monitor/MonParms.h"
+#include "model/MonParms.h"
 #include "results/StopControl.h"
-#include "monitor/Palette.h"
+#include "model/Palette.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,7 +27,7 @@
 #include "ui/VbColor.h"
 
 namespace korvane::results {
-RForm::RForm(monitor::DataSet &data, BandBoxesSource bands, QWidget *parent)
+RForm::RForm(model::DataSet &data, BandBoxesSource bands, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), data_(data), bands_(std::move(bands))
 {
     createControls();
@@ -98,8 +98,8 @@ BandBoxes RForm::bandBoxes() const
         return bands_();
     // Without a main window: the range boxes' defaults.
     BandBoxes b;
-    b.color = monitor::kBandPalette;
-    b.text = monitor::defaultMonParmTexts().pct;
+    b.color = model::kBandPalette;
+    b.text = model::defaultMonParmTexts().pct;
     return b;
 }
 

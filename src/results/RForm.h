@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "results/ResultsView.h"
-#include "stability/PlotGestures.h"
-#include "monitor/DataSet.h"
+#include "plot/PlotGestures.h"
+#include "model/DataSet.h"
 #include "results/PlotElements.h"
 
 class QAction;
@@ -68,7 +68,7 @@ class RForm : public QWidget {
     Q_OBJECT
 public:
     // `bands` gives the main window's range boxes (colours and percentages) when asked.
-    RForm(monitor::DataSet &data, BandBoxesSource bands, QWidget *parent = nullptr);
+    RForm(model::DataSet &data, BandBoxesSource bands, QWidget *parent = nullptr);
     ~RForm() override;
 
     // The owner hands over the main window's start geometry once it has taken it.
@@ -226,8 +226,8 @@ public:
 
     // ---- Mouse on the plot and clicks in the results text (RFormMouse.cpp, RFormText.cpp).
     // Gesture state, kept between a press and its release.
-    stability::PlotGestures gestures;
-    stability::GestureView gestureView() const;
+    plot::PlotGestures gestures;
+    plot::GestureView gestureView() const;
     // Buttons 1 left, 2 right, 4 middle; x, y in the plot's scale (labels: twips in the label).
     void Plot_MouseDown(int button, int shift, double x, double y);
     void Plot_MouseMove(int button, int shift, double x, double y);
@@ -282,7 +282,7 @@ private:
     // Border width as the platform shows it now, in twips (0 while it does not know it).
     int frameWidthTwips() const;
 
-    monitor::DataSet &data_;
+    model::DataSet &data_;
     ResultsView view_;
     BandBoxesSource bands_;
     StartGeometry start_;

@@ -10,7 +10,7 @@
 
 #include "results/RForm.h"
 #include "results/StopControl.h"
-#include "monitor/Palette.h"
+#include "model/Palette.h"
 #include "ui/AccessibleValue.h"
 #include "scrollbar/ScrollInfoBar.h"
 #include "ui/FontMap.h"
@@ -26,10 +26,10 @@ namespace {
 constexpr double kClientWidth = 19365;   // twips, as designed
 constexpr double kClientHeight = 7485;
 
-constexpr int32_t kGrey = monitor::kResultsTextBack;
+constexpr int32_t kGrey = model::kResultsTextBack;
 constexpr int32_t kWhite = ui::vbRgb(255, 255, 255);
 constexpr int32_t kBlack = ui::vbRgb(0, 0, 0);
-constexpr int32_t kYellow = monitor::kHighlightBack;
+constexpr int32_t kYellow = model::kHighlightBack;
 
 QFont designedFont(const QWidget *like, const QString &name, double points, bool bold)
 {

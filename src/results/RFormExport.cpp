@@ -10,8 +10,8 @@
 #include <QPainter>
 
 #include "common/TextRoutines.h"
-#include "monitor/AnalysisTables.h"
-#include "monitor/ResultsCsv.h"
+#include "model/AnalysisTables.h"
+#include "model/ResultsCsv.h"
 #include "results/PlotDriver.h"
 #include "results/PlotView.h"
 #include "results/RForm.h"
@@ -125,7 +125,7 @@ std::string RForm::suggestedPath(const std::string &ending) const
 
 QImage RForm::plotPicture(QSize size)
 {
-    if (view_.nPlotCol < 1 || view_.nPlotCol > data_.nCols || !monitor::analysisTablesFit(data_))
+    if (view_.nPlotCol < 1 || view_.nPlotCol > data_.nCols || !model::analysisTablesFit(data_))
         return {};
     if (size.isEmpty() || size == Plot->size()) {
         QImage image(Plot->size(), QImage::Format_RGB32);
@@ -144,7 +144,7 @@ QImage RForm::plotPicture(QSize size)
 
 namespace {
 
-std::string columnPiece(const monitor::DataSet &data, int32_t column)
+std::string columnPiece(const model::DataSet &data, int32_t column)
 {
     if (column < 1 || column >= static_cast<int32_t>(data.ColTitle.size()))
         return {};
@@ -208,17 +208,17 @@ void RForm::CopyPicture_Click()
 
 void RForm::CopyTable_Click()
 {
-    if (!monitor::analysisTablesFit(data_) || data_.nCols < 2) {
+    if (!model::analysisTablesFit(data_) || data_.nCols < 2) {
         exportRefused(kNoTable);
         return;
     }
     if (platform_)
-        platform_->setClipboardText(monitor::resultsTableCsv(data_));
+        platform_->setClipboardText(model::resultsTableCsv(data_));
 }
 
 void RForm::SaveTable_Click()
 {
-    if (!monitor::analysisTablesFit(data_) || data_.nCols < 2) {
+    if (!model::analysisTablesFit(data_) || data_.nCols < 2) {
         exportRefused(kNoTable);
         return;
     }
@@ -229,7 +229,7 @@ void RForm::SaveTable_Click()
     if (chosen.empty())
         return;
     const std::string path = withEnding(chosen, ".csv");
-    if (auto reason = ui::saveText(monitor::resultsTableCsv(data_), path))
+    if (auto reason = ui::saveText(model::resultsTableCsv(data_), path))
         dialogs_->message("The table could not be saved to '" + path + "': " + *reason);
 }
 

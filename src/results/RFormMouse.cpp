@@ -69,7 +69,7 @@ void RForm::connectMouse()
 
 // ---------------------------------------------------------------- press
 
-stability::GestureView RForm::gestureView() const
+plot::GestureView RForm::gestureView() const
 {
     return {Plot->scaleLeft(), Plot->scaleWidth(), data_.nRows,         data_.nPEits,
             data_.nMAits,      labelNumber(LeftLab), labelNumber(RightLab)};
@@ -109,7 +109,7 @@ void RForm::Plot_MouseDown(int button, int /*shift*/, double x, double y)
             part->setY2(Arrow[0]->y1());
     } else if (button == kMiddle) {
         SetToAllData();
-        stability::PlotRequest all = stability::PlotGestures::middleDown(gestureView());
+        plot::PlotRequest all = plot::PlotGestures::middleDown(gestureView());
         plotView_->driver().PlotColumn(all.nCol, all.nIter, all.nLeft, all.nRight);
     }
 }

@@ -1,5 +1,5 @@
 // The note of a stop asked for the followed run, after the results table.
-#include "monitor/Palette.h"
+#include "model/Palette.h"
 #include "results/RForm.h"
 #include "ui/RichTextBox.h"
 #include "ui/Strings.h"
@@ -38,7 +38,7 @@ void RForm::appendStopNote()
     rTB->setSelText(ui::qs("\r\n" + stopNote_ + "\r\n"));
     rTB->setSelStart(stopNoteStart_);
     rTB->setSelLength(rTB->textLength() - stopNoteStart_);
-    rTB->setSelBackColor(monitor::kResultsTextBack);
+    rTB->setSelBackColor(model::kResultsTextBack);
     rTB->setSelColor(0);
     rTB->setSelStart(caret);
 }

@@ -1,14 +1,14 @@
 #include "results/ResultsText.h"
 #include "common/VbConvert.h"
-#include "monitor/Palette.h"
+#include "model/Palette.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "common/NumberRead.h"
-#include "monitor/CsvKinds.h"
-#include "monitor/ResultsHeader.h"
+#include "model/CsvKinds.h"
+#include "model/ResultsHeader.h"
 #include "results/PlotDriver.h"
 #include "ui/RichTextBox.h"
 #include "ui/Strings.h"
@@ -18,19 +18,19 @@ namespace korvane::results {
 namespace {
 
 constexpr int32_t kWhite = ui::vbRgb(255, 255, 255);
-constexpr int32_t kYellow = monitor::kHighlightBack;
-constexpr int32_t kBoxGrey = monitor::kResultsTextBack;   // the box's own back colour
+constexpr int32_t kYellow = model::kHighlightBack;
+constexpr int32_t kBoxGrey = model::kResultsTextBack;   // the box's own back colour
 
 } // namespace
 
-void appendColouredTable(ui::RichTextBox &box, const monitor::ResultsTable &table,
+void appendColouredTable(ui::RichTextBox &box, const model::ResultsTable &table,
                          const BandBoxes &bands)
 {
     box.beginBatch();
     const int base = box.textLength();
     box.setSelStart(base);
     box.setSelText(ui::qs(table.text));
-    for (const monitor::TableCell &cell : table.cells) {
+    for (const model::TableCell &cell : table.cells) {
         if (cell.band < 0 || cell.band >= static_cast<int>(bands.color.size()))
             continue;
         box.setSelStart(base + cell.start);
@@ -43,7 +43,7 @@ void appendColouredTable(ui::RichTextBox &box, const monitor::ResultsTable &tabl
     box.endBatch();
 }
 
-ResultsText::ResultsText(ui::RichTextBox &box, const monitor::DataSet &data,
+ResultsText::ResultsText(ui::RichTextBox &box, const model::DataSet &data,
                          ResultsView &view, BandBoxesSource bands, PlotDriver *plot)
     : box_(box), data_(data), view_(view), bands_(std::move(bands)), plot_(plot)
 {
@@ -53,14 +53,14 @@ BandBoxes ResultsText::bandBoxes() const { return bands_ ? bands_() : BandBoxes{
 
 void ResultsText::writeHeader()
 {
-    box_.setText(ui::qs(monitor::resultsHeaderText(data_)));
+    box_.setText(ui::qs(model::resultsHeaderText(data_)));
     view_.nHiliteStart = 0;
     view_.nHiliteLen = 0;
 }
 
 void ResultsText::appendResultsTable()
 {
-    const monitor::ResultsTable table = monitor::makeResultsTable(data_, view_.nTitleWidth);
+    const model::ResultsTable table = model::makeResultsTable(data_, view_.nTitleWidth);
     appendColouredTable(box_, table, bandBoxes());
 }
 
@@ -71,7 +71,7 @@ void ResultsText::PlotClickedCell(int32_t &colOut, int32_t &iterOut)
     const int32_t colour = box_.selColor();
 
     view_.nClickedBand = -1;
-    for (int i = 0; i < monitor::kRanges; ++i) {
+    for (int i = 0; i < model::kRanges; ++i) {
         if (bands.color[static_cast<std::size_t>(i)] == colour) {
             view_.nClickedBand = i;
             break;
@@ -118,12 +118,12 @@ void ResultsText::PlotClickedCell(int32_t &colOut, int32_t &iterOut)
             box_.setSelStart(selStart);
             box_.setSelLength(selLength);
         }
-        if (data_.origin == monitor::ReadFile::Origin::OpenFoamFile) {
+        if (data_.origin == model::ReadFile::Origin::OpenFoamFile) {
             // Columns of any name: the line's title field names its column.
             const QString title = line.mid(2, view_.nTitleWidth).trimmed();
             if (!title.isEmpty())
                 view_.sPlotColName = ui::ss(title);
-        } else if (const auto name = monitor::firstColumnNameIn(ui::ss(line))) {
+        } else if (const auto name = model::firstColumnNameIn(ui::ss(line))) {
             view_.sPlotColName = std::string(*name);
         }
     }

@@ -4,8 +4,8 @@
 // column and iteration to plot.
 #include <cstdint>
 
-#include "monitor/DataSet.h"
-#include "monitor/ResultsTable.h"
+#include "model/DataSet.h"
+#include "model/ResultsTable.h"
 #include "results/PlotElements.h"
 #include "results/ResultsView.h"
 
@@ -20,13 +20,13 @@ class PlotDriver;
 // Appends the table below what the box holds: cells of bands 0..4 get the band's colour as
 // background (band 2 also white text); the spaces after the cells stay uncoloured, so nothing
 // spreads from one cell to the next. The caret ends after the table.
-void appendColouredTable(ui::RichTextBox &box, const monitor::ResultsTable &table,
+void appendColouredTable(ui::RichTextBox &box, const model::ResultsTable &table,
                          const BandBoxes &bands);
 
 class ResultsText {
 public:
     // `plot` may be null: then a clicked cell is read but nothing is plotted.
-    ResultsText(ui::RichTextBox &box, const monitor::DataSet &data, ResultsView &view,
+    ResultsText(ui::RichTextBox &box, const model::DataSet &data, ResultsView &view,
                 BandBoxesSource bands, PlotDriver *plot);
 
     // The text becomes sResultsHeader alone. The title highlighted in the old text went with
@@ -51,7 +51,7 @@ private:
     BandBoxes bandBoxes() const;
 
     ui::RichTextBox &box_;
-    const monitor::DataSet &data_;
+    const model::DataSet &data_;
     ResultsView &view_;
     BandBoxesSource bands_;
     PlotDriver *plot_;

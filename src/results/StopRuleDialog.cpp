@@ -64,9 +64,9 @@ StopRuleDialog::StopRuleDialog(const std::vector<DataSetColumns> &dataSets, cons
     resize(460, 360);
 }
 
-stability::StopRule StopRuleDialog::rule() const
+analysis::StopRule StopRuleDialog::rule() const
 {
-    stability::StopRule r;
+    analysis::StopRule r;
     for (int i = 0; i < Columns->count(); ++i) {
         const QListWidgetItem *item = Columns->item(i);
         if (item->checkState() == Qt::Checked)

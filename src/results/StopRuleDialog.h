@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stability/StopRule.h"
+#include "analysis/StopRule.h"
 
 class QComboBox;
 class QListWidget;
@@ -26,7 +26,7 @@ public:
                    const std::array<std::string, 5> &ranges, QWidget *parent = nullptr);
 
     // The ticked columns and the chosen range.
-    stability::StopRule rule() const;
+    analysis::StopRule rule() const;
 
     QListWidget *Columns = nullptr;
     QComboBox *Range = nullptr;

@@ -5,7 +5,7 @@
 #include <QTime>
 
 #include "common/Locale.h"
-#include "monitor/LocalDate.h"
+#include "common/LocalDate.h"
 
 namespace korvane::ui {
 
@@ -20,7 +20,7 @@ void useSystemLocaleSeparators()
 
 std::string localDateText(double days)
 {
-    const monitor::DateParts p = monitor::dateParts(days);
+    const DateParts p = dateParts(days);
     const QLocale locale = QLocale::system();
     QString timeFormat;
     bool quoted = false;

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/YPlusFrm.h"
-#include "monitor/FolderWatch.h"
+#include "session/FolderWatch.h"
 #include "common/Locale.h"
 #include "results/RForm.h"
 #include "support/ScriptedDialogs.h"

@@ -13,7 +13,7 @@
 #include <regex>
 
 #include "app/YPlusFrm.h"
-#include "monitor/FolderWatch.h"
+#include "session/FolderWatch.h"
 #include "common/Locale.h"
 #include "results/RForm.h"
 #include "support/ScriptedDialogs.h"
@@ -174,7 +174,7 @@ TEST(FolderWatchCycle, ATrendOutsideEveryRangeIsDrawnBlack)
     m.folder.write("grow.csv", text);
     m.ticks(2);
     ASSERT_TRUE(m.dialogs.messages.empty()) << m.dialogs.messages.front();
-    const monitor::DataSet &d = m.w->monitorData();
+    const model::DataSet &d = m.w->monitorData();
     results::RForm &r = m.w->results();
     const ui::ScaleMapping map = r.Plot->mapping();
     const double flip = r.plotDriver().state().dFlipY;

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/YPlusFrm.h"
-#include "monitor/FolderWatch.h"
+#include "session/FolderWatch.h"
 #include "common/Locale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPlatform.h"

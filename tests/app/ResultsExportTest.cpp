@@ -20,10 +20,10 @@
 
 #include "app/YPlusFrm.h"
 #include "common/Locale.h"
-#include "monitor/MonParms.h"
-#include "monitor/MonitoringSession.h"
-#include "monitor/Palette.h"
-#include "monitor/ResultsCsv.h"
+#include "model/MonParms.h"
+#include "session/MonitoringSession.h"
+#include "model/Palette.h"
+#include "model/ResultsCsv.h"
 #include "results/PlotDriver.h"
 #include "results/PlotView.h"
 #include "results/RForm.h"
@@ -172,7 +172,7 @@ TEST(ResultsExport, TableGoesToTheClipboardAndToAFileAsCsv)
 {
     Shown s;
     results::RForm &r = s.r();
-    const std::string csv = monitor::resultsTableCsv(s.w->monitorData());
+    const std::string csv = model::resultsTableCsv(s.w->monitorData());
     r.CopyTableAct->trigger();
     EXPECT_EQ(s.platform->clipboard, csv);
     EXPECT_EQ(csv.substr(0, csv.find(',')), "title");
@@ -276,16 +276,16 @@ TEST(ResultsExport, CommandLinePictureDrawsTheRawCurveAndTheTrendInItsBandColour
     ASSERT_EQ(image.size(), results::PlotView::designedSize());
 
     // The analysis of the same file, and where the picture puts its iterations and values.
-    monitor::MonitoringSession session(dir.str());
-    monitor::MonParmTexts boxes = monitor::defaultMonParmTexts();
+    session::MonitoringSession session(dir.str());
+    model::MonParmTexts boxes = model::defaultMonParmTexts();
     boxes.MAits = "20";
     boxes.PEits = "100";
-    ASSERT_EQ(session.analyseFile(csv.string(), *monitor::checkMonParms(boxes).values, ui::localDateText).kind,
-              monitor::TickOutcome::Kind::Analysed);
-    const monitor::DataSet &d = session.data();
+    ASSERT_EQ(session.analyseFile(csv.string(), *model::checkMonParms(boxes).values, ui::localDateText).kind,
+              session::TickOutcome::Kind::Analysed);
+    const model::DataSet &d = session.data();
     results::ResultsView view;
     view.sPlotColName = "k";
-    results::BandBoxes bands{monitor::kBandPalette, boxes.pct};
+    results::BandBoxes bands{model::kBandPalette, boxes.pct};
     results::PlotView plot(d, view, [bands] { return bands; });
     plot.showBands(bands);
     ASSERT_EQ(plot.picture(image.size(), 3), image);
@@ -305,13 +305,13 @@ TEST(ResultsExport, CommandLinePictureDrawsTheRawCurveAndTheTrendInItsBandColour
         const int y = static_cast<int>(std::nearbyint(m.toPixelY(flipY - d.MAval.at(3, i))));
         const auto colour = [&](int32_t at) {
             const int band = d.BandAt.at(3, at);
-            return ui::fromVbColor(monitor::kBandPalette[static_cast<std::size_t>(band)]).rgb();
+            return ui::fromVbColor(model::kBandPalette[static_cast<std::size_t>(band)]).rgb();
         };
         ++checked;
         const QRgb shown = image.pixel(x, y);
         if (shown == colour(i) || shown == colour(i + 1))
             ++matched;
-        black += d.BandAt.at(3, i) == monitor::kOutsideBands && shown == qRgb(0, 0, 0);
+        black += d.BandAt.at(3, i) == model::kOutsideBands && shown == qRgb(0, 0, 0);
     }
     // A band dot, or the settled raw curve drawn over the trend, may lie on a few points.
     EXPECT_GE(matched, checked - 4);

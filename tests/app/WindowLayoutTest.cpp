@@ -23,7 +23,7 @@
 #include <memory>
 
 #include "app/YPlusFrm.h"
-#include "monitor/FolderWatch.h"
+#include "session/FolderWatch.h"
 #include "results/PlotDriver.h"
 #include "results/RForm.h"
 #include "scrollbar/CStdScrollBar.h"
@@ -197,7 +197,7 @@ TEST(ResultsWindowSize, ThePlotTakesTheHeightAndItsLegendStaysUnderTheCurves)
         EXPECT_TRUE(r.Plot->rect().contains(r.cDotBar->geometry())) << s.shot;
         EXPECT_TRUE(shownWhole(r.rTB, &r)) << s.shot;
         // The curves end above the strip: the lowest value in view maps above its top edge.
-        const monitor::DataSet &d = m.w->monitorData();
+        const model::DataSet &d = m.w->monitorData();
         double lowest = 1e300;
         for (int32_t i = r.plotDriver().state().nPlotFrom; i <= d.nRows; ++i)
             lowest = std::min({lowest, d.RawVal.at(r.view().nPlotCol, i),

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include "foam/CaseFollower.h"
+#include "session/CaseFollower.h"
 #include "foam/FoamDataSet.h"
 #include "foam/FoamFixtures.h"
 #include "foam/SampledLine.h"
-#include "monitor/MonitoringSession.h"
+#include "session/MonitoringSession.h"
 
 using namespace korvane::foam;
-using korvane::monitor::ReadFile;
-using korvane::monitor::TickOutcome;
+using namespace korvane::session;
+using korvane::model::ReadFile;
+using korvane::session::TickOutcome;
 using korvane::test::TempDir;
 using korvane::test::writeText;
 using testing::ElementsAre;
@@ -161,7 +162,7 @@ TEST(FoamCaseLayout, SampledLinesAreSkippedWithOneNote)
     // Given alone, it is refused for what it is.
     const std::string xy = (pp / "sets" / "100" / "line_U.xy").string();
     const std::string csv = (pp / "sets" / "100" / "line_p.csv").string();
-    korvane::monitor::MonitoringSession session(dir.str());
+    korvane::session::MonitoringSession session(dir.str());
     const TickOutcome followed = session.followCase(xy);
     EXPECT_EQ(followed.kind, TickOutcome::Kind::Refused);
     EXPECT_EQ(followed.message, xy + ": a sampled line (values along a line at one time), not a history over iterations");

@@ -5,10 +5,11 @@
 
 #include <map>
 
-#include "foam/CaseFollower.h"
+#include "session/CaseFollower.h"
 #include "foam/FoamFixtures.h"
 
 using namespace korvane::foam;
+using namespace korvane::session;
 using korvane::test::TempDir;
 namespace fs = std::filesystem;
 
@@ -22,7 +23,7 @@ struct Expected {
     double lastTime, lastValue;  // of the last row, the last column
 };
 
-std::string titlesOf(const korvane::monitor::ReadFile &f)
+std::string titlesOf(const korvane::model::ReadFile &f)
 {
     std::string t;
     for (int32_t c = 2; c <= f.nCols; ++c)
@@ -43,7 +44,7 @@ void expectDataSets(const fs::path &root, const std::vector<Expected> &expected)
     for (const Expected &e : expected) {
         CaseFollower follower(root / e.where);
         follower.tick();
-        const korvane::monitor::ReadFile f = follower.readFile(e.name);
+        const korvane::model::ReadFile f = follower.readFile(e.name);
         const std::string what = std::string(e.where) + " " + e.name;
         EXPECT_EQ(f.nRows, e.rows) << what;
         EXPECT_EQ(titlesOf(f), e.titles) << what;

@@ -8,9 +8,9 @@
 #include "FuzzInput.h"
 #include "foam/DataFileReader.h"
 #include "foam/FoamDataSet.h"
-#include "monitor/MonParms.h"
-#include "monitor/MonitoringSession.h"
-#include "monitor/ResultsTable.h"
+#include "model/MonParms.h"
+#include "session/MonitoringSession.h"
+#include "model/ResultsTable.h"
 
 using namespace korvane;
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
     std::string_view input(reinterpret_cast<const char *>(data), size);
     const std::size_t split = fuzz::takeByte(input);
-    monitor::MonParmValues parms;
+    model::MonParmValues parms;
     parms.MAits = 2;
     parms.PEits = static_cast<int16_t>(2 + fuzz::takeByte(input) % 20);
 
@@ -28,13 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     reader.update();
 
     for (std::size_t s = 0; s < reader.series().size(); ++s) {
-        monitor::ReadFile file = foam::dataSetReadFile("fo/F", {{&reader, s, 0, -1}});
+        model::ReadFile file = foam::dataSetReadFile("fo/F", {{&reader, s, 0, -1}});
         if (file.nCols > 200 || file.nRows > 100000)
             continue;  // the analysis of a wide table is the csv fuzz target's business
-        monitor::MonitoringSession session(".");
-        if (session.analyseReadFile(std::move(file), parms).kind == monitor::TickOutcome::Kind::Analysed) {
+        session::MonitoringSession session(".");
+        if (session.analyseReadFile(std::move(file), parms).kind == session::TickOutcome::Kind::Analysed) {
             int32_t titleWidth = 0;
-            monitor::makeResultsTable(session.data(), titleWidth);
+            model::makeResultsTable(session.data(), titleWidth);
         }
     }
     return 0;

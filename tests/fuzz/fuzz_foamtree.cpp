@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "FuzzInput.h"
-#include "foam/CaseFollower.h"
+#include "session/CaseFollower.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -86,7 +86,7 @@ std::string header(uint8_t choice)
 }
 
 // Everything of a data set that the analysis sees, as bytes.
-std::string snapshot(const monitor::ReadFile &f)
+std::string snapshot(const model::ReadFile &f)
 {
     std::string s = std::to_string(f.nRows) + "x" + std::to_string(f.nCols) + ":";
     for (int32_t c = 1; c <= f.nCols; ++c)
@@ -101,7 +101,7 @@ std::string snapshot(const monitor::ReadFile &f)
     return s;
 }
 
-std::map<std::string, std::string> dataSets(const foam::CaseFollower &follower)
+std::map<std::string, std::string> dataSets(const session::CaseFollower &follower)
 {
     std::map<std::string, std::string> sets;
     for (const std::string &name : follower.dataSetNames())
@@ -116,7 +116,7 @@ void fail(const char *what, const std::string &name)
 }
 
 // Ticks and checks that what did not change was not named.
-void tick(foam::CaseFollower &follower, std::map<std::string, std::string> &before)
+void tick(session::CaseFollower &follower, std::map<std::string, std::string> &before)
 {
     const std::vector<std::string> changed = follower.tick();
     std::map<std::string, std::string> now = dataSets(follower);
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const fs::path followed[] = {root, pp, pp / "fo", pp / "fo" / "0" / "F.dat"};
     const fs::path path = followed[fuzz::takeByte(input) % 4];
 
-    foam::CaseFollower follower(path, kLimits);
+    session::CaseFollower follower(path, kLimits);
     std::map<std::string, std::string> before;
     for (int steps = 0; !input.empty() && steps < 200; ++steps) {
         const uint8_t op = fuzz::takeByte(input);
@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     }
     tick(follower, before);
 
-    foam::CaseFollower fresh(path, kLimits);
+    session::CaseFollower fresh(path, kLimits);
     fresh.tick();
     const std::map<std::string, std::string> afresh = dataSets(fresh);
     for (const auto &[name, set] : afresh)

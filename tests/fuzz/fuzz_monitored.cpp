@@ -6,15 +6,17 @@
 #include <string_view>
 
 #include "FuzzInput.h"
-#include "monitor/MonParms.h"
-#include "monitor/MonitoredFile.h"
-#include "monitor/NumberTexts.h"
-#include "monitor/ResultsHeader.h"
-#include "monitor/ResultsTable.h"
-#include "stability/StabilityAnalysis.h"
+#include "model/MonParms.h"
+#include "csv/MonitoredFile.h"
+#include "model/NumberTexts.h"
+#include "model/ResultsHeader.h"
+#include "model/ResultsTable.h"
+#include "analysis/StabilityAnalysis.h"
 
 using namespace korvane;
-using namespace korvane::monitor;
+using namespace korvane::csv;
+using namespace korvane::model;
+using namespace korvane::session;
 
 namespace {
 
@@ -40,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const ResultsHeaderOutcome header = DoResultsHeader(set, parms);
     if (header.status != ResultsHeaderOutcome::Status::Ok)
         return 0;
-    stability::AnalyseStability(set, BandLimits(parms.pct));
+    analysis::AnalyseStability(set, BandLimits(parms.pct));
     int32_t titleWidth = 0;
     makeResultsTable(set, titleWidth);
     return 0;

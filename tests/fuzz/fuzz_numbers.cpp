@@ -10,9 +10,9 @@
 #include "FuzzInput.h"
 #include "common/NumberFormat.h"
 #include "common/NumberRead.h"
-#include "monitor/CsvKinds.h"
-#include "monitor/MonParms.h"
-#include "monitor/NumberTexts.h"
+#include "model/CsvKinds.h"
+#include "model/MonParms.h"
+#include "model/NumberTexts.h"
 
 using namespace korvane;
 
@@ -33,10 +33,10 @@ void textsOf(double x)
     numberText(x);
     numberText(f);
     digits5(f);
-    monitor::RoundSig2(x);
-    monitor::RoundSig4(x);
-    monitor::ValueText4(x);
-    monitor::StableBand(x, monitor::RangePercents{1, 1.8, 3.2, 5.7, 10});
+    model::RoundSig2(x);
+    model::RoundSig4(x);
+    model::ValueText4(x);
+    model::StableBand(x, model::RangePercents{1, 1.8, 3.2, 5.7, 10});
 }
 
 } // namespace
@@ -46,11 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     std::string_view input(reinterpret_cast<const char *>(data), size);
     const fuzz::FuzzSeparators separators(fuzz::takeByte(input));
 
-    std::vector<double> values = {readNumber(input), monitor::dataFieldValue(input),
-                                  monitor::datposFieldValue(input)};
+    std::vector<double> values = {readNumber(input), model::dataFieldValue(input),
+                                  model::datposFieldValue(input)};
     if (const auto typed = readLocaleNumber(input))
         values.push_back(*typed);
-    if (const auto box = monitor::boxValue(std::string(input)))
+    if (const auto box = model::boxValue(std::string(input)))
         values.push_back(*box);
     if (input.size() >= sizeof(double)) {
         double bits = 0;

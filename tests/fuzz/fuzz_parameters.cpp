@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "FuzzInput.h"
-#include "monitor/MonParms.h"
-#include "monitor/NumberTexts.h"
+#include "model/MonParms.h"
+#include "model/NumberTexts.h"
 #include "yplus/PoiFiles.h"
 #include "yplus/YPlusTexts.h"
 
@@ -17,16 +17,16 @@ namespace {
 
 void monParms(const std::string &path)
 {
-    monitor::MonParmTexts boxes = monitor::designedMonParmTexts();
-    monitor::LoadMonParms(path, boxes);
-    monitor::MonParmsValid(boxes);
-    monitor::CheckMonParmsChanged(boxes, 50, 500, {1, 2, 4, 8, 16});
-    monitor::monParmsFileText(boxes);
+    model::MonParmTexts boxes = model::designedMonParmTexts();
+    model::LoadMonParms(path, boxes);
+    model::MonParmsValid(boxes);
+    model::CheckMonParmsChanged(boxes, 50, 500, {1, 2, 4, 8, 16});
+    model::monParmsFileText(boxes);
     for (const std::string &pct : boxes.pct) {
-        monitor::scaledRangeText(pct, true);
-        monitor::scaledRangeText(pct, false);
+        model::scaledRangeText(pct, true);
+        model::scaledRangeText(pct, false);
     }
-    const monitor::BandLimits limits(monitor::rangePercents(boxes));
+    const model::BandLimits limits(model::rangePercents(boxes));
     limits.band(0.01);
 }
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <thread>
 
-#include "foam/CaseFollower.h"
+#include "session/CaseFollower.h"
 #include "openfoam/OpenFoamCase.h"
 #include "support/TempDir.h"
 
@@ -49,7 +49,7 @@ TEST(AirFoil2DRestart, TheDataSetIsTheWholeHistoryAlsoWhileTheRestartRuns)
 
     setControl(caseDir, "startFrom", "latestTime");
     setControl(caseDir, "endTime", "200");
-    foam::CaseFollower follower(caseDir);
+    session::CaseFollower follower(caseDir);
     follower.tick();
     const std::string name = "forceCoeffs1/coefficient.dat";
     EXPECT_EQ(rowsOf(follower.readFile(name)), first);
@@ -74,7 +74,7 @@ TEST(AirFoil2DRestart, TheDataSetIsTheWholeHistoryAlsoWhileTheRestartRuns)
     EXPECT_NE(take(second, 130), Rows(first.begin() + 100, first.end()));
 
     const Rows history = joined(take(first, 100), second);
-    foam::CaseFollower fresh(caseDir);
+    session::CaseFollower fresh(caseDir);
     fresh.tick();
     EXPECT_EQ(rowsOf(fresh.readFile(name)), history);
     ASSERT_FALSE(seen.empty());

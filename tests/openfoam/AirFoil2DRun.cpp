@@ -9,9 +9,9 @@
 #include <regex>
 #include <thread>
 
-#include "foam/CaseFollower.h"
-#include "monitor/MonParms.h"
-#include "monitor/MonitoringSession.h"
+#include "session/CaseFollower.h"
+#include "model/MonParms.h"
+#include "session/MonitoringSession.h"
 #include "openfoam/OpenFoamCase.h"
 #include "support/CliRunner.h"
 #include "support/TempDir.h"
@@ -35,16 +35,16 @@ const std::string kCoefficients = "forceCoeffs1/coefficient.dat";
 
 // Short enough for the iterations of the run (the default 500 are more than it has), read once
 // as the window reads its boxes.
-monitor::MonParmValues parameters()
+model::MonParmValues parameters()
 {
-    monitor::MonParmTexts boxes = monitor::defaultMonParmTexts();
+    model::MonParmTexts boxes = model::defaultMonParmTexts();
     boxes.MAits = "5";
     boxes.PEits = "20";
-    return *monitor::checkMonParms(boxes).values;
+    return *model::checkMonParms(boxes).values;
 }
 
 // The results as the program shows them, without the date of the newest file.
-std::string resultsText(const monitor::DataSet &d)
+std::string resultsText(const model::DataSet &d)
 {
     std::string text = std::regex_replace(d.sResultsHeader, std::regex("dated: [^\r\n]* containing"),
                                           "dated: D containing");
@@ -110,10 +110,10 @@ protected:
         // Both followers start before postProcessing exists, as a user would start them.
         const fs::path cliOut = dir_->path() / "follow.out";
         auto cli = startCli({"stability", caseDir_.string(), "--follow", "--ma", "5", "--window", "20"}, cliOut);
-        foam::CaseFollower follower(caseDir_);
-        monitor::MonitoringSession session(dir_->str());
-        const monitor::MonParmValues boxes = parameters();
-        ASSERT_EQ(session.followCase(caseDir_.string()).kind, monitor::TickOutcome::Kind::Nothing);
+        session::CaseFollower follower(caseDir_);
+        session::MonitoringSession session(dir_->str());
+        const model::MonParmValues boxes = parameters();
+        ASSERT_EQ(session.followCase(caseDir_.string()).kind, session::TickOutcome::Kind::Nothing);
 
         auto solver = startSolver(caseDir_);
         ASSERT_TRUE(solver->started());
@@ -125,12 +125,12 @@ protected:
                 seen_[name].push_back({rowsOf(follower.readFile(name)), !last});
             // The session shows the first data set long enough; the residuals are chosen as
             // soon as they are, as a user would choose them.
-            bool analysed = session.caseTick(boxes).kind == monitor::TickOutcome::Kind::Analysed;
+            bool analysed = session.caseTick(boxes).kind == session::TickOutcome::Kind::Analysed;
             if (session.chosenDataSet() != kResiduals) {
                 for (const auto &entry : session.caseEntries())
                     if (entry.name == kResiduals && entry.analysable)
                         analysed = session.chooseDataSet(kResiduals, boxes).kind ==
-                                   monitor::TickOutcome::Kind::Analysed;
+                                   session::TickOutcome::Kind::Analysed;
             }
             if (analysed && session.chosenDataSet() == kResiduals)
                 shown_.push_back({rowsOf(session.data()), !last});
@@ -170,9 +170,9 @@ protected:
         ASSERT_EQ(solverExit_, 0) << readText(caseDir_.parent_path() / "airFoil2D.solver.log");
     }
 
-    static monitor::ReadFile freshRead(const std::string &name)
+    static model::ReadFile freshRead(const std::string &name)
     {
-        foam::CaseFollower fresh(caseDir_);
+        session::CaseFollower fresh(caseDir_);
         fresh.tick();
         return fresh.readFile(name);
     }
@@ -187,7 +187,7 @@ protected:
 
 TEST_F(AirFoil2DRun, TheFollowerSawEveryRowInOrderWhileTheSolverRan)
 {
-    foam::CaseFollower fresh(caseDir_);
+    session::CaseFollower fresh(caseDir_);
     fresh.tick();
     const std::vector<std::string> names = fresh.dataSetNames();
     EXPECT_EQ(names, std::vector<std::string>({"areaAverageYPlus/surfaceFieldValue.dat", kCoefficients,
@@ -242,9 +242,9 @@ TEST_F(AirFoil2DRun, TheSessionShowedTheResidualsGrowingAndEndsAsAFreshAnalysis)
     }
     EXPECT_EQ(shown_.back().rows, final);
 
-    monitor::MonitoringSession fresh(dir_->str());
+    session::MonitoringSession fresh(dir_->str());
     ASSERT_EQ(fresh.analyseReadFile(freshRead(kResiduals), parameters()).kind,
-              monitor::TickOutcome::Kind::Analysed);
+              session::TickOutcome::Kind::Analysed);
     EXPECT_EQ(shownLast_, resultsText(fresh.data()));
 }
 

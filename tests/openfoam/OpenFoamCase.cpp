@@ -93,7 +93,7 @@ std::vector<std::vector<double>> numericRows(const fs::path &file)
     return rows;
 }
 
-std::vector<double> column(const monitor::ReadFile &f, int32_t c)
+std::vector<double> column(const model::ReadFile &f, int32_t c)
 {
     std::vector<double> v;
     for (int32_t r = 1; r <= f.nRows; ++r)
@@ -105,7 +105,7 @@ std::vector<double> column(const monitor::ReadFile &f, int32_t c)
 
 namespace korvane::test {
 
-std::vector<std::vector<double>> rowsOf(const monitor::ReadFile &f)
+std::vector<std::vector<double>> rowsOf(const model::ReadFile &f)
 {
     std::vector<std::vector<double>> rows;
     for (int32_t r = 1; r <= f.nRows; ++r) {

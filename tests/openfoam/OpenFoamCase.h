@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "monitor/DataSet.h"
+#include "model/DataSet.h"
 #include "support/ChildProcess.h"
 
 namespace korvane::test {
@@ -32,9 +32,9 @@ std::string readText(const std::filesystem::path &file);
 std::vector<std::vector<double>> numericRows(const std::filesystem::path &file);
 
 // Column c (1 = Time) of a read data set, rows 1..nRows.
-std::vector<double> column(const monitor::ReadFile &f, int32_t c);
+std::vector<double> column(const model::ReadFile &f, int32_t c);
 
 // The rows of a read data set, each with its values of columns 1..nCols (Time first).
-std::vector<std::vector<double>> rowsOf(const monitor::ReadFile &f);
+std::vector<std::vector<double>> rowsOf(const model::ReadFile &f);
 
 } // namespace korvane::test

@@ -230,7 +230,7 @@ TEST_F(PlotDriverTest, ZeroTrendIsLeftOutAndBridged)
     std::vector<double> v(3000, 10.0);
     std::fill(v.begin() + 1000, v.begin() + 1400, 0.0);
     w.analyse("resid", {"Time", "R"}, {iterations(3000), v}, 20, 500);
-    ASSERT_EQ(w.data.BandAt.at(2, 1200), monitor::kZeroTrendBand);
+    ASSERT_EQ(w.data.BandAt.at(2, 1200), model::kZeroTrendBand);
     ASSERT_EQ(w.data.MAval.at(2, 1019), 0.5);
     ASSERT_EQ(w.data.BandAt.at(2, 1401), 5);
     w.plotColumn(2);
@@ -242,7 +242,7 @@ TEST_F(PlotDriverTest, ZeroTrendIsLeftOutAndBridged)
     // 0 % and drawn in band 0.
     std::fill(v.begin() + 1000, v.begin() + 2000, 0.0);
     w.analyse("resid", {"Time", "R"}, {iterations(3000), v}, 20, 500);
-    EXPECT_EQ(w.data.BandAt.at(2, 1500), monitor::kZeroTrendBand);
+    EXPECT_EQ(w.data.BandAt.at(2, 1500), model::kZeroTrendBand);
     EXPECT_EQ(w.data.BandAt.at(2, 1600), 0);
     EXPECT_EQ(w.data.RelRange.at(2, 1600), 0);
     w.plotColumn(2);

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "monitor/AnalysisTables.h"
-#include "monitor/Palette.h"
-#include "monitor/DataSet.h"
-#include "monitor/NumberTexts.h"
+#include "model/AnalysisTables.h"
+#include "model/Palette.h"
+#include "model/DataSet.h"
+#include "model/NumberTexts.h"
 #include "results/PlotView.h"
-#include "stability/StabilityAnalysis.h"
+#include "analysis/StabilityAnalysis.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
 #include "ui/PictureLine.h"
@@ -23,7 +23,7 @@ namespace korvane::results::testing {
 
 using ui::vbRgb;
 
-inline const std::array<int32_t, 6> kBandColors = monitor::kBandPalette;
+inline const std::array<int32_t, 6> kBandColors = model::kBandPalette;
 
 class PlotTestWindow {
 public:
@@ -65,7 +65,7 @@ public:
     void analyse(const std::string &kind, const std::vector<std::string> &titles,
                  const std::vector<std::vector<double>> &columns, int16_t N, int16_t L)
     {
-        data = monitor::DataSet{};
+        data = model::DataSet{};
         data.sCSVkind = kind;
         data.nCols = static_cast<int32_t>(columns.size());
         data.nRows = static_cast<int32_t>(columns[0].size());
@@ -79,8 +79,8 @@ public:
         for (int32_t c = 1; c <= data.nCols; ++c)
             for (int32_t r = 1; r <= data.nRows; ++r)
                 data.RawVal.at(c, r) = columns[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(r - 1)];
-        monitor::recreateAnalysisTables(data);
-        stability::AnalyseStability(data, monitor::BandLimits({1, 1.8, 3.2, 5.7, 10}));
+        model::recreateAnalysisTables(data);
+        analysis::AnalyseStability(data, model::BandLimits({1, 1.8, 3.2, 5.7, 10}));
     }
 
     // Plots column c from the marked iteration, as a click on a result cell does.
@@ -109,7 +109,7 @@ public:
     ui::PictureArea *plot, *dotBar;
     PlotElements elements;
     BandBoxes boxes;
-    monitor::DataSet data;
+    model::DataSet data;
     ResultsView view;
     std::unique_ptr<PlotView> plotView;
     PlotDriver *driver = nullptr;

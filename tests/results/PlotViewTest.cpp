@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "results/PlotTestWindow.h"
-#include "stability/PlotReadout.h"
+#include "plot/PlotReadout.h"
 
 using namespace korvane;
 using namespace korvane::results;
@@ -139,8 +139,8 @@ TEST(PlotView, LogScaleFallsBackToLinearWhenADrawnValueIsNotAboveZero)
 
     EXPECT_FALSE(log.driver().state().axis.log);
     EXPECT_TRUE(log.driver().state().linearFallback);
-    const QString note = QString::fromUtf8(stability::kLinearScaleNote.data(),
-                                           static_cast<qsizetype>(stability::kLinearScaleNote.size()));
+    const QString note = QString::fromUtf8(plot::kLinearScaleNote.data(),
+                                           static_cast<qsizetype>(plot::kLinearScaleNote.size()));
     // (A sentence wider than the plot is broken into lines.)
     EXPECT_EQ(log.rBoxVals->caption().simplified(),
               (linear.rBoxVals->caption() + note).simplified());

@@ -3,7 +3,7 @@
 // leaves it, with helpers that send real mouse events to its widgets.
 #include <gtest/gtest.h>
 
-#include "monitor/Palette.h"
+#include "model/Palette.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "monitor/AnalysisTables.h"
+#include "model/AnalysisTables.h"
 #include "results/PlotDriver.h"
 #include "results/RForm.h"
-#include "stability/StabilityAnalysis.h"
+#include "analysis/StabilityAnalysis.h"
 #include "ui/PictureArea.h"
 #include "ui/VbColor.h"
 
@@ -24,9 +24,9 @@ namespace korvane::results::testing {
 using ui::vbRgb;
 
 // Columns Ux, p and p_rgh settle in decaying waves over nRows iterations.
-inline void gestureDataSet(monitor::DataSet &d, int32_t nRows, int32_t nPEits, int32_t nMAits)
+inline void gestureDataSet(model::DataSet &d, int32_t nRows, int32_t nPEits, int32_t nMAits)
 {
-    d = monitor::DataSet{};
+    d = model::DataSet{};
     d.sCSVkind = "resid";
     d.sCSVfile = "decay.csv";
     d.sCSVbase = "decay";
@@ -46,8 +46,8 @@ inline void gestureDataSet(monitor::DataSet &d, int32_t nRows, int32_t nPEits, i
         d.RawVal.at(3, r) = -100 + 40 * std::exp(-r / (70.0 * k)) * std::cos(r / (6.0 * k));
         d.RawVal.at(4, r) = 0.5 + 0.3 * std::exp(-r / (30.0 * k)) * std::sin(r / (3.0 * k));
     }
-    monitor::recreateAnalysisTables(d);
-    stability::AnalyseStability(d, monitor::BandLimits({1, 2, 4, 8, 16}));
+    model::recreateAnalysisTables(d);
+    analysis::AnalyseStability(d, model::BandLimits({1, 2, 4, 8, 16}));
     d.sResultsHeader = "Sim Run ID = unknown\r\n"
                        "From CSV file: 'decay' dated: 02/03/2026 10:11:12 containing " +
                        std::to_string(nRows) +
@@ -60,7 +60,7 @@ class RFormGestureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        boxes.color = monitor::kBandPalette;
+        boxes.color = model::kBandPalette;
         boxes.text = {"1", "2", "4", "8", "16"};
         form = std::make_unique<RForm>(data, [this] { return boxes; });
         form->setStartGeometry({16830, 11700, 1200});
@@ -117,7 +117,7 @@ protected:
     QString leftLab() const { return form->LeftLab->text(); }
     QString rightLab() const { return form->RightLab->text(); }
 
-    monitor::DataSet data;
+    model::DataSet data;
     BandBoxes boxes;
     std::unique_ptr<RForm> form;
 };

@@ -10,11 +10,11 @@
 #include <cmath>
 #include <memory>
 
-#include "monitor/AnalysisTables.h"
+#include "model/AnalysisTables.h"
 #include "results/PlotDriver.h"
 #include "results/RForm.h"
 #include "scrollbar/CStdScrollBar.h"
-#include "stability/StabilityAnalysis.h"
+#include "analysis/StabilityAnalysis.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureShape.h"
 #include "ui/RichTextBox.h"
@@ -27,9 +27,9 @@ using scrollbar::ScrollInfoBar;
 namespace {
 
 // 10000 iterations of a residual file, moving average over 50, stability window of 500.
-void longDataSet(monitor::DataSet &d)
+void longDataSet(model::DataSet &d)
 {
-    d = monitor::DataSet{};
+    d = model::DataSet{};
     d.sCSVkind = "resid";
     d.sCSVfile = "long.csv";
     d.sCSVbase = "long";
@@ -47,8 +47,8 @@ void longDataSet(monitor::DataSet &d)
         d.RawVal.at(2, r) = 10 + 6 * std::exp(-r / 2000.0) * std::sin(r / 40.0);
         d.RawVal.at(3, r) = -100 + 40 * std::exp(-r / 3000.0) * std::cos(r / 60.0);
     }
-    monitor::recreateAnalysisTables(d);
-    stability::AnalyseStability(d, monitor::BandLimits({1, 2, 4, 8, 16}));
+    model::recreateAnalysisTables(d);
+    analysis::AnalyseStability(d, model::BandLimits({1, 2, 4, 8, 16}));
     d.sResultsHeader = "Sim Run ID = unknown\r\n"
                        "From CSV file: 'long' dated: 02/03/2026 10:11:12 containing 10000 "
                        "iterations.\r\n"
@@ -94,7 +94,7 @@ protected:
     QString left() const { return form->LeftLab->text(); }
     QString right() const { return form->RightLab->text(); }
 
-    monitor::DataSet data;
+    model::DataSet data;
     std::unique_ptr<RForm> form;
 };
 

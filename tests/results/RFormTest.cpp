@@ -3,7 +3,7 @@
 // data set.
 #include <gtest/gtest.h>
 
-#include "monitor/Palette.h"
+#include "model/Palette.h"
 
 #include <QDir>
 #include <QLabel>
@@ -13,13 +13,13 @@
 #include <cmath>
 #include <memory>
 
-#include "monitor/NumberTexts.h"
+#include "model/NumberTexts.h"
 #include "results/PlotDriver.h"
 #include "results/RFormGestureFixture.h"
 #include "results/RForm.h"
 #include "ui/SplitHandle.h"
 #include "scrollbar/CStdScrollBar.h"
-#include "stability/StabilityAnalysis.h"
+#include "analysis/StabilityAnalysis.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
 #include "ui/PictureLine.h"
@@ -40,7 +40,7 @@ constexpr int32_t kYellow = vbRgb(255, 255, 0);
 
 // A residual file of 400 iterations whose columns settle in decaying waves, analysed with a
 // moving average over 10 and a stability window of 40 iterations.
-void analysedDataSet(monitor::DataSet &d)
+void analysedDataSet(model::DataSet &d)
 {
     results::testing::gestureDataSet(d, 400, 40, 10);
     d.sResultsHeader = "Sim Run ID = unknown\r\n"
@@ -55,7 +55,7 @@ class RFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        boxes.color = monitor::kBandPalette;
+        boxes.color = model::kBandPalette;
         boxes.text = {"1", "2", "4", "8", "16"};
         form = std::make_unique<RForm>(data, [this] { return boxes; });
         form->setStartGeometry({16830, 11700, 1200});
@@ -79,7 +79,7 @@ protected:
         return form->rTB->selBackColor();
     }
 
-    monitor::DataSet data;
+    model::DataSet data;
     BandBoxes boxes;
     std::unique_ptr<RForm> form;
 };

@@ -2,13 +2,13 @@
 // cell into the column and iteration to plot.
 #include <gtest/gtest.h>
 
-#include "monitor/Palette.h"
+#include "model/Palette.h"
 
 #include <QString>
 #include <string>
 #include <vector>
 
-#include "monitor/ResultsTable.h"
+#include "model/ResultsTable.h"
 #include "results/ResultsText.h"
 #include "ui/RichTextBox.h"
 #include "ui/Strings.h"
@@ -36,7 +36,7 @@ class ResultsTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        boxes.color = monitor::kBandPalette;
+        boxes.color = model::kBandPalette;
         boxes.text = {"1", "2", "4", "8", "16"};
         setColumns({"Time (s)", "Ux", "p", "p_rgh", "Vel"});
         fillCells();
@@ -117,7 +117,7 @@ protected:
         return static_cast<int>(box.text().indexOf("\r\n  " + ui::qs(title) + " ")) + 2;
     }
 
-    monitor::DataSet data;
+    model::DataSet data;
     ResultsView view;
     BandBoxes boxes;
     ui::RichTextBox box;
@@ -129,7 +129,7 @@ protected:
 TEST_F(ResultsTextTest, TableFollowsTheHeaderWithEveryCellInItsBandColour)
 {
     int32_t width = 0;
-    const monitor::ResultsTable shown = monitor::makeResultsTable(data, width);
+    const model::ResultsTable shown = model::makeResultsTable(data, width);
     const std::string table = shown.text;
     writeAll();
 
@@ -148,7 +148,7 @@ TEST_F(ResultsTextTest, TableFollowsTheHeaderWithEveryCellInItsBandColour)
             ASSERT_EQ(backAt(pos), kGrey) << "title of column " << c;
         for (int k = 0; k < 7; ++k) {
             std::string cell;
-            for (const monitor::TableCell &placed : shown.cells)
+            for (const model::TableCell &placed : shown.cells)
                 if (placed.column == c && placed.k == k)
                     cell = table.substr(static_cast<std::size_t>(placed.start),
                                         static_cast<std::size_t>(placed.length));
