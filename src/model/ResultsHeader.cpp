@@ -78,6 +78,17 @@ std::optional<std::string> lengthRefusal(int32_t nRows, int32_t nRowsRead, int32
 ResultsHeaderOutcome DoResultsHeader(DataSet &data, const MonParmValues &parms,
                                      const DateTextFn &dateText)
 {
+    writeResultsHeader(data, parms, dateText);
+    ResultsHeaderOutcome outcome;
+    if (auto refusal = lengthRefusal(data.nRows, data.nRowsRead, data.nCols, parms)) {
+        outcome.status = ResultsHeaderOutcome::Status::TooShort;
+        outcome.message = std::move(*refusal);
+    }
+    return outcome;
+}
+
+void writeResultsHeader(DataSet &data, const MonParmValues &parms, const DateTextFn &dateText)
+{
     recreateAnalysisTables(data);
 
     const Windows w = windowsFor(data.nRows, parms);
@@ -113,13 +124,6 @@ ResultsHeaderOutcome DoResultsHeader(DataSet &data, const MonParmValues &parms,
                           " iterations.\r\n" + line3 + "\r\n";
     data.sLeftOutNote = leftOutNote(data);
     data.nHeaderLen = static_cast<int32_t>(utf8Length(resultsHeaderText(data)));
-
-    ResultsHeaderOutcome outcome;
-    if (auto refusal = lengthRefusal(nRows, data.nRowsRead, data.nCols, parms)) {
-        outcome.status = ResultsHeaderOutcome::Status::TooShort;
-        outcome.message = std::move(*refusal);
-    }
-    return outcome;
 }
 
 } // namespace korvane::model

@@ -48,5 +48,9 @@ struct ResultsHeaderOutcome {
 // nothing to refuse: the header reports 0 iterations and the table stays empty.
 ResultsHeaderOutcome DoResultsHeader(DataSet &data, const MonParmValues &parms,
                                      const DateTextFn &dateText = generalDateText);
+// DoResultsHeader for a data set whose length is known to pass (lengthRefusal gave nullopt):
+// the same tables and texts, without checking the length again.
+void writeResultsHeader(DataSet &data, const MonParmValues &parms,
+                        const DateTextFn &dateText = generalDateText);
 
 } // namespace korvane::model

@@ -27,11 +27,18 @@ TickOutcome outcome(Kind kind, std::string file, std::string message = {})
     return o;
 }
 
-// The analysis of a data set as the boxes set it up: header, parameters, tables and cells.
+// The analysis of a data set as the boxes set it up: header, parameters, tables and cells. Its
+// length has been checked against the parameters (once, by the caller).
 void analyse(model::DataSet &d, const model::MonParmValues &parms, const DateTextFn &dateText)
 {
-    model::DoResultsHeader(d, parms, dateText);
+    model::writeResultsHeader(d, parms, dateText);
     analysis::AnalyseStability(d, model::BandLimits(parms.pct));
+}
+
+// The length check of a data set against the parameters: made once for each data set and tick.
+std::optional<std::string> lengthRefusalOf(const model::ReadFile &file, const model::MonParmValues &parms)
+{
+    return model::lengthRefusal(file.nRows, file.nRowsRead, file.nCols, parms);
 }
 
 } // namespace
@@ -109,6 +116,8 @@ TickOutcome MonitoringSession::readAndAnalyse(const std::string &path, const std
         held_ = std::move(next);
         return outcome(Kind::Analysed, name);
     }
+    if (auto refusal = lengthRefusalOf(next, parms))
+        return outcome(Kind::Archived, name, *refusal);
     return analyseAndHold(std::move(next), name, parms, dateText, Kind::Archived);
 }
 
@@ -116,8 +125,6 @@ TickOutcome MonitoringSession::analyseAndHold(model::DataSet next, const std::st
                                               const model::MonParmValues &parms,
                                               const DateTextFn &dateText, Kind refused)
 {
-    if (auto refusal = model::lengthRefusal(next.nRows, next.nRowsRead, next.nCols, parms))
-        return outcome(refused, name, *refusal);
     try {
         analyse(next, parms, dateText);
     } catch (const std::bad_alloc &) {
@@ -157,7 +164,7 @@ TickOutcome MonitoringSession::tick(const model::MonParmValues &parms, const Dat
 TickOutcome MonitoringSession::apply(const model::MonParmValues &parms, const DateTextFn &dateText)
 {
     model::DataSet &d = held_;
-    if (auto refusal = model::lengthRefusal(d.nRows, d.nRowsRead, d.nCols, parms))
+    if (auto refusal = lengthRefusalOf(d, parms))
         return outcome(Kind::Refused, d.sCSVfile, *refusal);
     try {
         analyse(d, parms, dateText);
@@ -180,11 +187,17 @@ TickOutcome MonitoringSession::analyseFile(const std::string &path, const model:
 TickOutcome MonitoringSession::analyseReadFile(model::ReadFile file, const model::MonParmValues &parms,
                                                const DateTextFn &dateText)
 {
-    const std::string name = file.sCSVfile;
     if (!foam::hasValues(file))
-        return outcome(Kind::Refused, name, kNoValuesMessage);
-    if (auto refusal = model::lengthRefusal(file.nRows, file.nRowsRead, file.nCols, parms))
-        return outcome(Kind::Refused, name, *refusal);
+        return outcome(Kind::Refused, file.sCSVfile, kNoValuesMessage);
+    if (auto refusal = lengthRefusalOf(file, parms))
+        return outcome(Kind::Refused, file.sCSVfile, *refusal);
+    return analyseAdmitted(std::move(file), parms, dateText);
+}
+
+TickOutcome MonitoringSession::analyseAdmitted(model::ReadFile file, const model::MonParmValues &parms,
+                                               const DateTextFn &dateText)
+{
+    const std::string name = file.sCSVfile;
     const uint64_t need = csv::analysisMemory(file.nCols, file.nRows);
     if (need > csv::analysisMemoryLimit())
         return outcome(Kind::Refused, name,
@@ -277,7 +290,7 @@ bool MonitoringSession::updateEntries(const std::vector<std::string> &names,
         CaseEntry e{name, name, false};
         if (!foam::hasValues(file))
             e.text = name + ": " + kNoValuesMessage;
-        else if (model::lengthRefusal(file.nRows, file.nRowsRead, file.nCols, parms))
+        else if (lengthRefusalOf(file, parms))
             e.text = name + ": " + std::to_string(file.nRows) +
                      (file.nRows == 1 ? " iteration so far" : " iterations so far");
         else
@@ -317,8 +330,13 @@ TickOutcome MonitoringSession::caseTick(const model::MonParmValues &parms, const
     }
     if (std::find(grown.begin(), grown.end(), chosen_) == grown.end())
         return outcome(Kind::Nothing, chosen_);
-    TickOutcome o = analyseReadFile(chosenRead ? std::move(*chosenRead) : follower_->readFile(chosen_),
-                                    parms, dateText);
+    // The entries were judged with these parameters in this tick: their verdict stands.
+    const auto entry = std::find_if(entries_.begin(), entries_.end(),
+                                    [this](const CaseEntry &e) { return e.name == chosen_; });
+    TickOutcome o = !chosenRead                  ? analyseReadFile(follower_->readFile(chosen_), parms, dateText)
+                    : entry != entries_.end() && entry->analysable
+                        ? analyseAdmitted(std::move(*chosenRead), parms, dateText)
+                        : outcome(Kind::Refused, chosen_);
     if (o.kind == Kind::Refused)
         o.message.clear();   // its entry says why; the shown data stay as they were
     o.newFile = false;
@@ -394,6 +412,8 @@ TickOutcome MonitoringSession::chooseEntry(const std::string &key, const model::
                            [&name](const auto &f) { return f.first == name; });
     if (it == files_.end())
         return outcome(Kind::Refused, name, name + ": no such data set in this session");
+    if (auto refusal = lengthRefusalOf(it->second, parms))
+        return outcome(Kind::Refused, name, name + ": " + *refusal);
     model::DataSet next;
     static_cast<model::ReadFile &>(next) = it->second;
     TickOutcome o = analyseAndHold(std::move(next), name, parms, dateText, Kind::Refused);

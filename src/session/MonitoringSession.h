@@ -153,6 +153,11 @@ private:
     TickOutcome archived(const std::string &name, std::string message);
     // A read data set checked for its length and analysed; only then it becomes the held one.
     // A refusal has the kind `refused` (Archived for a file of the folder, else Refused).
+    // A data set of the case that has values and the length the parameters need: checks its
+    // memory and analyses it.
+    TickOutcome analyseAdmitted(model::ReadFile file, const model::MonParmValues &parms,
+                                const DateTextFn &dateText);
+    // Analyses a data set whose length was checked, and holds it.
     TickOutcome analyseAndHold(model::DataSet next, const std::string &name, const model::MonParmValues &parms,
                                const DateTextFn &dateText, TickOutcome::Kind refused);
 
