@@ -154,9 +154,6 @@ bool isOpenFoamPath(const std::string &path)
         return true;
     if (fs::path(path).extension() == ".csv")
         return false;
-    // A solver log: by its name, or by its "Time =" steps.
-    if (session::isSolverLogName(fs::path(path).filename().string()))
-        return true;
     // Anything but a regular file is not looked into (a pipe would block): the csv reader's
     // refusal says what it is.
     std::string reason;
@@ -178,7 +175,9 @@ bool isOpenFoamPath(const std::string &path)
         start.resize(static_cast<std::size_t>(text.gcount()));
         foam::SolverLogReader log(path);
         log.readText(start);
-        if (log.hasSolverSteps())
+        // A solver log: by its "Time =" steps, or by its name unless it is no text at all.
+        if (log.hasSolverSteps() || (!log.isBinary() && start.find('\0') == std::string::npos &&
+                                     session::isSolverLogName(fs::path(path).filename().string())))
             return true;
     }
     return false;
