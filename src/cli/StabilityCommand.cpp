@@ -144,7 +144,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string> &args, Op
     return checkExportOptions(o.exported);
 }
 
-// An OpenFOAM path: a folder, or a file that is not named .csv and begins with a comment line.
+// An OpenFOAM path: a folder, a solver log, or a file that is not named .csv and begins with a
+// comment line.
 bool isOpenFoamPath(const std::string &path)
 {
     namespace fs = std::filesystem;
@@ -166,7 +167,20 @@ bool isOpenFoamPath(const std::string &path)
             break;
     }
     std::fclose(in);
-    return first == '#';
+    if (first == '#')
+        return true;
+    if (std::ifstream text{path, std::ios::binary}) {
+        std::string start(std::size_t{1} << 20, '\0');   // a solver's first step comes early
+        text.read(start.data(), static_cast<std::streamsize>(start.size()));
+        start.resize(static_cast<std::size_t>(text.gcount()));
+        foam::SolverLogReader log(path);
+        log.readText(start);
+        // A solver log: by its "Time =" steps, or by its name unless it is no text at all.
+        if (log.hasSolverSteps() || (!log.isBinary() && start.find('\0') == std::string::npos &&
+                                     session::isSolverLogName(fs::path(path).filename().string())))
+            return true;
+    }
+    return false;
 }
 
 // The data sets of an OpenFOAM path, analysed one after the other. In a follow, a refusal is said
@@ -202,6 +216,20 @@ public:
         told_ = std::move(now);
     }
     bool anyProblem() const { return anyProblem_; }
+
+    // The events of the solver logs met since the last call, on stderr; the first fatal error
+    // among them, if any.
+    std::optional<std::string> printEvents()
+    {
+        std::optional<std::string> fatal;
+        for (const session::LogEventNote &note : follower_.logs().takeEvents()) {
+            err_ << note.text() << '\n';
+            if (note.event.kind == foam::LogEvent::Kind::FatalError && !fatal)
+                fatal = note.text();
+        }
+        err_.flush();
+        return fatal;
+    }
 
     void print(const std::vector<std::string> &names)
     {
@@ -258,8 +286,11 @@ int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
     printer.printProblems();
     const std::vector<std::string> names = printer.follower().dataSetNames();
     if (names.empty() && !o.follow) {
+        printer.printEvents();
         if (printer.anyProblem())
             return InputRefused;   // what could not be read is said, not "no data file found"
+        if (session::isSolverLogName(std::filesystem::path(o.file).filename().string()))
+            return refuse(err, "no solver steps ('Time = ...' lines) in " + o.file);
         if (!std::filesystem::is_directory(o.file, ec) && foam::isSampledLine(o.file))
             return refuse(err, foam::sampledLineMessage(o.file));
         for (const std::string &note : printer.follower().takeNotes())
@@ -274,6 +305,9 @@ int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
             return *exit;
     }
     printer.print(names);
+    // A fatal error met while following ends the follow: the run is over.
+    if (printer.printEvents() && o.follow)
+        return InputRefused;
     if (stopper)
         if (auto exit = stopper->tick(printer.follower(), names))
             return *exit;
@@ -283,6 +317,8 @@ int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
             const std::vector<std::string> grown = printer.follower().tick();
             printer.printProblems();
             printer.print(grown);
+            if (printer.printEvents())
+                return InputRefused;
             if (!out)
                 break;
             if (stopper)

@@ -101,7 +101,8 @@ FollowedPath followedPathKind(const fs::path &path)
 }
 
 CaseFollower::CaseFollower(fs::path path, foam::ReadLimits limits)
-    : path_(std::move(path)), kind_(followedPathKind(path_)), limits_(limits)
+    : path_(std::move(path)), kind_(followedPathKind(path_)), limits_(limits),
+      logs_(path_, kind_ == FollowedPath::DataFile, limits)
 {
     // "case/" and "case" are the same folder; its name matters for a function-object folder.
     if (path_.has_relative_path() && !path_.has_filename())
@@ -251,6 +252,13 @@ std::vector<std::string> CaseFollower::tick()
             changed.push_back(name);
     }
     dataSets_ = std::move(sets);
+    // The solver logs: of a case folder, or the file given when it is one.
+    if (kind_ == FollowedPath::CaseFolder || kind_ == FollowedPath::DataFile) {
+        for (std::string &name : logs_.tick())
+            if (!dataSets_.count(name))
+                changed.push_back(std::move(name));
+        std::sort(changed.begin(), changed.end());
+    }
     return changed;
 }
 
@@ -259,11 +267,17 @@ std::vector<std::string> CaseFollower::dataSetNames() const
     std::vector<std::string> names;
     for (const auto &[name, set] : dataSets_)
         names.push_back(name);
+    for (std::string &name : logs_.dataSetNames())
+        if (!dataSets_.count(name))
+            names.push_back(std::move(name));
+    std::sort(names.begin(), names.end());
     return names;
 }
 
 model::ReadFile CaseFollower::readFile(const std::string &name) const
 {
+    if (!dataSets_.count(name) && logs_.contains(name))
+        return logs_.readFile(name);
     std::vector<foam::DataSetPart> parts;
     if (auto it = dataSets_.find(name); it != dataSets_.end())
         for (const auto &[entry, series] : it->second.parts)
@@ -273,6 +287,8 @@ model::ReadFile CaseFollower::readFile(const std::string &name) const
 
 std::vector<fs::path> CaseFollower::dataSetFiles(const std::string &name) const
 {
+    if (!dataSets_.count(name) && logs_.contains(name))
+        return logs_.dataSetFiles(name);
     std::vector<fs::path> files;
     if (auto it = dataSets_.find(name); it != dataSets_.end())
         for (const auto &[entry, series] : it->second.parts)

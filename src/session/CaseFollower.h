@@ -17,6 +17,9 @@
 //   for (const std::string &name : follower.tick())        // new or grown data sets
 //       model::ReadFile rows = follower.readFile(name);  // analyse it like a csv file
 //   follower.dataSetNames();                                // every data set found, byte order
+//
+// The solver logs of a case folder (and a file given alone that is one) are data sets too; see
+// CaseLogs.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,6 +29,7 @@
 
 #include "foam/DataFileReader.h"
 #include "model/DataSet.h"
+#include "session/CaseLogs.h"
 
 namespace korvane::session {
 
@@ -58,7 +62,7 @@ public:
 
     // Every data set found so far (its data file has a header), in byte order.
     std::vector<std::string> dataSetNames() const;
-    bool contains(const std::string &name) const { return dataSets_.count(name) != 0; }
+    bool contains(const std::string &name) const { return dataSets_.count(name) != 0 || logs_.contains(name); }
 
     // The data set as read so far, as a monitored file (see dataSetReadFile); an empty file with
     // no rows for an unknown name.
@@ -68,6 +72,8 @@ public:
     std::vector<std::filesystem::path> dataSetFiles(const std::string &name) const;
     // Notes on what is skipped (a folder of sampled lines), each said once; taken by the caller.
     std::vector<std::string> takeNotes() { return std::exchange(notes_, {}); }
+    // The solver logs followed with the case (their events).
+    CaseLogs &logs() { return logs_; }
 
 private:
     struct FileEntry {
@@ -101,6 +107,7 @@ private:
     std::map<std::string, FileEntry> files_;         // by path
     std::map<std::string, DataSetEntry> dataSets_;   // by name; std::map keeps byte order
     std::vector<std::string> problems_;
+    CaseLogs logs_;
 };
 
 } // namespace korvane::session
