@@ -278,16 +278,25 @@ std::optional<FoamFileData> FoamFileData::load(const std::string &path, std::str
 std::size_t FoamFileData::lineOf(std::size_t offset) const
 {
     const std::size_t upTo = std::min(offset, size_);
+    const auto keptLines = [&] { return 1 + static_cast<std::size_t>(std::count(bytes_.get(), bytes_.get() + upTo, '\n')); };
     if (!squeezed_)
-        return 1 + static_cast<std::size_t>(std::count(bytes_.get(), bytes_.get() + upTo, '\n'));
-    // Unpacked again, shortened as it was, counting the line ends left out.
+        return keptLines();
+    // Unpacked again, shortened as it was, counting the line ends left out. Opened as it was
+    // first: a pipe put in its place must not block.
+    std::string reason;
+    const OpenedFoamFile file = openFoamFile(path_, reason);
+    gzFile in = file.fd < 0 ? nullptr : ::gzdopen(file.fd, "rb");
+    if (!in) {
+        if (file.fd >= 0)
+            ::close(file.fd);
+        return keptLines();
+    }
     std::size_t line = 1, kept = 0;
     uint64_t at = 0;
     Squeeze squeeze;
-    gzFile in = ::gzopen(path_.c_str(), "rb");
     std::vector<char> block(kUnpackBlock);
     int got = 0;
-    while (in && (got = ::gzread(in, block.data(), static_cast<unsigned>(block.size()))) > 0) {
+    while ((got = ::gzread(in, block.data(), static_cast<unsigned>(block.size()))) > 0) {
         for (int i = 0; i < got; ++i, ++at) {
             const char c = block[static_cast<std::size_t>(i)];
             if (at == switchAt_)
@@ -301,8 +310,7 @@ std::size_t FoamFileData::lineOf(std::size_t offset) const
             line += c == '\n';
         }
     }
-    if (in)
-        ::gzclose(in);
+    ::gzclose(in);
     return line;
 }
 
