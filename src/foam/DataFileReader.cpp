@@ -15,13 +15,13 @@ namespace korvane::foam {
 namespace {
 
 constexpr std::size_t kPrefixBytes = 256;
+constexpr std::size_t kLastBytes = 64;
+constexpr std::size_t kFirstChunk = std::size_t{1} << 16;  // what a file not yet read costs
+constexpr double kOutsideMesh = -1e300;  // a probe outside the mesh writes about -1.8e307
 
 // A column whose values name the series a row belongs to: the patch of a yPlus or wallShearStress
 // file, the field of a fieldMinMax file (one row per field and time).
 bool isSeriesKey(std::string_view name) { return name == "patch" || name == "field"; }
-constexpr std::size_t kLastBytes = 64;
-constexpr std::size_t kFirstChunk = std::size_t{1} << 16;  // what a file not yet read costs
-constexpr double kOutsideMesh = -1e300;  // a probe outside the mesh writes about -1.8e307
 
 // Closes the descriptor at the end of a read.
 struct FileDescriptor {

@@ -253,13 +253,16 @@ std::vector<std::string> CaseFollower::tick()
     }
 
     std::map<std::string, DataSetEntry> sets;
+    std::vector<std::pair<std::string, std::string>> patchesAwaited;   // base, signature
     for (const auto &[path, entry] : files_) {
         const foam::DataFileReader &reader = *entry.reader;
         if (!reader.isDataFile())
             continue;
-        // A header without rows yet: the data set is there, without values (a file of patches
-        // under its own name until its first rows name them).
-        if (reader.series().empty())
+        // A header without rows yet: the data set is there, without values. A file of patches
+        // is one under its own name until rows name its patches (here or in its other files).
+        if (reader.series().empty() && reader.hasPatchColumn())
+            patchesAwaited.emplace_back(entry.base, path + ':' + std::to_string(reader.generation()) + ";");
+        else if (reader.series().empty())
             sets[entry.base].signature += path + ':' + std::to_string(reader.generation()) + ";";
         for (std::size_t s = 0; s < reader.series().size(); ++s) {
             const foam::Series &series = reader.series()[s];
@@ -270,6 +273,11 @@ std::vector<std::string> CaseFollower::tick()
             set.signature += path + ':' + std::to_string(reader.generation()) + ':' +
                              std::to_string(series.version) + ';';
         }
+    }
+    for (const auto &[base, signature] : patchesAwaited) {
+        const auto next = sets.lower_bound(base + " ");
+        if (next == sets.end() || next->first.rfind(base + " ", 0) != 0)
+            sets[base].signature += signature;
     }
     std::vector<std::string> changed;
     for (const auto &[name, set] : sets) {

@@ -9,8 +9,8 @@
 // Where files are found, below postProcessing: <fo>/<start>/<file> and <fo>/<file>, and the same
 // folders deeper for the regions of a multi-region case, <region>/<fo>/<start>/<file> and
 // <fo>/<region>/<start>/<file>, or a region folder inside another; a folder more than 8 folders
-// below postProcessing is not searched, and named in a note. A data set is named by the folders above its start folder and
-// its file name without continuation number: "forces/force.dat", "air/residuals/solverInfo.dat",
+// below postProcessing is not searched, and named in a note. A data set is named by the folders
+// above its start folder and its file name without continuation number: "forces/force.dat", "air/residuals/solverInfo.dat",
 // "probes/solid/T"; a folder given inside a postProcessing folder keeps the names its files have
 // in the whole case. Sampled lines (values along a line at one time) are skipped with a note.
 //

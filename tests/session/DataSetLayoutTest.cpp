@@ -35,6 +35,11 @@ TEST(DataSetLayout, AFileOfPatchesWithoutRowsYetIsFollowed)
     EXPECT_THAT(follower.dataSetNames(), ElementsAre("yPlus/yPlus.dat inlet", "yPlus/yPlus.dat walls"));
     EXPECT_EQ(follower.readFile("yPlus/yPlus.dat walls").nRows, 2);
     EXPECT_TRUE(follower.isPartOfFile("yPlus/yPlus.dat walls"));
+
+    // A restart that has only written its header adds no data set beside the patches.
+    writeText(dir.path() / "postProcessing" / "yPlus" / "5" / "yPlus.dat", "# Time\tpatch\tmin\tmax\taverage\n");
+    follower.tick();
+    EXPECT_THAT(follower.dataSetNames(), ElementsAre("yPlus/yPlus.dat inlet", "yPlus/yPlus.dat walls"));
 }
 
 // A fieldMinMax file writes one row per field and time: one data set per field, its rows the
