@@ -1,5 +1,6 @@
 #include "cli/LayersCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -40,14 +41,27 @@ std::string tooLongLog()
            "(for example: tail -c 10M log.snappyHexMesh | korvane-cli layers -)";
 }
 
+// Appends `n` bytes to `text`; false when that makes it longer than kLongestLog. Past its first
+// block the string is given room for the longest log at once: only the pages written are used, and
+// it is never copied to grow (doubling would hold twice the bound when it is refused).
+bool appendBounded(std::string &text, const char *bytes, std::size_t n)
+{
+    const std::size_t size = text.size() + n;
+    if (size > kLongestLog)
+        return false;
+    if (size > text.capacity())
+        text.reserve(size <= (std::size_t{1} << 20) ? size : kLongestLog);
+    text.append(bytes, n);
+    return true;
+}
+
 // At most kLongestLog bytes of `in`; nullopt (and the reason) when there are more.
 std::optional<std::string> readBounded(std::istream &in, std::string &reason)
 {
     std::string text;
     std::vector<char> block(std::size_t{1} << 20);
     while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-        text.append(block.data(), static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kLongestLog) {
+        if (!appendBounded(text, block.data(), static_cast<std::size_t>(in.gcount()))) {
             reason = tooLongLog();
             return std::nullopt;
         }
@@ -92,8 +106,7 @@ std::optional<std::string> readAll(const std::string &file, std::istream &in, st
         }
         if (n == 0)
             return text;
-        text.append(block.data(), static_cast<std::size_t>(n));
-        if (text.size() > kLongestLog) {   // it grew while being read
+        if (!appendBounded(text, block.data(), static_cast<std::size_t>(n))) {   // it grew while being read
             reason = tooLongLog();
             return std::nullopt;
         }

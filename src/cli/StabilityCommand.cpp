@@ -246,10 +246,12 @@ public:
                 anyAnalysed_ = true;
                 refused_[name] = false;
                 if (o_.exported.any()) {
-                    // A folder has a picture and a table per data set, named after it.
+                    // A folder, or a file of several patches, has a picture and a table per
+                    // data set, named after it.
+                    const bool own = folder_ || follower_.isPartOfFile(name);
                     const ExportResult r =
                         exportDataSet(o_.exported, session_.data(), o_.boxes, name,
-                                      folder_ ? pieces_.pieceOf(name) : std::string(), out_, err_);
+                                      own ? pieces_.pieceOf(name) : std::string(), out_, err_);
                     failed_ = failed_ || r == ExportResult::Failed;
                     anyColumn_ = anyColumn_ || r != ExportResult::NoSuchColumn;
                 }
@@ -360,8 +362,13 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
         return Success;
     }
     const TickOutcome analysed = session.analyseFile(o.file, o.parms, ui::localDateText);
-    if (analysed.kind != TickOutcome::Kind::Analysed)
+    if (analysed.kind != TickOutcome::Kind::Analysed) {
+        // The length message names no file; an empty file is named, as the other refusals name it.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(o.file, ec) && std::filesystem::file_size(o.file, ec) == 0 && !ec)
+            return refuse(err, o.file + ": " + analysed.message);
         return refuse(err, analysed.message);
+    }
     int32_t titleWidth = 0;
     const ResultsTable table = makeResultsTable(session.data(), titleWidth);
     out << withLfLineEnds(session.data().sResultsHeader + table.text);

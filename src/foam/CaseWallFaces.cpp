@@ -114,7 +114,7 @@ std::string applicationOf(const fs::path &caseDir)
     const auto data = FoamFileData::load((caseDir / "system" / "controlDict").string(), reason);
     if (data) {
         try {
-            FoamInput in(data->text(), data->path());
+            FoamInput in(*data);
             while (in.more()) {
                 const std::string_view key = in.word();
                 if (key == "application") {

@@ -19,6 +19,10 @@ constexpr std::size_t kLastBytes = 64;
 constexpr std::size_t kFirstChunk = std::size_t{1} << 16;  // what a file not yet read costs
 constexpr double kOutsideMesh = -1e300;  // a probe outside the mesh writes about -1.8e307
 
+// A column whose values name the series a row belongs to: the patch of a yPlus or wallShearStress
+// file, the field of a fieldMinMax file (one row per field and time).
+bool isSeriesKey(std::string_view name) { return name == "patch" || name == "field"; }
+
 // Closes the descriptor at the end of a read.
 struct FileDescriptor {
     int fd = -1;
@@ -315,7 +319,7 @@ void DataFileReader::startData()
     for (std::size_t i = 1; i < header_.size(); ++i) {
         Slot slot;
         slot.name = probes_ ? probeField_ + header_[i] : header_[i];
-        if (!probes_ && header_[i] == "patch") {
+        if (!probes_ && isSeriesKey(header_[i])) {
             slot.state = SlotState::Patch;
             patches = true;
         } else if (initialOnly && !endsWith(header_[i], "_initial")) {
@@ -329,7 +333,7 @@ void DataFileReader::startData()
 
 bool DataFileReader::hasPatchColumn() const
 {
-    return !probes_ && std::find(header_.begin() + (header_.empty() ? 0 : 1), header_.end(), "patch") != header_.end();
+    return !probes_ && std::any_of(header_.begin() + (header_.empty() ? 0 : 1), header_.end(), isSeriesKey);
 }
 
 std::vector<std::size_t> DataFileReader::columnsInHeaderOrder() const
@@ -398,14 +402,17 @@ void DataFileReader::readRow(std::string_view line)
         }
     }
     row_.assign(columnNames_.size(), kMissing);
-    std::string_view patch;
+    key_.clear();
     bool any = false;
     const std::size_t count =
         flatComponents_ > 0 ? slots_.size() : std::min(slots_.size(), tokens_.size() - 1);
     for (std::size_t i = 0; i < count; ++i) {
         Slot &slot = slots_[i];
         if (slot.state == SlotState::Patch) {
-            patch = tokens_[i + 1];
+            // A file with a patch and a field column: one series per patch and field.
+            if (!key_.empty())
+                key_ += ' ';
+            key_.append(tokens_[i + 1]);
             continue;
         }
         if (slot.state == SlotState::Text || slot.state == SlotState::Ignored)
@@ -440,7 +447,7 @@ void DataFileReader::readRow(std::string_view line)
     }
     if (!any)
         return;
-    Series &s = seriesFor(patch);
+    Series &s = seriesFor(key_);
     const std::size_t rows = s.times.size();
     if (s.columns.size() < columnNames_.size())
         s.columns.resize(columnNames_.size(), std::vector<double>(rows, kMissing));

@@ -11,7 +11,8 @@
 // vector and "((a b c) (d e f))" several. "N/A", a line that ends early and, in a probes file
 // ("# Probe k (x y z)" comments), a value of -1e300 or below are missing values. A column of text
 // (solver names, true/false) is left out; a file with "<field>_initial" columns keeps only those;
-// a "patch" column splits the rows into one series per patch.
+// a "patch" column splits the rows into one series per patch, and a "field" column (fieldMinMax)
+// into one per field.
 //
 // Older probes files: a "# Time" line alone takes its names from the "# Probe 0 1 2" line before it
 // (or numbers the probes of the "# Probe k (x y z)" or "# x ..." lines), and a row of plain numbers
@@ -42,7 +43,7 @@ ContinuationName continuationOf(std::string_view fileName);
 
 // The rows of one file, or of one patch of it. Rows whose values are all missing are not kept.
 struct Series {
-    std::string patch;                          // empty without a patch column
+    std::string patch;                          // the patch (or field); empty without such a column
     std::vector<double> times;
     std::vector<std::vector<double>> columns;   // [column of the file][row]; kMissing where missing
     uint64_t version = 0;                       // grows with every added row
@@ -71,7 +72,7 @@ public:
     bool isDataFile() const { return dataFile_ || (!notData_ && !header_.empty()); }
     // A data line (or a long line) came before any header: no data file, as far as it was read.
     bool isNotData() const { return notData_; }
-    // Its rows go to one series per patch (none exists before the first row).
+    // Its rows go to one series per patch or field (none exists before the first row).
     bool hasPatchColumn() const;
     bool isProbes() const { return probes_; }
     const std::vector<std::string> &columnNames() const { return columnNames_; }
@@ -138,6 +139,7 @@ private:
     // Scratch of the line reader.
     std::vector<std::string_view> tokens_;
     std::vector<double> values_, row_;
+    std::string key_;   // the series of the row
 };
 
 } // namespace korvane::foam

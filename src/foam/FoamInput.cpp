@@ -1,5 +1,7 @@
 #include "foam/FoamInput.h"
 
+#include "foam/FoamFileData.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -48,13 +50,22 @@ FoamInput::FoamInput(std::string_view text, std::string name)
     readHeader();
 }
 
+FoamInput::FoamInput(const FoamFileData &file)
+    : text_(file.text()), name_(file.path()), file_(&file), uniformLeft_(text_.size())
+{
+    readHeader();
+}
+
 void FoamInput::fail(const std::string &what) const
 {
     // The line number lets the user look at the place in the file.
     std::size_t line = 1;
     const std::size_t upTo = pos_ < text_.size() ? pos_ : text_.size();
-    for (std::size_t i = 0; i < upTo; ++i)
-        line += text_[i] == '\n';
+    if (file_)
+        line = file_->lineOf(upTo);
+    else
+        for (std::size_t i = 0; i < upTo; ++i)
+            line += text_[i] == '\n';
     throw FoamReadError("The file '" + name_ + "' is not as OpenFOAM writes it: " + what +
                           " (line " + std::to_string(line) + ").");
 }

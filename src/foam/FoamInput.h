@@ -14,6 +14,8 @@
 
 namespace korvane::foam {
 
+class FoamFileData;
+
 class FoamReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -58,6 +60,8 @@ public:
     FoamInput(std::string_view text, std::string name);
     // The text is not copied: it must outlive the cursor.
     FoamInput(std::string &&text, std::string name) = delete;
+    // The text of a file read whole, named by its path; messages give the file's own line numbers.
+    explicit FoamInput(const FoamFileData &file);
 
     const FoamHeader &header() const { return header_; }
     const std::string &name() const { return name_; }
@@ -116,6 +120,7 @@ private:
 
     std::string_view text_;
     std::string name_;
+    const FoamFileData *file_ = nullptr;
     std::size_t pos_ = 0;
     // Values that uniform lists ("N{v}") may still stand for: no more than the file has bytes, so
     // that a few bytes cannot claim more memory than the whole file would.

@@ -109,12 +109,15 @@ void readCompactFaces(FoamInput &in, const std::vector<PolyMeshReader::FaceRange
 
 // The coordinates of the points that `labels` use (others stay 0), three per point, of the first
 // `used` points; the file must hold as many.
-std::vector<double> readPoints(FoamInput &in, const std::vector<int64_t> &labels, std::size_t used)
+std::vector<double> readPoints(FoamInput &in, const std::vector<int64_t> &labels, std::size_t used,
+                               const std::string &facesPath)
 {
+    // A point label beyond the points is the faces file's fault: it is the file named.
     auto enough = [&](int64_t count) {
         if (static_cast<std::size_t>(count) < used)
-            in.fail("the faces use point " + std::to_string(used - 1) + " but there are only " +
-                    std::to_string(count) + " points");
+            throw FoamReadError("The file '" + facesPath + "' is not as OpenFOAM writes it: the faces use point " +
+                                std::to_string(used - 1) + " but there are only " + std::to_string(count) +
+                                " points in '" + in.name() + "'.");
     };
     std::vector<char> needed;
     std::vector<double> xyz;
@@ -169,7 +172,7 @@ std::vector<double> readPoints(FoamInput &in, const std::vector<int64_t> &labels
 std::vector<BoundaryPatch> PolyMeshReader::readBoundary(const std::string &path)
 {
     const FoamFileData data = loadFile(path);
-    FoamInput in(data.text(), data.path());
+    FoamInput in(data);
     const int64_t count = in.label();
     in.expect('(');
     std::vector<BoundaryPatch> patches;
@@ -244,7 +247,7 @@ std::vector<double> PolyMeshReader::readFaceAreas(const std::string &facesDir,
     AskedFaces asked;
     if (!MeshStream::readFaces(facesDir + "/faces", sorted, asked)) {
         const FoamFileData faces = loadFile(facesDir + "/faces");
-        FoamInput in(faces.text(), faces.path());
+        FoamInput in(faces);
         if (in.header().className == "faceCompactList")
             readCompactFaces(in, sorted, asked);
         else
@@ -254,15 +257,15 @@ std::vector<double> PolyMeshReader::readFaceAreas(const std::string &facesDir,
     int64_t largest = -1;
     for (int64_t label : asked.labels) {
         if (label < 0)
-            throw FoamReadError("The file '" + facesDir + "/faces' holds a negative point label.");
+            throw FoamReadError("The file '" + foamFilePath(facesDir + "/faces") + "' holds a negative point label.");
         largest = std::max(largest, label);
     }
     const auto used = static_cast<std::size_t>(largest + 1);
     std::vector<double> xyz;
     if (!MeshStream::readPoints(pointsDir + "/points", asked.labels, used, xyz)) {
         const FoamFileData points = loadFile(pointsDir + "/points");
-        FoamInput in(points.text(), points.path());
-        xyz = readPoints(in, asked.labels, used);
+        FoamInput in(points);
+        xyz = readPoints(in, asked.labels, used, foamFilePath(facesDir + "/faces"));
     }
 
     // Areas of the sorted ranges, then put back into the asked order.

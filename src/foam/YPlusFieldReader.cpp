@@ -1,5 +1,8 @@
 #include "foam/YPlusFieldReader.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foam/FoamFileData.h"
 #include "foam/FoamInput.h"
 
@@ -10,6 +13,7 @@ namespace {
 // The "value" entry of a patch: "uniform v" or "nonuniform List<scalar> N(...)".
 void readValue(FoamInput &in, const YPlusFieldReader::Asked &asked, std::vector<double> &out)
 {
+    const std::size_t start = in.position();
     const std::string_view kind = in.word();
     if (kind == "uniform") {
         const double v = in.scalar();
@@ -27,6 +31,13 @@ void readValue(FoamInput &in, const YPlusFieldReader::Asked &asked, std::vector<
     } else {
         in.fail("the value of patch '" + asked.patch + "' is neither uniform nor nonuniform");
     }
+    // A "nan" reads as a number but adds up to nothing: named here, where it stands.
+    const auto nan = std::find_if(out.begin(), out.end(), [](double v) { return std::isnan(v); });
+    if (nan != out.end()) {
+        in.setPosition(start);
+        in.fail("value " + std::to_string(nan - out.begin() + 1) + " of patch '" + asked.patch +
+                "' is not a number (nan)");
+    }
     in.expect(';');
     if (static_cast<int64_t>(out.size()) != asked.nFaces)
         in.fail("patch '" + asked.patch + "' has " + std::to_string(out.size()) +
@@ -42,7 +53,7 @@ std::vector<std::vector<double>> YPlusFieldReader::read(const std::string &path,
     const std::optional<FoamFileData> data = FoamFileData::load(path, reason);
     if (!data)
         throw FoamReadError("Can not read the file '" + path + "': " + reason);
-    FoamInput in(data->text(), data->path());
+    FoamInput in(*data);
     if (!in.header().className.empty() && in.header().className != "volScalarField")
         in.fail("it is a " + in.header().className + ", not a volScalarField");
 

@@ -37,8 +37,11 @@ std::vector<fs::directory_entry> entriesOf(const fs::path &folder,
 
 // A file of a function object written straight into its folder comes before its start folders.
 constexpr double kNoStartFolder = std::numeric_limits<double>::lowest();
-// Folders below postProcessing that are searched: <fo>, and <region>/<fo> or <fo>/<region>.
-constexpr int kDeepest = 2;
+// Folders below postProcessing that are searched: <fo>, <region>/<fo>, <fo>/<region>, and the
+// layouts case owners make (a region folder inside another); deeper ones are named in a note.
+constexpr int kDeepest = 8;
+// In a folder that lies in no postProcessing folder: <fo> and <fo>/<region>, or <region>/<fo>.
+constexpr int kDeepestElsewhere = 2;
 
 // The folder lies below a folder named postProcessing.
 fs::path wholePath(const fs::path &folder)
@@ -130,6 +133,9 @@ CaseFollower::CaseFollower(fs::path path, foam::ReadLimits limits)
         break;
     }
     depth_ = prefix_.empty() ? 0 : static_cast<int>(std::count(prefix_.begin(), prefix_.end(), '/')) + 1;
+    const bool inPostProcessing = kind_ == FollowedPath::CaseFolder || path_.filename() == "postProcessing" ||
+                                  postProcessingAbove(path_);
+    deepest_ = inPostProcessing ? kDeepest : kDeepestElsewhere;
 }
 
 void CaseFollower::addFile(const fs::path &file, const std::string &base, double startTime,
@@ -154,8 +160,10 @@ void CaseFollower::searchFolder(const fs::path &folder, const std::string &prefi
         double startTime = 0;
         if (entry.is_directory(ec)) {
             if (!foam::readNumber(name, startTime)) {
-                if (depth < kDeepest)
+                if (depth < deepest_)
                     searchFolder(entry.path(), above + name, depth + 1);
+                else if (deepest_ == kDeepest)
+                    noteTooDeep(entry.path());
                 continue;
             }
             if (prefix.empty())
@@ -213,6 +221,24 @@ void CaseFollower::noteSampledLines(const FileEntry &entry, const std::string &p
                      (kind_ == FollowedPath::DataFile ? "" : ", as are the other files of " + folder));
 }
 
+void CaseFollower::noteTooDeep(const fs::path &folder)
+{
+    const std::string path = folder.string();
+    if (noted_[path])
+        return;
+    noted_[path] = true;
+    notes_.push_back(path + ": more than " + std::to_string(kDeepest) +
+                     " folders below postProcessing; not searched");
+}
+
+bool CaseFollower::isPartOfFile(const std::string &name) const
+{
+    const auto it = dataSets_.find(name);
+    return it != dataSets_.end() && std::any_of(it->second.parts.begin(), it->second.parts.end(), [](const auto &part) {
+               return !part.first->reader->series()[part.second].patch.empty();
+           });
+}
+
 std::vector<std::string> CaseFollower::tick()
 {
     findFiles();
@@ -228,12 +254,16 @@ std::vector<std::string> CaseFollower::tick()
     }
 
     std::map<std::string, DataSetEntry> sets;
+    std::vector<std::pair<std::string, std::string>> patchesAwaited;   // base, signature
     for (const auto &[path, entry] : files_) {
         const foam::DataFileReader &reader = *entry.reader;
         if (!reader.isDataFile())
             continue;
-        // A header without rows yet: the data set is there, without values.
-        if (reader.series().empty() && !reader.hasPatchColumn())
+        // A header without rows yet: the data set is there, without values. A file of patches
+        // is one under its own name until rows name its patches (here or in its other files).
+        if (reader.series().empty() && reader.hasPatchColumn())
+            patchesAwaited.emplace_back(entry.base, path + ':' + std::to_string(reader.generation()) + ";");
+        else if (reader.series().empty())
             sets[entry.base].signature += path + ':' + std::to_string(reader.generation()) + ";";
         for (std::size_t s = 0; s < reader.series().size(); ++s) {
             const foam::Series &series = reader.series()[s];
@@ -244,6 +274,11 @@ std::vector<std::string> CaseFollower::tick()
             set.signature += path + ':' + std::to_string(reader.generation()) + ':' +
                              std::to_string(series.version) + ';';
         }
+    }
+    for (const auto &[base, signature] : patchesAwaited) {
+        const auto next = sets.lower_bound(base + " ");
+        if (next == sets.end() || next->first.rfind(base + " ", 0) != 0)
+            sets[base].signature += signature;
     }
     std::vector<std::string> changed;
     for (const auto &[name, set] : sets) {

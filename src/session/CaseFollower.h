@@ -7,9 +7,10 @@
 // anything of the case.
 //
 // Where files are found, below postProcessing: <fo>/<start>/<file> and <fo>/<file>, and the same
-// one or two folders deeper for the regions of a multi-region case, <region>/<fo>/<start>/<file>
-// and <fo>/<region>/<start>/<file>. A data set is named by the folders above its start folder and
-// its file name without continuation number: "forces/force.dat", "air/residuals/solverInfo.dat",
+// folders deeper for the regions of a multi-region case, <region>/<fo>/<start>/<file> and
+// <fo>/<region>/<start>/<file>, or a region folder inside another; a folder more than 8 folders
+// below postProcessing is not searched, and named in a note. A data set is named by the folders
+// above its start folder and its file name without continuation number: "forces/force.dat", "air/residuals/solverInfo.dat",
 // "probes/solid/T"; a folder given inside a postProcessing folder keeps the names its files have
 // in the whole case. Sampled lines (values along a line at one time) are skipped with a note.
 //
@@ -63,6 +64,8 @@ public:
     // Every data set found so far (its data file has a header), in byte order.
     std::vector<std::string> dataSetNames() const;
     bool contains(const std::string &name) const { return dataSets_.count(name) != 0 || logs_.contains(name); }
+    // The data set is one patch (or field) of a file that holds several.
+    bool isPartOfFile(const std::string &name) const;
 
     // The data set as read so far, as a monitored file (see dataSetReadFile); an empty file with
     // no rows for an unknown name.
@@ -96,14 +99,16 @@ private:
     // (start folders, and up to kDeepest folders below postProcessing).
     void searchFolder(const std::filesystem::path &folder, const std::string &prefix, int depth);
     void noteSampledLines(const FileEntry &entry, const std::string &path);
+    void noteTooDeep(const std::filesystem::path &folder);
 
     std::filesystem::path path_;
     FollowedPath kind_;
     foam::ReadLimits limits_;
     std::string prefix_;   // names of the given folder's data sets start with it
     int depth_ = 0;        // folders of prefix_
+    int deepest_ = 0;      // folders below the searched root that are searched
     std::vector<std::string> notes_;
-    std::map<std::string, bool> noted_;              // folders of sampled lines already noted
+    std::map<std::string, bool> noted_;              // folders already noted
     std::map<std::string, FileEntry> files_;         // by path
     std::map<std::string, DataSetEntry> dataSets_;   // by name; std::map keeps byte order
     std::vector<std::string> problems_;

@@ -124,7 +124,7 @@ TEST(StabilityCli, RefusedInput)
          "stable results so I skipped this file\n",
          2},
         {quoted(dir.write("empty.csv", "")) + " --window 40",
-         "There are only 0 iterations of data in the file and we are looking for 40 iteration "
+         dir.path().string() + "/empty.csv: There are only 0 iterations of data in the file and we are looking for 40 iteration "
          "stable results so I skipped this file\n",
          2},
         {quoted(resid) + " --ranges '1 2 2 8 16'",

@@ -194,6 +194,9 @@ TEST(FaceAreas, APointFarBeyondThePointsIsRefusedWithoutMemoryForIt)
         } catch (const FoamReadError &e) {
             EXPECT_NE(std::string(e.what()).find("the faces use point"), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("but there are only 48 points"), std::string::npos) << e.what();
+            // The label is the faces file's fault: that file is the one named first.
+            EXPECT_EQ(std::string(e.what()).rfind("The file '" + (dir.path() / "faces").string() + "'", 0), 0u)
+                << e.what();
         }
     }
 }
