@@ -12,7 +12,6 @@
 #include "ui/LineClip.h"
 #include "ui/PictureElement.h"
 #include "ui/VbColor.h"
-#include "ui/VbInput.h"
 
 namespace korvane::ui {
 
@@ -551,21 +550,21 @@ void PictureArea::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
-void PictureArea::emitMouse(int kind, const QMouseEvent *event)
+void PictureArea::emitMouse(const QMouseEvent *event)
 {
     const ScaleMapping m = mapping();
     const double x = m.fromPixelX(event->position().x());
     const double y = m.fromPixelY(event->position().y());
-    const int shift = vbShiftState(event->modifiers());
-    switch (kind) {
-    case 0: emit mouseDown(vbMouseButton(event->button()), shift, x, y); break;
-    case 1: emit mouseMove(vbMouseButtons(event->buttons()), shift, x, y); break;
-    default: emit mouseUp(vbMouseButton(event->button()), shift, x, y); break;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: emit mouseDown(event->button(), modifiers, x, y); break;
+    case QEvent::MouseMove: emit mouseMove(event->buttons(), modifiers, x, y); break;
+    default: emit mouseUp(event->button(), modifiers, x, y); break;
     }
 }
 
-void PictureArea::mousePressEvent(QMouseEvent *event) { routeMouse(0, event); }
-void PictureArea::mouseMoveEvent(QMouseEvent *event) { routeMouse(1, event); }
-void PictureArea::mouseReleaseEvent(QMouseEvent *event) { routeMouse(2, event); }
+void PictureArea::mousePressEvent(QMouseEvent *event) { routeMouse(event); }
+void PictureArea::mouseMoveEvent(QMouseEvent *event) { routeMouse(event); }
+void PictureArea::mouseReleaseEvent(QMouseEvent *event) { routeMouse(event); }
 
 } // namespace korvane::ui

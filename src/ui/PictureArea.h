@@ -135,11 +135,11 @@ public:
     static Qt::BrushStyle brushStyleForFill(int fillStyle);
 
 signals:
-    // Button: 1 left, 2 right, 4 middle (on move: the buttons held, added); shift: 1 Shift,
-    // 2 Ctrl, 4 Alt; x and y in scale units.
-    void mouseDown(int button, int shift, double x, double y);
-    void mouseMove(int button, int shift, double x, double y);
-    void mouseUp(int button, int shift, double x, double y);
+    // The button pressed or released (on move: the buttons held) and the modifiers; x and y in
+    // scale units.
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
+    void mouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, double x, double y);
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -159,8 +159,8 @@ private:
     void drawBox(double x1, double y1, double x2, double y2, const QColor &outline,
                  const QBrush &inside);
     void changed();
-    void emitMouse(int kind, const QMouseEvent *event);
-    void routeMouse(int kind, QMouseEvent *event);
+    void emitMouse(const QMouseEvent *event);
+    void routeMouse(QMouseEvent *event);
 
     // Elements, in painting order (the last on top).
     friend class PictureElement;

@@ -317,16 +317,19 @@ TEST_F(PictureAreaTest, MouseEventsReportButtonShiftAndScalePosition)
     pic.resize(100, 50);
     pic.setScale(0, 1, 1, -1); // y up
     struct Seen {
-        int kind, button, shift;
+        int kind;
+        Qt::MouseButtons button;
+        Qt::KeyboardModifiers shift;
         double x, y;
     };
     std::vector<Seen> seen;
-    QObject::connect(&pic, &PictureArea::mouseDown,
-                     [&](int b, int s, double x, double y) { seen.push_back({0, b, s, x, y}); });
-    QObject::connect(&pic, &PictureArea::mouseMove,
-                     [&](int b, int s, double x, double y) { seen.push_back({1, b, s, x, y}); });
-    QObject::connect(&pic, &PictureArea::mouseUp,
-                     [&](int b, int s, double x, double y) { seen.push_back({2, b, s, x, y}); });
+    using Mods = Qt::KeyboardModifiers;
+    QObject::connect(&pic, &PictureArea::mouseDown, [&](Qt::MouseButton b, Mods s, double x,
+                                                        double y) { seen.push_back({0, b, s, x, y}); });
+    QObject::connect(&pic, &PictureArea::mouseMove, [&](Qt::MouseButtons b, Mods s, double x,
+                                                        double y) { seen.push_back({1, b, s, x, y}); });
+    QObject::connect(&pic, &PictureArea::mouseUp, [&](Qt::MouseButton b, Mods s, double x,
+                                                      double y) { seen.push_back({2, b, s, x, y}); });
 
     auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
                     Qt::KeyboardModifiers mods) {
@@ -340,15 +343,15 @@ TEST_F(PictureAreaTest, MouseEventsReportButtonShiftAndScalePosition)
 
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].kind, 0);
-    EXPECT_EQ(seen[0].button, 2);
-    EXPECT_EQ(seen[0].shift, 1);
+    EXPECT_EQ(seen[0].button, Qt::RightButton);
+    EXPECT_EQ(seen[0].shift, Qt::ShiftModifier);
     EXPECT_DOUBLE_EQ(seen[0].x, 0.5);
     EXPECT_DOUBLE_EQ(seen[0].y, 0.8);
-    EXPECT_EQ(seen[1].button, 5);
-    EXPECT_EQ(seen[1].shift, 6);
+    EXPECT_EQ(seen[1].button, Qt::LeftButton | Qt::MiddleButton);
+    EXPECT_EQ(seen[1].shift, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_DOUBLE_EQ(seen[1].y, 0.2);
     EXPECT_EQ(seen[2].kind, 2);
-    EXPECT_EQ(seen[2].button, 4);
+    EXPECT_EQ(seen[2].button, Qt::MiddleButton);
     EXPECT_DOUBLE_EQ(seen[2].x, 0.75);
 }
 

@@ -248,15 +248,19 @@ TEST_F(PictureElementsTest, MouseOverALabelReachesItInTwipsThatConvertToTheScale
     label.move(1400, 30, 400, 20); // pixels 40..80 across, 20..40 down
     struct Move {
         char who;
-        int button;
+        Qt::MouseButtons button;
         double x, y;
     };
     std::vector<Move> moves;
     int clicks = 0;
     QObject::connect(&label, &PictureLabel::mouseMove,
-                     [&](int b, int, double x, double y) { moves.push_back({'L', b, x, y}); });
+                     [&](Qt::MouseButtons b, Qt::KeyboardModifiers, double x, double y) {
+                         moves.push_back({'L', b, x, y});
+                     });
     QObject::connect(&pic, &PictureArea::mouseMove,
-                     [&](int b, int, double x, double y) { moves.push_back({'P', b, x, y}); });
+                     [&](Qt::MouseButtons b, Qt::KeyboardModifiers, double x, double y) {
+                         moves.push_back({'P', b, x, y});
+                     });
     QObject::connect(&label, &PictureLabel::click, [&] { ++clicks; });
 
     sendMouse(QEvent::MouseMove, {52, 26}, Qt::NoButton, Qt::NoButton);
@@ -283,7 +287,7 @@ TEST_F(PictureElementsTest, MouseOverALabelReachesItInTwipsThatConvertToTheScale
     sendMouse(QEvent::MouseButtonPress, {10, 26}, Qt::LeftButton, Qt::LeftButton);
     sendMouse(QEvent::MouseMove, {52, 26}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(moves.back().who, 'P');
-    EXPECT_EQ(moves.back().button, 1);
+    EXPECT_EQ(moves.back().button, Qt::LeftButton);
     sendMouse(QEvent::MouseButtonRelease, {52, 26}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(clicks, 0);
 
