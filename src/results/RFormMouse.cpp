@@ -84,7 +84,7 @@ void RForm::Plot_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, double
     if (button == Qt::LeftButton) {
         gestures.leftDown(x);
         // The shade's right edge at the pointer: everything left of the press is shaded.
-        sLineB[0]->setDrawMode(ui::PictureArea::DrawModeMaskPen);
+        sLineB[0]->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         sLineB[0]->setLeft(x - sLineB[0]->width());
         sLineB[0]->setVisible(true);
     } else if (button == Qt::RightButton) {
@@ -128,7 +128,7 @@ void RForm::Plot_MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, double x, do
     }
     if (gestures.leftHeld()) {
         // Everything right of the pointer is shaded; the stripe up to the press is the range.
-        sLineB[1]->setDrawMode(ui::PictureArea::DrawModeMaskPen);
+        sLineB[1]->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         sLineB[1]->setLeft(x);
         sLineB[1]->setVisible(true);
     }
@@ -152,7 +152,7 @@ void RForm::Plot_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, double x
     if (button == Qt::LeftButton) {
         for (ui::PictureShape *shade : sLineB) {
             shade->setVisible(false);
-            shade->setDrawMode(ui::PictureArea::DrawModeCopyPen);
+            shade->setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
         if (auto zoom = gestures.leftUp(x))
             plotView_->driver().PlotColumn(zoom->nCol, zoom->nIter, zoom->nLeft, zoom->nRight);

@@ -203,14 +203,6 @@ bool PictureArea::setDrawWidth(int px)
     return true;
 }
 
-bool PictureArea::setDrawMode(int mode)
-{
-    if (mode < 1 || mode > 16)
-        return false;
-    drawMode_ = mode;
-    return true;
-}
-
 bool PictureArea::setDrawStyle(int style)
 {
     if (style < 0 || style > 6)
@@ -248,33 +240,6 @@ bool PictureArea::setFontSize(double points)
 }
 
 void PictureArea::setFontBold(bool bold) { drawFont_.setBold(bold); }
-
-bool PictureArea::applyDrawMode(QPainter &p) const { return setPainterDrawMode(p, drawMode_); }
-
-bool PictureArea::setPainterDrawMode(QPainter &p, int drawMode)
-{
-    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
-    switch (drawMode) {
-    case 1: mode = QPainter::RasterOp_ClearDestination; break;                // blackness
-    case 2: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;      // not merge pen
-    case 3: mode = QPainter::RasterOp_NotSourceAndDestination; break;         // mask not pen
-    case 4: mode = QPainter::RasterOp_NotSource; break;                       // not copy pen
-    case 5: mode = QPainter::RasterOp_SourceAndNotDestination; break;         // mask pen not
-    case 6: mode = QPainter::RasterOp_NotDestination; break;                  // invert
-    case 7: mode = QPainter::RasterOp_SourceXorDestination; break;            // xor pen
-    case 8: mode = QPainter::RasterOp_NotSourceOrNotDestination; break;       // not mask pen
-    case 9: mode = QPainter::RasterOp_SourceAndDestination; break;            // mask pen
-    case 10: mode = QPainter::RasterOp_NotSourceXorDestination; break;        // not xor pen
-    case 11: return false;                                                    // nop
-    case 12: mode = QPainter::RasterOp_NotSourceOrDestination; break;         // merge not pen
-    case 14: mode = QPainter::RasterOp_SourceOrNotDestination; break;         // merge pen not
-    case 15: mode = QPainter::RasterOp_SourceOrDestination; break;            // merge pen
-    case 16: mode = QPainter::RasterOp_SetDestination; break;                 // whiteness
-    default: break;                                                           // 13 copy pen
-    }
-    p.setCompositionMode(mode);
-    return true;
-}
 
 QPen PictureArea::linePen(const QColor &color) const
 {
@@ -319,8 +284,7 @@ void PictureArea::drawSegment(double x1, double y1, double x2, double y2, const 
     if (!clipSegment(s, -margin, -margin, image_.width() + margin, image_.height() + margin))
         return;
     QPainter &p = painter();
-    if (!applyDrawMode(p))
-        return;
+    p.setCompositionMode(compositionMode_);
     const QPen pen = linePen(color);
     if (pen.style() == Qt::NoPen)
         return;
@@ -380,8 +344,7 @@ void PictureArea::polyline(const QPointF *points, int n, int32_t color)
     if (lines.empty())
         return;
     QPainter &p = painter();
-    if (!applyDrawMode(p))
-        return;
+    p.setCompositionMode(compositionMode_);
     const QPen pen = linePen(fromVbColor(color));
     if (pen.style() == Qt::NoPen)
         return;
@@ -430,8 +393,7 @@ void PictureArea::drawBox(double x1, double y1, double x2, double y2, const QCol
     if (!boxRect(x1, y1, x2, y2, whole))
         return;
     QPainter &p = painter();
-    if (!applyDrawMode(p))
-        return;
+    p.setCompositionMode(compositionMode_);
     const int left = whole.left(), top = whole.top();
     const int right = left + whole.width(), bottom = top + whole.height();
     const QPen pen = linePen(outline);
@@ -483,8 +445,7 @@ void PictureArea::boxFilled(double x1, double y1, double x2, double y2, int32_t 
     if (!boxRect(x1, y1, x2, y2, whole))
         return;
     QPainter &p = painter();
-    if (!applyDrawMode(p))
-        return;
+    p.setCompositionMode(compositionMode_);
     // One fill for outline and inside alike: each pixel is touched once in every draw mode.
     p.fillRect(whole, fromVbColor(color));
     changed();

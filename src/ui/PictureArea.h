@@ -26,11 +26,6 @@ class PictureLabel;
 class PictureArea : public QWidget {
     Q_OBJECT
 public:
-    // Draw modes by their usual numbers.
-    static constexpr int DrawModeXorPen = 7;
-    static constexpr int DrawModeMaskPen = 9;
-    static constexpr int DrawModeNop = 11;
-    static constexpr int DrawModeCopyPen = 13;
     // Fill styles: 0 solid, 1 transparent, 2..7 hatches.
     static constexpr int FillSolid = 0;
     static constexpr int FillTransparent = 1;
@@ -91,10 +86,10 @@ public:
     // --- Drawing settings.
     bool setDrawWidth(int px);
     int drawWidth() const { return drawWidth_; }
-    // 13 copy pen, 9 mask pen (destination AND pen colour), 7 xor pen, 11 nop and the other
-    // usual raster operations 1..16.
-    bool setDrawMode(int mode);
-    int drawMode() const { return drawMode_; }
+    // How drawing meets the picture: SourceOver paints plainly, RasterOp_SourceAndDestination
+    // ANDs the pen colour with the picture, RasterOp_SourceXorDestination XORs it.
+    void setCompositionMode(QPainter::CompositionMode mode) { compositionMode_ = mode; }
+    QPainter::CompositionMode compositionMode() const { return compositionMode_; }
     // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 transparent, 6 inside solid.
     // Only lines one pixel wide are broken; wider lines are always solid.
     bool setDrawStyle(int style);
@@ -129,8 +124,6 @@ public:
     // widgets; grab() gives those too).
     QImage grabComposite() const;
 
-    // Raster operation of a draw mode 1..16 set on the painter; false for 11 (nop).
-    static bool setPainterDrawMode(QPainter &painter, int mode);
     // Brush style of a fill style 0..7 (1, transparent, has none and is not asked for).
     static Qt::BrushStyle brushStyleForFill(int fillStyle);
 
@@ -152,7 +145,6 @@ private:
     void ensureImage() const;
     QPainter &painter();
     void endPainting() const;
-    bool applyDrawMode(QPainter &p) const; // false for "nop"
     QPen linePen(const QColor &color) const;
     void drawSegment(double x1, double y1, double x2, double y2, const QColor &color);
     bool boxRect(double x1, double y1, double x2, double y2, QRect &rect) const;
@@ -181,7 +173,7 @@ private:
 
     double currentX_ = 0, currentY_ = 0;
     int drawWidth_ = 1;
-    int drawMode_ = DrawModeCopyPen;
+    QPainter::CompositionMode compositionMode_ = QPainter::CompositionMode_SourceOver;
     int drawStyle_ = 0;
     int32_t foreColor_;
     int32_t fillColor_ = 0;

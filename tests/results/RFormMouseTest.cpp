@@ -25,7 +25,7 @@ TEST_F(RFormMouseTest, PressRoundsHalvesToTheEvenNeighbourAndShadesLeftOfThePoin
     EXPECT_EQ(form->gestures.leftDownX(), 120.0f);
     EXPECT_EQ(form->gestures.leftHeld(), true);
     EXPECT_TRUE(form->sLineB[0]->visible());
-    EXPECT_EQ(form->sLineB[0]->drawMode(), 9);
+    EXPECT_EQ(form->sLineB[0]->compositionMode(), QPainter::RasterOp_SourceAndDestination);
     EXPECT_NEAR(form->sLineB[0]->left() + form->sLineB[0]->width(), 120.5, 0.5);
     form->Plot_MouseUp(Qt::LeftButton, Qt::NoModifier, 120.5, midY());
     form->Plot_MouseDown(Qt::LeftButton, Qt::NoModifier, 121.5, midY());
@@ -40,7 +40,7 @@ TEST_F(RFormMouseTest, LeftDragZoomsToTheSelectedStripeWhicheverWayItWasDragged)
     press(Qt::LeftButton, 100, midY());
     move(Qt::LeftButton, 300, midY());
     EXPECT_TRUE(form->sLineB[1]->visible());
-    EXPECT_EQ(form->sLineB[1]->drawMode(), 9);
+    EXPECT_EQ(form->sLineB[1]->compositionMode(), QPainter::RasterOp_SourceAndDestination);
     EXPECT_NEAR(form->sLineB[1]->left(), 300, 0.5);
     release(Qt::LeftButton, 300, midY());
     EXPECT_EQ(leftLab(), "100");
@@ -48,7 +48,7 @@ TEST_F(RFormMouseTest, LeftDragZoomsToTheSelectedStripeWhicheverWayItWasDragged)
     EXPECT_EQ(form->gestures.leftHeld(), false);
     EXPECT_FALSE(form->sLineB[0]->visible());
     EXPECT_FALSE(form->sLineB[1]->visible());
-    EXPECT_EQ(form->sLineB[1]->drawMode(), 13);
+    EXPECT_EQ(form->sLineB[1]->compositionMode(), QPainter::CompositionMode_SourceOver);
 
     // From right to left: the same range as left to right.
     press(Qt::LeftButton, 250, midY());

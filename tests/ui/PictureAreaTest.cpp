@@ -79,9 +79,9 @@ TEST_F(PictureAreaTest, AdjacentBoxesShareNoPixelAndLeaveNoGap)
         pic.resize(width, 30);
         pic.setScale(0, 0, 1, 1);
         for (bool filledBox : {true, false}) {
-            pic.setDrawMode(13);
+            pic.setCompositionMode(QPainter::CompositionMode_SourceOver);
             pic.setBackColor(kBlack);
-            pic.setDrawMode(7);
+            pic.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             pic.setFillStyle(0);
             for (int k = 0; k < 7; ++k) {
                 pic.setFillColor(xorColors[k]);
@@ -163,7 +163,7 @@ TEST_F(PictureAreaTest, MaskPenAndsThePenColourWithThePicture)
     const int32_t pen = vbRgb(170, 255, 15);
     const int32_t anded = vbRgb(200 & 170, 100 & 255, 50 & 15);
     pic.setBackColor(back);
-    pic.setDrawMode(9);
+    pic.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     pic.boxFilled(10, 10, 30, 30, pen);
     pic.line(40, 5, 40, 50, pen);
     pic.setFillStyle(0);
@@ -177,7 +177,7 @@ TEST_F(PictureAreaTest, MaskPenAndsThePenColourWithThePicture)
     EXPECT_EQ(vbAt(img, 5, 5), back);
     EXPECT_EQ(img.pixelColor(20, 20).alpha(), 255);
 
-    pic.setDrawMode(13);
+    pic.setCompositionMode(QPainter::CompositionMode_SourceOver);
     pic.boxFilled(10, 10, 30, 30, pen);
     EXPECT_EQ(vbAt(pic.image(), 20, 20), pen);
 }
@@ -362,7 +362,7 @@ TEST_F(PictureAreaTest, ScreenshotOfBarsAndText)
     pic.resize(420, 220);
     pic.setScale(0, 0, 1, 1);
     pic.setDrawWidth(1);
-    pic.setDrawMode(13);
+    pic.setCompositionMode(QPainter::CompositionMode_SourceOver);
     pic.setDrawStyle(0);
     pic.setFillStyle(0);
     pic.cls();

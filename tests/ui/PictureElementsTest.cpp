@@ -117,7 +117,7 @@ TEST_F(PictureElementsTest, MaskPenShadeDarkensTheDrawingUnderIt)
     shade.setFillColor(kYellow);
     shade.setFillStyle(0);
     shade.setBorderColor(kYellow);
-    shade.setDrawMode(PictureArea::DrawModeMaskPen);
+    shade.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     shade.move(20, -10, 300, 200); // reaches beyond the picture
     QImage shown = pic.grabComposite();
     EXPECT_EQ(at(shown, 10, 50), kBlue);             // left of the shade
@@ -127,7 +127,7 @@ TEST_F(PictureElementsTest, MaskPenShadeDarkensTheDrawingUnderIt)
     EXPECT_EQ(at(shown, 175, 50), vbRgb(222, 222, 0)); // the grey back colour
     EXPECT_EQ(pic.image().copy(0, 0, 200, 100), drawing);
 
-    shade.setDrawMode(PictureArea::DrawModeCopyPen);
+    shade.setCompositionMode(QPainter::CompositionMode_SourceOver);
     shown = pic.grabComposite();
     EXPECT_EQ(at(shown, 30, 50), kYellow);
     EXPECT_EQ(at(shown, 125, 50), kYellow);
@@ -423,7 +423,7 @@ TEST_F(PictureElementsTest, ScreenshotOfAPlotWithItsReadout)
     shade->setFillStyle(0);
     shade->setFillColor(kYellow);
     shade->setBorderColor(kYellow);
-    shade->setDrawMode(PictureArea::DrawModeMaskPen);
+    shade->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     shade->move(250 - 2 * 1100, pic.scaleTop(), 2 * 1100, pic.scaleHeight());
 
     const QString folder = QStringLiteral(KORVANE_SHOTS);
