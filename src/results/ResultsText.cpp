@@ -85,9 +85,8 @@ int32_t ResultsText::clickedIteration(const QString &selected) const
 {
     if (const model::TableCell *cell = clickedCell())
         return cell->iteration;
-    // Any other word (of the header, a title, the front part of a cell that holds spaces) is read
-    // as the table's cells read: the number after its first "at", else from its second character
-    // on (0 for a title).
+    // A word outside the cells' iterations: a title reads 0, a header word what follows its
+    // first "at" (or its first character).
     const qsizetype at = selected.indexOf(QStringLiteral("at"));
     const QString number = at >= 0 ? selected.mid(at + 2) : selected.mid(1);
     return roundToInt32(readNumber(ui::ss(number)));

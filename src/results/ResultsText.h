@@ -40,10 +40,9 @@ public:
     void appendResultsTable();
 
     // Reads the selection as a clicked cell: the band whose colour its text has (nClickedBand),
-    // its iteration (the one the cell names when the selection is the cell's word that names
-    // it; any other word is read as the text the header or a title shows, see clickedIteration;
-    // nRows for a lone space), the column named on its
-    // line (sPlotColName, kept from the last click when the line names none). Highlights the
+    // its iteration (the one the table cell names when the selection is the cell's word that
+    // names it; other words, see clickedIteration; nRows for a lone space), the column named on
+    // its line (sPlotColName, kept from the last click when the line names none). Highlights the
     // line's title field in yellow and takes the previous highlight back to the box's grey.
     // With colOut and iterOut both -1 it reports the column and iteration through them (they
     // stay -1 when no column has that name); otherwise it plots them over the whole data.
@@ -55,8 +54,11 @@ public:
 
 private:
     BandBoxes bandBoxes() const;
-    // The table cell whose iteration the selection shows, or null.
+    // The table cell whose "at<iteration>" the selection covers, or null.
     const model::TableCell *clickedCell() const;
+    // That cell's iteration; for any other word (in the header, a title, a stop note, the front
+    // of a cell that holds spaces) the number after its first "at", else the number from its
+    // second character on, as the results window always read a clicked word.
     int32_t clickedIteration(const QString &selected) const;
 
     ui::RichTextBox &box_;
