@@ -446,7 +446,7 @@ void PictureArea::boxFilled(double x1, double y1, double x2, double y2, int32_t 
         return;
     QPainter &p = painter();
     p.setCompositionMode(compositionMode_);
-    // One fill for outline and inside alike: each pixel is touched once in every draw mode.
+    // One fill for outline and inside alike: each pixel is touched once in every composition mode.
     p.fillRect(whole, fromVbColor(color));
     changed();
 }

@@ -132,7 +132,7 @@ void PictureShape::paint(QPainter &p) const
 
     if (kind_ == Rectangle || kind_ == Square) {
         // Border strips that do not overlap, and the inside apart from them, so that every
-        // pixel is touched once by each colour in every draw mode.
+        // pixel is touched once by each colour in every composition mode.
         QRect inner = r;
         if (hasBorder) {
             const int bw = std::min({borderWidth_, (r.width() + 1) / 2, (r.height() + 1) / 2});

@@ -319,7 +319,7 @@ TEST_F(PictureAreaTest, MouseEventsReportButtonShiftAndScalePosition)
     struct Seen {
         int kind;
         Qt::MouseButtons button;
-        Qt::KeyboardModifiers shift;
+        Qt::KeyboardModifiers modifiers;
         double x, y;
     };
     std::vector<Seen> seen;
@@ -344,11 +344,11 @@ TEST_F(PictureAreaTest, MouseEventsReportButtonShiftAndScalePosition)
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].kind, 0);
     EXPECT_EQ(seen[0].button, Qt::RightButton);
-    EXPECT_EQ(seen[0].shift, Qt::ShiftModifier);
+    EXPECT_EQ(seen[0].modifiers, Qt::ShiftModifier);
     EXPECT_DOUBLE_EQ(seen[0].x, 0.5);
     EXPECT_DOUBLE_EQ(seen[0].y, 0.8);
     EXPECT_EQ(seen[1].button, Qt::LeftButton | Qt::MiddleButton);
-    EXPECT_EQ(seen[1].shift, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(seen[1].modifiers, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_DOUBLE_EQ(seen[1].y, 0.2);
     EXPECT_EQ(seen[2].kind, 2);
     EXPECT_EQ(seen[2].button, Qt::MiddleButton);

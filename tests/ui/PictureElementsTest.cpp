@@ -1,5 +1,5 @@
 // Labels, lines and shapes over a picture area: places through scale changes, painting over
-// the retained drawing (mask pen included), label sizes and the mouse over labels.
+// the retained drawing (the ANDing composition included), label sizes and the mouse over labels.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -102,7 +102,8 @@ TEST_F(PictureElementsTest, PlacesStayOnScreenThroughAScaleChange)
     EXPECT_NEAR(line.x1(), 1234.5, 1e-9);
 }
 
-// Mask pen: the shade's colour ANDed with the drawing under it; the drawing itself is untouched.
+// RasterOp_SourceAndDestination: the shade's colour ANDed with the drawing under it; the
+// drawing itself is untouched.
 TEST_F(PictureElementsTest, MaskPenShadeDarkensTheDrawingUnderIt)
 {
     pic.setScale(0, 0, 200, 100);
