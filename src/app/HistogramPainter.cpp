@@ -27,7 +27,7 @@ constexpr BandColours kBars[7] = {
 void drawingSettings(ui::PictureArea &p)
 {
     p.setDrawWidth(1);
-    p.setDrawMode(13);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setDrawStyle(0);
     p.setFillStyle(0);
 }

@@ -76,8 +76,8 @@ void YPlusFrm::connectMonitoringHandlers()
 {
     auto watch = [this](ui::TextBox *box) {
         connect(box, &QLineEdit::textChanged, this, &YPlusFrm::CheckMonParmsChanged);
-        connect(box, &ui::TextBox::keyDown, this, [this](int key) {
-            if (key == 13)
+        connect(box, &ui::TextBox::keyDown, this, [this](Qt::Key key) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 ApplyMONparms_Click();
         });
     };

@@ -13,7 +13,7 @@ namespace korvane::model {
 inline constexpr std::string_view kValuesTooLarge = "values too large to average";
 
 // In place of the range where the trend is 0 and the window is not ("at" never occurs in it: a
-// click reads the iteration after the first "at").
+// click on a word of the cell before its "at<iteration>i" reads no iteration in it).
 inline constexpr std::string_view kNoRelativeRangeText = "no % (zero trend)";
 
 // A relative range (a fraction) in percent, two significant digits: "0" for 0, and the digits

@@ -30,6 +30,35 @@ bool allSpaces(const std::string &cell)
     return cell.find_first_not_of(' ') == std::string::npos;
 }
 
+bool namesIteration(RangeKind kind)
+{
+    return kind == RangeKind::Ranged || kind == RangeKind::AllZero ||
+           kind == RangeKind::NoRelativeRange;
+}
+
+// The iteration a cell names and where its "at<iteration>" starts in the unpadded text (in
+// characters): taken from the result cell the text was made from; none when the text does not
+// end the way that cell's text does.
+struct IterationMark {
+    int32_t iteration = -1;
+    int32_t at = 0, length = 0;
+};
+
+IterationMark iterationMark(const DataSet &data, int32_t c, int k)
+{
+    if (c < 0 || static_cast<std::size_t>(c) >= data.Cells.size())
+        return {};
+    const ResultCell &cell = data.Cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)];
+    if (!namesIteration(cell.kind) || cell.iteration < 0)
+        return {};
+    const std::string mark = "at" + std::to_string(cell.iteration);
+    const std::string &text = data.CellText[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)];
+    if (!text.ends_with(mark + "i"))
+        return {};
+    const auto length = static_cast<int32_t>(mark.size());
+    return {cell.iteration, static_cast<int32_t>(utf8Length(text)) - length - 1, length};
+}
+
 } // namespace
 
 std::vector<int32_t> tableColumns(const DataSet &data)
@@ -92,6 +121,11 @@ ResultsTable makeResultsTable(const DataSet &data, int32_t &nTitleWidth)
             placed.length = static_cast<int32_t>(utf8Length(cell));
             placed.column = c;
             placed.k = k;
+            if (const IterationMark mark = iterationMark(data, c, k); mark.iteration >= 0) {
+                placed.iteration = mark.iteration;
+                placed.markFrom = length + (pre[k] - shapeOf(data.CellText[c][k]).p + 1) + mark.at;
+                placed.markTo = placed.markFrom + mark.length;
+            }
             if (k >= 1 && k <= 5 && !allSpaces(cell))
                 placed.band = 5 - k;   // cell 1 is band 4, cell 5 band 0
             table.cells.push_back(placed);

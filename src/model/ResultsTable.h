@@ -1,7 +1,8 @@
 #pragma once
 // The results table that follows the header in the results text: one line per shown column with
 // its title and seven result cells, the cells aligned on their "_". The text comes with the place
-// of every cell and its band, so that the window colours the cells without reading the text again.
+// of every cell, its band and the iteration it names, so that the window colours the cells and
+// looks up a clicked one without reading the text again.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct TableCell {
     int k = 0;           // 0..6: iteration nPEits, first in bands 4, 3, 2, 1, 0, last iteration
     int band = -1;       // 0..4 for a coloured cell (k = 1..5 and not blank): the colour of pTB(band);
                          // -1 for no colour
+    int32_t iteration = -1;  // the iteration the cell names ("at<iteration>i"); -1 when it names none
+    int32_t markFrom = 0, markTo = 0;  // where "at<iteration>" stands, like start (to excluded)
+    bool namesIteration() const { return iteration >= 0; }
     bool whiteText() const { return whiteTextOnBand(band); }  // blue cells get white text
 };
 

@@ -228,16 +228,16 @@ public:
     // Gesture state, kept between a press and its release.
     plot::PlotGestures gestures;
     plot::GestureView gestureView() const;
-    // Buttons 1 left, 2 right, 4 middle; x, y in the plot's scale (labels: twips in the label).
-    void Plot_MouseDown(int button, int shift, double x, double y);
-    void Plot_MouseMove(int button, int shift, double x, double y);
-    void Plot_MouseUp(int button, int shift, double x, double y);
-    void rMaxV_MouseMove(int index, int button, int shift, double x, double y);
-    void rMinV_MouseMove(int index, int button, int shift, double x, double y);
-    void rMaxI_MouseMove(int index, int button, int shift, double x, double y);
-    void rMinI_MouseMove(int index, int button, int shift, double x, double y);
-    void cDotBar_MouseMove(int button, int shift, double x, double y);
-    void dotDesc_MouseMove(int index, int button, int shift, double x, double y);
+    // x, y in the plot's scale (labels: twips in the label); the modifiers change nothing.
+    void Plot_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y);
+    void Plot_MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y);
+    void Plot_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y);
+    void rMaxV_MouseMove(int index, double x, double y);
+    void rMinV_MouseMove(int index, double x, double y);
+    void rMaxI_MouseMove(int index);
+    void rMinI_MouseMove(int index);
+    void cDotBar_MouseMove();
+    void dotDesc_MouseMove(int index);
     void dotDesc_Click(int index);
     // Brings the main window ("yPlusFRM") and this window to the front when the main one shows.
     void BringWindowsToTop();

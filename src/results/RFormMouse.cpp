@@ -23,8 +23,6 @@
 namespace korvane::results {
 namespace {
 
-constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
-
 // The number a range label shows; none before the first plot (the caption holds spaces).
 std::optional<float> labelNumber(const QLabel *label)
 {
@@ -50,19 +48,18 @@ void RForm::connectMouse()
     connect(Plot, &ui::PictureArea::mouseMove, this, &RForm::Plot_MouseMove);
     connect(Plot, &ui::PictureArea::mouseUp, this, &RForm::Plot_MouseUp);
     connect(cDotBar, &ui::PictureArea::mouseMove, this, &RForm::cDotBar_MouseMove);
+    using Buttons = Qt::MouseButtons;
+    using Modifiers = Qt::KeyboardModifiers;
     for (int i = 0; i < 2; ++i) {
         connect(rMaxV[i], &ui::PictureLabel::mouseMove, this,
-                [this, i](int b, int s, double x, double y) { rMaxV_MouseMove(i, b, s, x, y); });
+                [this, i](Buttons, Modifiers, double x, double y) { rMaxV_MouseMove(i, x, y); });
         connect(rMinV[i], &ui::PictureLabel::mouseMove, this,
-                [this, i](int b, int s, double x, double y) { rMinV_MouseMove(i, b, s, x, y); });
-        connect(rMaxI[i], &ui::PictureLabel::mouseMove, this,
-                [this, i](int b, int s, double x, double y) { rMaxI_MouseMove(i, b, s, x, y); });
-        connect(rMinI[i], &ui::PictureLabel::mouseMove, this,
-                [this, i](int b, int s, double x, double y) { rMinI_MouseMove(i, b, s, x, y); });
+                [this, i](Buttons, Modifiers, double x, double y) { rMinV_MouseMove(i, x, y); });
+        connect(rMaxI[i], &ui::PictureLabel::mouseMove, this, [this, i] { rMaxI_MouseMove(i); });
+        connect(rMinI[i], &ui::PictureLabel::mouseMove, this, [this, i] { rMinI_MouseMove(i); });
     }
     for (int i = 0; i < 5; ++i) {
-        connect(dotDesc[i], &ui::PictureLabel::mouseMove, this,
-                [this, i](int b, int s, double x, double y) { dotDesc_MouseMove(i, b, s, x, y); });
+        connect(dotDesc[i], &ui::PictureLabel::mouseMove, this, [this, i] { dotDesc_MouseMove(i); });
         connect(dotDesc[i], &ui::PictureLabel::click, this, [this, i] { dotDesc_Click(i); });
     }
 }
@@ -75,22 +72,22 @@ plot::GestureView RForm::gestureView() const
             data_.nMAits,      labelNumber(LeftLab), labelNumber(RightLab)};
 }
 
-void RForm::Plot_MouseDown(int button, int /*shift*/, double x, double y)
+void RForm::Plot_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y)
 {
-    if (button == kRight)
+    if (button == Qt::RightButton)
         rightPressAt_ = plotPixel(x, y);
     // Level with the legend strip (or below it) the press only brings the windows forward.
     if (y > cDotBarTop()) {
         BringWindowsToTop();
         return;
     }
-    if (button == kLeft) {
+    if (button == Qt::LeftButton) {
         gestures.leftDown(x);
         // The shade's right edge at the pointer: everything left of the press is shaded.
-        sLineB[0]->setDrawMode(ui::PictureArea::DrawModeMaskPen);
+        sLineB[0]->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         sLineB[0]->setLeft(x - sLineB[0]->width());
         sLineB[0]->setVisible(true);
-    } else if (button == kRight) {
+    } else if (button == Qt::RightButton) {
         const double head = std::abs(Arrow[1]->x1() - Arrow[1]->x2());
         gestures.rightDown(x, y, head, gestureView());
         const double downX = gestures.rightDownX(), downY = gestures.rightDownY();
@@ -107,7 +104,7 @@ void RForm::Plot_MouseDown(int button, int /*shift*/, double x, double y)
         Arrow[0]->setY1(downY);
         for (ui::PictureLine *part : Arrow)
             part->setY2(Arrow[0]->y1());
-    } else if (button == kMiddle) {
+    } else if (button == Qt::MiddleButton) {
         SetToAllData();
         plot::PlotRequest all = plot::PlotGestures::middleDown(gestureView());
         plotView_->driver().PlotColumn(all.nCol, all.nIter, all.nLeft, all.nRight);
@@ -116,7 +113,7 @@ void RForm::Plot_MouseDown(int button, int /*shift*/, double x, double y)
 
 // ---------------------------------------------------------------- move
 
-void RForm::Plot_MouseMove(int /*button*/, int /*shift*/, double x, double y)
+void RForm::Plot_MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, double x, double y)
 {
     // The readout follows the pointer below the top tenth of the plot.
     const auto t = static_cast<float>(Plot->scaleTop() + 0.1 * Plot->scaleHeight());
@@ -131,7 +128,7 @@ void RForm::Plot_MouseMove(int /*button*/, int /*shift*/, double x, double y)
     }
     if (gestures.leftHeld()) {
         // Everything right of the pointer is shaded; the stripe up to the press is the range.
-        sLineB[1]->setDrawMode(ui::PictureArea::DrawModeMaskPen);
+        sLineB[1]->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         sLineB[1]->setLeft(x);
         sLineB[1]->setVisible(true);
     }
@@ -150,16 +147,16 @@ void RForm::Plot_MouseMove(int /*button*/, int /*shift*/, double x, double y)
 
 // ---------------------------------------------------------------- release
 
-void RForm::Plot_MouseUp(int button, int /*shift*/, double x, double y)
+void RForm::Plot_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, double x, double y)
 {
-    if (button == kLeft) {
+    if (button == Qt::LeftButton) {
         for (ui::PictureShape *shade : sLineB) {
             shade->setVisible(false);
-            shade->setDrawMode(ui::PictureArea::DrawModeCopyPen);
+            shade->setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
         if (auto zoom = gestures.leftUp(x))
             plotView_->driver().PlotColumn(zoom->nCol, zoom->nIter, zoom->nLeft, zoom->nRight);
-    } else if (button == kRight) {
+    } else if (button == Qt::RightButton) {
         for (ui::PictureLine *part : Arrow)
             part->setVisible(false);
         // A right click that did not drag brings up the menu of pictures and tables.
@@ -180,41 +177,41 @@ void RForm::Plot_MouseUp(int button, int /*shift*/, double x, double y)
 // Moves over the value labels reach the plot, so the readout keeps following the pointer. The
 // label's y is subtracted: only whether the point lies below the top tenth or the legend's top
 // matters there.
-void RForm::rMaxV_MouseMove(int index, int /*button*/, int /*shift*/, double x, double y)
+void RForm::rMaxV_MouseMove(int index, double x, double y)
 {
     const ui::PictureLabel *label = rMaxV[static_cast<std::size_t>(index & 1)];
     const TwipsRect plot = twips(Plot);
     if (plot.Width <= 0 || plot.Height <= 0)
         return;
-    Plot_MouseMove(0, 0, label->left() + x * Plot->scaleWidth() / plot.Width,
+    Plot_MouseMove(Qt::NoButton, Qt::NoModifier, label->left() + x * Plot->scaleWidth() / plot.Width,
                    label->top() - y * Plot->scaleHeight() / plot.Height);
 }
 
-void RForm::rMinV_MouseMove(int index, int /*button*/, int /*shift*/, double x, double y)
+void RForm::rMinV_MouseMove(int index, double x, double y)
 {
     const ui::PictureLabel *label = rMinV[static_cast<std::size_t>(index & 1)];
     const TwipsRect plot = twips(Plot);
     if (plot.Width <= 0 || plot.Height <= 0)
         return;
-    Plot_MouseMove(0, 0, label->left() + x * Plot->scaleWidth() / plot.Width,
+    Plot_MouseMove(Qt::NoButton, Qt::NoModifier, label->left() + x * Plot->scaleWidth() / plot.Width,
                    label->top() - y * Plot->scaleHeight() / plot.Height);
 }
 
-void RForm::rMaxI_MouseMove(int index, int, int, double, double)
+void RForm::rMaxI_MouseMove(int index)
 {
     if (index == 1)
         BringWindowsToTop();
 }
 
-void RForm::rMinI_MouseMove(int index, int, int, double, double)
+void RForm::rMinI_MouseMove(int index)
 {
     if (index == 1)
         BringWindowsToTop();
 }
 
-void RForm::cDotBar_MouseMove(int, int, double, double) { BringWindowsToTop(); }
+void RForm::cDotBar_MouseMove() { BringWindowsToTop(); }
 
-void RForm::dotDesc_MouseMove(int, int, int, double, double) { BringWindowsToTop(); }
+void RForm::dotDesc_MouseMove(int) { BringWindowsToTop(); }
 
 void RForm::dotDesc_Click(int index)
 {

@@ -23,8 +23,8 @@ constexpr int32_t kBoxGrey = model::kResultsTextBack;   // the box's own back co
 
 } // namespace
 
-void appendColouredTable(ui::RichTextBox &box, const model::ResultsTable &table,
-                         const BandBoxes &bands)
+int appendColouredTable(ui::RichTextBox &box, const model::ResultsTable &table,
+                        const BandBoxes &bands)
 {
     box.beginBatch();
     const int base = box.textLength();
@@ -41,6 +41,7 @@ void appendColouredTable(ui::RichTextBox &box, const model::ResultsTable &table,
     }
     box.setSelStart(box.textLength());
     box.endBatch();
+    return base;
 }
 
 ResultsText::ResultsText(ui::RichTextBox &box, const model::DataSet &data,
@@ -54,14 +55,41 @@ BandBoxes ResultsText::bandBoxes() const { return bands_ ? bands_() : BandBoxes{
 void ResultsText::writeHeader()
 {
     box_.setText(ui::qs(model::resultsHeaderText(data_)));
+    cells_.clear();
     view_.nHiliteStart = 0;
     view_.nHiliteLen = 0;
 }
 
 void ResultsText::appendResultsTable()
 {
-    const model::ResultsTable table = model::makeResultsTable(data_, view_.nTitleWidth);
-    appendColouredTable(box_, table, bandBoxes());
+    model::ResultsTable table = model::makeResultsTable(data_, view_.nTitleWidth);
+    tableStart_ = appendColouredTable(box_, table, bandBoxes());
+    cells_ = std::move(table.cells);
+}
+
+const model::TableCell *ResultsText::clickedCell() const
+{
+    const int from = box_.selStart() - tableStart_;
+    const int to = from + box_.selLength();
+    for (const model::TableCell &cell : cells_) {
+        if (cell.start > from)
+            break;   // cells are in text order
+        if (cell.namesIteration() && to <= cell.start + cell.length && from <= cell.markFrom &&
+            to >= cell.markTo)
+            return &cell;
+    }
+    return nullptr;
+}
+
+int32_t ResultsText::clickedIteration(const QString &selected) const
+{
+    if (const model::TableCell *cell = clickedCell())
+        return cell->iteration;
+    // A word outside the cells' iterations: a title reads 0, a header word what follows its
+    // first "at" (or its first character).
+    const qsizetype at = selected.indexOf(QStringLiteral("at"));
+    const QString number = at >= 0 ? selected.mid(at + 2) : selected.mid(1);
+    return roundToInt32(readNumber(ui::ss(number)));
 }
 
 void ResultsText::PlotClickedCell(int32_t &colOut, int32_t &iterOut)
@@ -78,11 +106,7 @@ void ResultsText::PlotClickedCell(int32_t &colOut, int32_t &iterOut)
         }
     }
 
-    // The iteration follows the first "at"; without one the text from its second character on
-    // is read (and gives 0 for a title).
-    const qsizetype at = s.indexOf(QStringLiteral("at"));
-    const QString number = at >= 0 ? s.mid(at + 2) : s.mid(1);
-    int32_t it = roundToInt32(readNumber(ui::ss(number)));
+    int32_t it = clickedIteration(s);
 
     // The clicked line starts after the last CR LF before the end of the selection; one at the
     // very start of the text does not count.

@@ -3,6 +3,9 @@
 // every coloured cell in the colour of its band, and the reading of a clicked cell into the
 // column and iteration to plot.
 #include <cstdint>
+#include <vector>
+
+#include <QString>
 
 #include "model/DataSet.h"
 #include "model/ResultsTable.h"
@@ -20,8 +23,9 @@ class PlotDriver;
 // Appends the table below what the box holds: cells of bands 0..4 get the band's colour as
 // background (band 2 also white text); the spaces after the cells stay uncoloured, so nothing
 // spreads from one cell to the next. The caret ends after the table.
-void appendColouredTable(ui::RichTextBox &box, const model::ResultsTable &table,
-                         const BandBoxes &bands);
+// Returns where the table starts in the box.
+int appendColouredTable(ui::RichTextBox &box, const model::ResultsTable &table,
+                        const BandBoxes &bands);
 
 class ResultsText {
 public:
@@ -36,8 +40,9 @@ public:
     void appendResultsTable();
 
     // Reads the selection as a clicked cell: the band whose colour its text has (nClickedBand),
-    // its iteration (the number after "at"; nRows for a lone space), the column named on its
-    // line (sPlotColName, kept from the last click when the line names none). Highlights the
+    // its iteration (the one the table cell names when the selection is the cell's word that
+    // names it; other words, see clickedIteration; nRows for a lone space), the column named on
+    // its line (sPlotColName, kept from the last click when the line names none). Highlights the
     // line's title field in yellow and takes the previous highlight back to the box's grey.
     // With colOut and iterOut both -1 it reports the column and iteration through them (they
     // stay -1 when no column has that name); otherwise it plots them over the whole data.
@@ -49,12 +54,20 @@ public:
 
 private:
     BandBoxes bandBoxes() const;
+    // The table cell whose "at<iteration>" the selection covers, or null.
+    const model::TableCell *clickedCell() const;
+    // That cell's iteration; for any other word (in the header, a title, a stop note, the front
+    // of a cell that holds spaces) the number after its first "at", else the number from its
+    // second character on, as the results window always read a clicked word.
+    int32_t clickedIteration(const QString &selected) const;
 
     ui::RichTextBox &box_;
     const model::DataSet &data_;
     ResultsView &view_;
     BandBoxesSource bands_;
     PlotDriver *plot_;
+    std::vector<model::TableCell> cells_;   // the table's cells, from tableStart_ in the box
+    int tableStart_ = 0;
 };
 
 } // namespace korvane::results

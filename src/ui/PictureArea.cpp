@@ -12,7 +12,6 @@
 #include "ui/LineClip.h"
 #include "ui/PictureElement.h"
 #include "ui/VbColor.h"
-#include "ui/VbInput.h"
 
 namespace korvane::ui {
 
@@ -204,14 +203,6 @@ bool PictureArea::setDrawWidth(int px)
     return true;
 }
 
-bool PictureArea::setDrawMode(int mode)
-{
-    if (mode < 1 || mode > 16)
-        return false;
-    drawMode_ = mode;
-    return true;
-}
-
 bool PictureArea::setDrawStyle(int style)
 {
     if (style < 0 || style > 6)
@@ -249,33 +240,6 @@ bool PictureArea::setFontSize(double points)
 }
 
 void PictureArea::setFontBold(bool bold) { drawFont_.setBold(bold); }
-
-bool PictureArea::applyDrawMode(QPainter &p) const { return setPainterDrawMode(p, drawMode_); }
-
-bool PictureArea::setPainterDrawMode(QPainter &p, int drawMode)
-{
-    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
-    switch (drawMode) {
-    case 1: mode = QPainter::RasterOp_ClearDestination; break;                // blackness
-    case 2: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;      // not merge pen
-    case 3: mode = QPainter::RasterOp_NotSourceAndDestination; break;         // mask not pen
-    case 4: mode = QPainter::RasterOp_NotSource; break;                       // not copy pen
-    case 5: mode = QPainter::RasterOp_SourceAndNotDestination; break;         // mask pen not
-    case 6: mode = QPainter::RasterOp_NotDestination; break;                  // invert
-    case 7: mode = QPainter::RasterOp_SourceXorDestination; break;            // xor pen
-    case 8: mode = QPainter::RasterOp_NotSourceOrNotDestination; break;       // not mask pen
-    case 9: mode = QPainter::RasterOp_SourceAndDestination; break;            // mask pen
-    case 10: mode = QPainter::RasterOp_NotSourceXorDestination; break;        // not xor pen
-    case 11: return false;                                                    // nop
-    case 12: mode = QPainter::RasterOp_NotSourceOrDestination; break;         // merge not pen
-    case 14: mode = QPainter::RasterOp_SourceOrNotDestination; break;         // merge pen not
-    case 15: mode = QPainter::RasterOp_SourceOrDestination; break;            // merge pen
-    case 16: mode = QPainter::RasterOp_SetDestination; break;                 // whiteness
-    default: break;                                                           // 13 copy pen
-    }
-    p.setCompositionMode(mode);
-    return true;
-}
 
 QPen PictureArea::linePen(const QColor &color) const
 {
@@ -320,8 +284,7 @@ void PictureArea::drawSegment(double x1, double y1, double x2, double y2, const 
     if (!clipSegment(s, -margin, -margin, image_.width() + margin, image_.height() + margin))
         return;
     QPainter &p = painter();
-    if (!applyDrawMode(p))
-        return;
+    p.setCompositionMode(compositionMode_);
     const QPen pen = linePen(color);
     if (pen.style() == Qt::NoPen)
         return;
@@ -381,8 +344,7 @@ void PictureArea::polyline(const QPointF *points, int n, int32_t color)
     if (lines.empty())
         return;
     QPainter &p = painter();
-    if (!applyDrawMode(p))
-        return;
+    p.setCompositionMode(compositionMode_);
     const QPen pen = linePen(fromVbColor(color));
     if (pen.style() == Qt::NoPen)
         return;
@@ -431,8 +393,7 @@ void PictureArea::drawBox(double x1, double y1, double x2, double y2, const QCol
     if (!boxRect(x1, y1, x2, y2, whole))
         return;
     QPainter &p = painter();
-    if (!applyDrawMode(p))
-        return;
+    p.setCompositionMode(compositionMode_);
     const int left = whole.left(), top = whole.top();
     const int right = left + whole.width(), bottom = top + whole.height();
     const QPen pen = linePen(outline);
@@ -484,9 +445,8 @@ void PictureArea::boxFilled(double x1, double y1, double x2, double y2, int32_t 
     if (!boxRect(x1, y1, x2, y2, whole))
         return;
     QPainter &p = painter();
-    if (!applyDrawMode(p))
-        return;
-    // One fill for outline and inside alike: each pixel is touched once in every draw mode.
+    p.setCompositionMode(compositionMode_);
+    // One fill for outline and inside alike: each pixel is touched once in every composition mode.
     p.fillRect(whole, fromVbColor(color));
     changed();
 }
@@ -551,21 +511,21 @@ void PictureArea::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
-void PictureArea::emitMouse(int kind, const QMouseEvent *event)
+void PictureArea::emitMouse(const QMouseEvent *event)
 {
     const ScaleMapping m = mapping();
     const double x = m.fromPixelX(event->position().x());
     const double y = m.fromPixelY(event->position().y());
-    const int shift = vbShiftState(event->modifiers());
-    switch (kind) {
-    case 0: emit mouseDown(vbMouseButton(event->button()), shift, x, y); break;
-    case 1: emit mouseMove(vbMouseButtons(event->buttons()), shift, x, y); break;
-    default: emit mouseUp(vbMouseButton(event->button()), shift, x, y); break;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: emit mouseDown(event->button(), modifiers, x, y); break;
+    case QEvent::MouseMove: emit mouseMove(event->buttons(), modifiers, x, y); break;
+    default: emit mouseUp(event->button(), modifiers, x, y); break;
     }
 }
 
-void PictureArea::mousePressEvent(QMouseEvent *event) { routeMouse(0, event); }
-void PictureArea::mouseMoveEvent(QMouseEvent *event) { routeMouse(1, event); }
-void PictureArea::mouseReleaseEvent(QMouseEvent *event) { routeMouse(2, event); }
+void PictureArea::mousePressEvent(QMouseEvent *event) { routeMouse(event); }
+void PictureArea::mouseMoveEvent(QMouseEvent *event) { routeMouse(event); }
+void PictureArea::mouseReleaseEvent(QMouseEvent *event) { routeMouse(event); }
 
 } // namespace korvane::ui

@@ -26,11 +26,6 @@ class PictureLabel;
 class PictureArea : public QWidget {
     Q_OBJECT
 public:
-    // Draw modes by their usual numbers.
-    static constexpr int DrawModeXorPen = 7;
-    static constexpr int DrawModeMaskPen = 9;
-    static constexpr int DrawModeNop = 11;
-    static constexpr int DrawModeCopyPen = 13;
     // Fill styles: 0 solid, 1 transparent, 2..7 hatches.
     static constexpr int FillSolid = 0;
     static constexpr int FillTransparent = 1;
@@ -91,10 +86,10 @@ public:
     // --- Drawing settings.
     bool setDrawWidth(int px);
     int drawWidth() const { return drawWidth_; }
-    // 13 copy pen, 9 mask pen (destination AND pen colour), 7 xor pen, 11 nop and the other
-    // usual raster operations 1..16.
-    bool setDrawMode(int mode);
-    int drawMode() const { return drawMode_; }
+    // How drawing meets the picture: SourceOver paints plainly, RasterOp_SourceAndDestination
+    // ANDs the pen colour with the picture, RasterOp_SourceXorDestination XORs it.
+    void setCompositionMode(QPainter::CompositionMode mode) { compositionMode_ = mode; }
+    QPainter::CompositionMode compositionMode() const { return compositionMode_; }
     // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 transparent, 6 inside solid.
     // Only lines one pixel wide are broken; wider lines are always solid.
     bool setDrawStyle(int style);
@@ -129,17 +124,15 @@ public:
     // widgets; grab() gives those too).
     QImage grabComposite() const;
 
-    // Raster operation of a draw mode 1..16 set on the painter; false for 11 (nop).
-    static bool setPainterDrawMode(QPainter &painter, int mode);
     // Brush style of a fill style 0..7 (1, transparent, has none and is not asked for).
     static Qt::BrushStyle brushStyleForFill(int fillStyle);
 
 signals:
-    // Button: 1 left, 2 right, 4 middle (on move: the buttons held, added); shift: 1 Shift,
-    // 2 Ctrl, 4 Alt; x and y in scale units.
-    void mouseDown(int button, int shift, double x, double y);
-    void mouseMove(int button, int shift, double x, double y);
-    void mouseUp(int button, int shift, double x, double y);
+    // The button pressed or released (on move: the buttons held) and the modifiers; x and y in
+    // scale units.
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
+    void mouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, double x, double y);
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -152,15 +145,14 @@ private:
     void ensureImage() const;
     QPainter &painter();
     void endPainting() const;
-    bool applyDrawMode(QPainter &p) const; // false for "nop"
     QPen linePen(const QColor &color) const;
     void drawSegment(double x1, double y1, double x2, double y2, const QColor &color);
     bool boxRect(double x1, double y1, double x2, double y2, QRect &rect) const;
     void drawBox(double x1, double y1, double x2, double y2, const QColor &outline,
                  const QBrush &inside);
     void changed();
-    void emitMouse(int kind, const QMouseEvent *event);
-    void routeMouse(int kind, QMouseEvent *event);
+    void emitMouse(const QMouseEvent *event);
+    void routeMouse(QMouseEvent *event);
 
     // Elements, in painting order (the last on top).
     friend class PictureElement;
@@ -181,7 +173,7 @@ private:
 
     double currentX_ = 0, currentY_ = 0;
     int drawWidth_ = 1;
-    int drawMode_ = DrawModeCopyPen;
+    QPainter::CompositionMode compositionMode_ = QPainter::CompositionMode_SourceOver;
     int drawStyle_ = 0;
     int32_t foreColor_;
     int32_t fillColor_ = 0;

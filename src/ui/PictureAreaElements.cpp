@@ -5,31 +5,29 @@
 #include "ui/PictureArea.h"
 #include "ui/PictureElement.h"
 #include "ui/PictureLabel.h"
-#include "ui/VbInput.h"
 
 namespace korvane::ui {
 
 // A press decides who gets the gesture (a shown label under the pointer, else the area) until
 // every button is up; without a button held the label under the pointer gets the moves.
-void PictureArea::routeMouse(int kind, QMouseEvent *event)
+void PictureArea::routeMouse(QMouseEvent *event)
 {
     const QPointF pt = event->position();
-    if (kind == 0 && !mouseLabel_ && !mouseOnArea_) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (press && !mouseLabel_ && !mouseOnArea_) {
         mouseLabel_ = labelAt(pt);
         mouseOnArea_ = !mouseLabel_;
     }
     PictureLabel *label = mouseLabel_ ? mouseLabel_.data() : mouseOnArea_ ? nullptr : labelAt(pt);
-    if (kind != 1 && event->buttons() == Qt::NoButton) {
+    if (event->type() != QEvent::MouseMove && event->buttons() == Qt::NoButton) {
         mouseLabel_.clear();
         mouseOnArea_ = false;
     }
     if (!label) {
-        emitMouse(kind, event);
+        emitMouse(event);
         return;
     }
-    const int shift = vbShiftState(event->modifiers());
-    const int button = kind == 1 ? vbMouseButtons(event->buttons()) : vbMouseButton(event->button());
-    label->mouseEvent(kind, button, shift, pt);
+    label->mouseEvent(event);
 }
 
 void PictureArea::addElement(PictureElement *element) { elements_.push_back(element); }

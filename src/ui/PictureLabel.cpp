@@ -1,6 +1,7 @@
 #include "ui/PictureLabel.h"
 
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
@@ -210,17 +211,20 @@ QPointF PictureLabel::toAreaScale(double xTwips, double yTwips) const
             m.fromPixelY(top_ + yTwips / twipsPerPixelY(area()))};
 }
 
-void PictureLabel::mouseEvent(int kind, int button, int shift, const QPointF &pt)
+void PictureLabel::mouseEvent(const QMouseEvent *event)
 {
+    const QPointF pt = event->position();
     const double x = (pt.x() - left_) * twipsPerPixelX(area());
     const double y = (pt.y() - top_) * twipsPerPixelY(area());
-    switch (kind) {
-    case 0: emit mouseDown(button, shift, x, y); break;
-    case 1: emit mouseMove(button, shift, x, y); break;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: emit mouseDown(event->button(), modifiers, x, y); break;
+    case QEvent::MouseMove: emit mouseMove(event->buttons(), modifiers, x, y); break;
     default: {
         const QPointer<PictureLabel> self(this); // a handler may delete the label
-        emit mouseUp(button, shift, x, y);
-        if (self && button == 1 && containsPixel(pt) && visible())
+        const Qt::MouseButton button = event->button();
+        emit mouseUp(button, modifiers, x, y);
+        if (self && button == Qt::LeftButton && containsPixel(pt) && visible())
             emit click();
         break;
     }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <cstdint>
 
+class QMouseEvent;
+
 #include "ui/PictureBoxElement.h"
 
 namespace korvane::ui {
@@ -59,19 +61,19 @@ public:
     void paint(QPainter &painter) const override;
 
 signals:
-    // Buttons and shift as the picture area reports them (1 left, 2 right, 4 middle; 1 Shift,
-    // 2 Ctrl, 4 Alt); x, y in twips from the label's top-left corner.
-    void mouseDown(int button, int shift, double x, double y);
-    void mouseMove(int button, int shift, double x, double y);
-    void mouseUp(int button, int shift, double x, double y);
+    // Buttons and modifiers as the picture area reports them; x, y in twips from the label's
+    // top-left corner.
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
+    void mouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, double x, double y);
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y);
     // Left button pressed and released over the label.
     void click();
     void captionChanged();
 
 private:
     friend class PictureArea;
-    // Called by the area with the pointer in its pixels; kind 0 down, 1 move, 2 up.
-    void mouseEvent(int kind, int button, int shift, const QPointF &areaPixel);
+    // Called by the area with a press, move or release (the pointer in the area's pixels).
+    void mouseEvent(const QMouseEvent *event);
     bool containsPixel(const QPointF &areaPixel) const;
     void fitToCaption();
     QString shownCaption() const;

@@ -124,14 +124,11 @@ bool PictureLine::setBorderStyle(int style)
     return true;
 }
 
-bool PictureLine::setDrawMode(int mode)
+void PictureLine::setCompositionMode(QPainter::CompositionMode mode)
 {
-    if (mode < 1 || mode > 16)
-        return false;
     const QRect old = before();
-    drawMode_ = mode;
+    compositionMode_ = mode;
     repaint(old);
-    return true;
 }
 
 QRect PictureLine::deviceBounds() const
@@ -146,9 +143,9 @@ QRect PictureLine::deviceBounds() const
 void PictureLine::paint(QPainter &p) const
 {
     QLine l;
-    if (borderStyle_ == 0 || !visiblePart(mapping(), x1_, y1_, x2_, y2_, borderWidth_, l) ||
-        !PictureArea::setPainterDrawMode(p, drawMode_))
+    if (borderStyle_ == 0 || !visiblePart(mapping(), x1_, y1_, x2_, y2_, borderWidth_, l))
         return;
+    p.setCompositionMode(compositionMode_);
     QPen pen(fromVbColor(borderColor_));
     pen.setWidth(borderWidth_);
     // A one-pixel line covers both end points; wider ones end round.

@@ -2,6 +2,7 @@
 // A straight line over a picture area (see PictureElement.h), between (X1, Y1) and (X2, Y2) in
 // the area's scale units, BorderWidth pixels wide.
 #include <QLineF>
+#include <QPainter>
 #include <cstdint>
 
 #include "ui/PictureElement.h"
@@ -33,9 +34,9 @@ public:
     // 0 none, 1 solid, 2 dash, 3 dot, 4 dash-dot, 5 dash-dot-dot (broken only one pixel wide).
     int borderStyle() const { return borderStyle_; }
     bool setBorderStyle(int style);
-    // The picture area's raster operations 1..16; 13 copy pen, 9 mask pen.
-    int drawMode() const { return drawMode_; }
-    bool setDrawMode(int mode);
+    // As the picture area's (SourceOver plainly, RasterOp_SourceAndDestination ANDed).
+    QPainter::CompositionMode compositionMode() const { return compositionMode_; }
+    void setCompositionMode(QPainter::CompositionMode mode);
 
     QRect deviceBounds() const override;
     void paint(QPainter &painter) const override;
@@ -45,7 +46,7 @@ private:
     int32_t borderColor_;
     int borderWidth_ = 1;
     int borderStyle_ = 1;
-    int drawMode_ = 13;
+    QPainter::CompositionMode compositionMode_ = QPainter::CompositionMode_SourceOver;
 };
 
 } // namespace korvane::ui

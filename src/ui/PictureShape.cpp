@@ -93,14 +93,11 @@ bool PictureShape::setBackStyle(int style)
     return true;
 }
 
-bool PictureShape::setDrawMode(int mode)
+void PictureShape::setCompositionMode(QPainter::CompositionMode mode)
 {
-    if (mode < 1 || mode > 16)
-        return false;
     const QRect old = before();
-    drawMode_ = mode;
+    compositionMode_ = mode;
     repaint(old);
-    return true;
 }
 
 QRect PictureShape::box() const
@@ -124,8 +121,9 @@ QRect PictureShape::deviceBounds() const
 void PictureShape::paint(QPainter &p) const
 {
     const QRect r = box();
-    if (r.isEmpty() || !PictureArea::setPainterDrawMode(p, drawMode_))
+    if (r.isEmpty())
         return;
+    p.setCompositionMode(compositionMode_);
     const QColor border = fromVbColor(borderColor_);
     const bool hasBorder = borderStyle_ != 0;
     const bool hasBack = backStyle_ == 1;
@@ -134,7 +132,7 @@ void PictureShape::paint(QPainter &p) const
 
     if (kind_ == Rectangle || kind_ == Square) {
         // Border strips that do not overlap, and the inside apart from them, so that every
-        // pixel is touched once by each colour in every draw mode.
+        // pixel is touched once by each colour in every composition mode.
         QRect inner = r;
         if (hasBorder) {
             const int bw = std::min({borderWidth_, (r.width() + 1) / 2, (r.height() + 1) / 2});
@@ -156,7 +154,8 @@ void PictureShape::paint(QPainter &p) const
     }
 
     // Ovals, circles and rounded boxes; smooth edges only where no raster operation mixes them.
-    p.setRenderHint(QPainter::Antialiasing, drawMode_ == PictureArea::DrawModeCopyPen);
+    p.setRenderHint(QPainter::Antialiasing,
+                   compositionMode_ == QPainter::CompositionMode_SourceOver);
     const QRectF outer = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = std::min(r.width(), r.height()) / 4.0;
     auto draw = [&](const QRectF &rect) {

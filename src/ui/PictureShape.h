@@ -1,9 +1,10 @@
 #pragma once
 // A rectangle, square, oval or circle over a picture area (see PictureElement.h). It is painted
 // in this order: the back colour (when BackStyle is opaque), the fill in FillColor and FillStyle,
-// then the border of BorderWidth pixels inside the shape's box. DrawMode 9 (mask pen) ANDs every
-// colour with what lies below, so that a yellow shade darkens the drawing under it instead of
-// covering it; 13 (copy pen) paints plainly.
+// then the border of BorderWidth pixels inside the shape's box. RasterOp_SourceAndDestination ANDs
+// every colour with what lies below, so that a yellow shade darkens the drawing under it instead
+// of covering it; SourceOver paints plainly.
+#include <QPainter>
 #include <cstdint>
 
 #include "ui/PictureBoxElement.h"
@@ -39,9 +40,9 @@ public:
     // 0 transparent, 1 opaque.
     int backStyle() const { return backStyle_; }
     bool setBackStyle(int style);
-    // The picture area's raster operations 1..16; 13 copy pen, 9 mask pen.
-    int drawMode() const { return drawMode_; }
-    bool setDrawMode(int mode);
+    // As the picture area's (SourceOver plainly, RasterOp_SourceAndDestination ANDed).
+    QPainter::CompositionMode compositionMode() const { return compositionMode_; }
+    void setCompositionMode(QPainter::CompositionMode mode);
 
     QRect deviceBounds() const override;
     void paint(QPainter &painter) const override;
@@ -57,7 +58,7 @@ private:
     int fillStyle_ = 1;
     int32_t backColor_;
     int backStyle_ = 0;
-    int drawMode_ = 13;
+    QPainter::CompositionMode compositionMode_ = QPainter::CompositionMode_SourceOver;
 };
 
 } // namespace korvane::ui

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "ui/VbColor.h"
-#include "ui/VbInput.h"
 
 namespace korvane::ui {
 
@@ -72,9 +71,7 @@ void TextBox::focusInEvent(QFocusEvent *event)
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
-    const int code = vbKeyCode(event->key(), event->modifiers());
-    if (code != 0)
-        emit keyDown(code);
+    emit keyDown(static_cast<Qt::Key>(event->key()), event->modifiers());
     QLineEdit::keyPressEvent(event);
 }
 

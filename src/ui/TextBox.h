@@ -28,8 +28,8 @@ public:
 
 signals:
     void gotFocus();
-    // Sent before the key is handled; 13 for Enter and Return (see vbKeyCode).
-    void keyDown(int vbKeyCode);
+    // Sent before the key is handled.
+    void keyDown(Qt::Key key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/Utf8.h"
 #include "model/ResultsTable.h"
 
 using namespace korvane::model;
@@ -113,4 +114,58 @@ TEST(ResultsTable, TitleWidthNeverShrinksAndCountsCharacters)
     // Positions count characters: the second line's first cell starts 2 + 5 + 1 characters into it.
     const int32_t secondLine = 2 + 5 + 1 + 7 * 2 + 2;
     EXPECT_EQ(table.cells[7].start, secondLine + 8);
+}
+
+// Every cell that names an iteration knows it and where its "at<iteration>" stands (in
+// characters, a title with a two-byte letter before it), so a click needs no reading of the
+// text; cells without one, or whose text was not made from their result cell, name none.
+TEST(ResultsTable, CellsKnowTheIterationTheyName)
+{
+    DataSet d = dataSet("coeff", {"Time (s)", "C\xC3\xA4", "CL"});
+    d.Cells.resize(4);
+    d.Cells[2][0] = {RangeKind::Ranged, 500, 1.25, 0.01};
+    d.Cells[2][1] = {RangeKind::NoRelativeRange, 612, 2.5, 0};
+    d.Cells[2][6] = {RangeKind::AllZero, 1234, 0, 0};
+    d.Cells[3][0] = {RangeKind::TooLarge, 0, 0, 0};
+    d.Cells[3][6] = {RangeKind::Ranged, 77, 3, 0.5};
+    d.CellText = {{}, {}, {"1.25_1.0%at500i", "2.5_no % (zero trend)at612i", "", "", "", "",
+                           "0_0%at1234i"},
+                  {"values too large to average", "", "", "", "", "", "3_50%at76i"}};
+    int32_t titleWidth = 0;
+    const ResultsTable table = makeResultsTable(d, titleWidth);
+
+    // The characters from..to of the table text (positions in characters).
+    const auto chars = [&](int32_t from, int32_t to) {
+        std::size_t pos = 0;
+        for (int32_t i = 0; i < from; ++i)
+            pos += korvane::utf8CharLength(table.text, pos);
+        std::size_t end = pos;
+        for (int32_t i = from; i < to; ++i)
+            end += korvane::utf8CharLength(table.text, end);
+        return table.text.substr(pos, end - pos);
+    };
+    const struct {
+        int32_t c;
+        int k;
+        int32_t iteration;
+        const char *mark;
+    } cases[] = {
+        {2, 0, 500, "at500"}, {2, 1, 612, "at612"}, {2, 6, 1234, "at1234"},
+        {2, 2, -1, ""},       // no cell
+        {3, 0, -1, ""},       // too large: no iteration
+        {3, 6, -1, ""},       // the text names 76, its result cell 77
+    };
+    for (const auto &c : cases) {
+        const TableCell *cell = nullptr;
+        for (const TableCell &placed : table.cells)
+            if (placed.column == c.c && placed.k == c.k)
+                cell = &placed;
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->iteration, c.iteration) << c.c << " " << c.k;
+        if (cell->namesIteration()) {
+            EXPECT_EQ(chars(cell->markFrom, cell->markTo), c.mark);
+            EXPECT_GE(cell->markFrom, cell->start);
+            EXPECT_LE(cell->markTo, cell->start + cell->length);
+        }
+    }
 }

@@ -21,16 +21,16 @@ class RFormMouseTest : public RFormGestureTest {};
 TEST_F(RFormMouseTest, PressRoundsHalvesToTheEvenNeighbourAndShadesLeftOfThePointer)
 {
     showDataSet();
-    form->Plot_MouseDown(1, 0, 120.5, midY());
+    form->Plot_MouseDown(Qt::LeftButton, Qt::NoModifier, 120.5, midY());
     EXPECT_EQ(form->gestures.leftDownX(), 120.0f);
     EXPECT_EQ(form->gestures.leftHeld(), true);
     EXPECT_TRUE(form->sLineB[0]->visible());
-    EXPECT_EQ(form->sLineB[0]->drawMode(), 9);
+    EXPECT_EQ(form->sLineB[0]->compositionMode(), QPainter::RasterOp_SourceAndDestination);
     EXPECT_NEAR(form->sLineB[0]->left() + form->sLineB[0]->width(), 120.5, 0.5);
-    form->Plot_MouseUp(1, 0, 120.5, midY());
-    form->Plot_MouseDown(1, 0, 121.5, midY());
+    form->Plot_MouseUp(Qt::LeftButton, Qt::NoModifier, 120.5, midY());
+    form->Plot_MouseDown(Qt::LeftButton, Qt::NoModifier, 121.5, midY());
     EXPECT_EQ(form->gestures.leftDownX(), 122.0f);
-    form->Plot_MouseDown(2, 0, 121.5, midY());
+    form->Plot_MouseDown(Qt::RightButton, Qt::NoModifier, 121.5, midY());
     EXPECT_EQ(form->gestures.rightDownX(), 122.0f);
 }
 
@@ -40,7 +40,7 @@ TEST_F(RFormMouseTest, LeftDragZoomsToTheSelectedStripeWhicheverWayItWasDragged)
     press(Qt::LeftButton, 100, midY());
     move(Qt::LeftButton, 300, midY());
     EXPECT_TRUE(form->sLineB[1]->visible());
-    EXPECT_EQ(form->sLineB[1]->drawMode(), 9);
+    EXPECT_EQ(form->sLineB[1]->compositionMode(), QPainter::RasterOp_SourceAndDestination);
     EXPECT_NEAR(form->sLineB[1]->left(), 300, 0.5);
     release(Qt::LeftButton, 300, midY());
     EXPECT_EQ(leftLab(), "100");
@@ -48,7 +48,7 @@ TEST_F(RFormMouseTest, LeftDragZoomsToTheSelectedStripeWhicheverWayItWasDragged)
     EXPECT_EQ(form->gestures.leftHeld(), false);
     EXPECT_FALSE(form->sLineB[0]->visible());
     EXPECT_FALSE(form->sLineB[1]->visible());
-    EXPECT_EQ(form->sLineB[1]->drawMode(), 13);
+    EXPECT_EQ(form->sLineB[1]->compositionMode(), QPainter::CompositionMode_SourceOver);
 
     // From right to left: the same range as left to right.
     press(Qt::LeftButton, 250, midY());
@@ -79,7 +79,7 @@ TEST_F(RFormMouseTest, MovesCarryTheReadoutButNeverRedrawTheCurves)
 
     // No column plotted: no readout.
     form->view().nPlotCol = 0;
-    form->Plot_MouseMove(0, 0, 320, midY());
+    form->Plot_MouseMove(Qt::NoButton, Qt::NoModifier, 320, midY());
     EXPECT_NEAR(form->plotDriver().state().nHoverX, 250, 0.01);
 }
 
@@ -90,12 +90,12 @@ TEST_F(RFormMouseTest, MovesOverTheValueLabelsReachThePlot)
     label->setLeft(200);
     label->setTop(midY());
     const results::TwipsRect plot = form->twips(form->Plot);
-    form->rMaxV_MouseMove(0, 0, 0, 150, 0);
+    form->rMaxV_MouseMove(0, 150, 0);
     EXPECT_NEAR(form->plotDriver().state().nHoverX,
                 200 + 150 * form->Plot->scaleWidth() / plot.Width, 1e-3);
     form->rMinV[1]->setLeft(100);
     form->rMinV[1]->setTop(midY());
-    form->rMinV_MouseMove(1, 0, 0, 0, 0);
+    form->rMinV_MouseMove(1, 0, 0);
     EXPECT_NEAR(form->plotDriver().state().nHoverX, 100, 1e-3);
 }
 
@@ -197,17 +197,17 @@ TEST_F(RFormMouseTest, LegendStripBringsTheWindowsForwardAndStartsNoGesture)
     showDataSet();
     const double legend = form->cDotBarTop() + 0.5 * form->cDotBarHeight();
 
-    form->Plot_MouseDown(1, 0, 200, legend);
+    form->Plot_MouseDown(Qt::LeftButton, Qt::NoModifier, 200, legend);
     EXPECT_EQ(form->gestures.leftHeld(), false);
     EXPECT_FALSE(form->sLineB[0]->visible());
     EXPECT_FALSE(main.windowState() & Qt::WindowMinimized);
 
     // The value labels over the plot: index 1 brings the windows forward, index 0 does not.
     main.setWindowState(Qt::WindowMinimized);
-    form->rMaxI_MouseMove(0, 0, 0, 10, 10);
-    form->rMinI_MouseMove(0, 0, 0, 10, 10);
+    form->rMaxI_MouseMove(0);
+    form->rMinI_MouseMove(0);
     EXPECT_TRUE(main.windowState() & Qt::WindowMinimized);
-    form->rMinI_MouseMove(1, 0, 0, 10, 10);
+    form->rMinI_MouseMove(1);
     EXPECT_FALSE(main.windowState() & Qt::WindowMinimized);
 
     // A move over the strip itself.
@@ -218,7 +218,7 @@ TEST_F(RFormMouseTest, LegendStripBringsTheWindowsForwardAndStartsNoGesture)
 
     // A hidden main window is left alone.
     main.hide();
-    form->cDotBar_MouseMove(0, 0, 0, 0);
+    form->cDotBar_MouseMove();
     EXPECT_FALSE(main.isVisible());
 }
 
@@ -227,16 +227,17 @@ TEST_F(RFormMouseTest, BeforeTheFirstPlotAndWithoutDataNothingHappens)
     // Loaded, nothing plotted, no data set.
     form->showResults();
     ASSERT_EQ(rightLab(), "       ");
-    for (int button : {1, 2, 4, 3}) {
-        form->Plot_MouseDown(button, 0, 500, 500);
-        form->Plot_MouseMove(button, 0, 900, 500);
-        form->Plot_MouseUp(button, 0, 900, 500);
+    for (Qt::MouseButton button :
+         {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton}) {
+        form->Plot_MouseDown(button, Qt::NoModifier, 500, 500);
+        form->Plot_MouseMove(button, Qt::NoModifier, 900, 500);
+        form->Plot_MouseUp(button, Qt::NoModifier, 900, 500);
     }
-    form->Plot_MouseDown(2, 0, 500, 500);
-    form->Plot_MouseUp(2, 0, 100, 500);
+    form->Plot_MouseDown(Qt::RightButton, Qt::NoModifier, 500, 500);
+    form->Plot_MouseUp(Qt::RightButton, Qt::NoModifier, 100, 500);
     for (int i = 0; i < 5; ++i)
         form->dotDesc_Click(i);
-    form->rMaxV_MouseMove(0, 0, 0, 10, 10);
+    form->rMaxV_MouseMove(0, 10, 10);
     form->rTBclickTimer_Timer();
     EXPECT_EQ(rightLab(), "       ");
     EXPECT_EQ(form->view().nPlotCol, 0);

@@ -71,8 +71,24 @@ protected:
         data.CellText.assign(titles.size() + 1, {});
     }
 
+    // The result cells the texts were made from (the table takes each cell's iteration from them).
+    void cellsFromTexts()
+    {
+        data.Cells.assign(data.CellText.size(), {});
+        for (std::size_t c = 0; c < data.CellText.size(); ++c) {
+            for (std::size_t k = 0; k < 7; ++k) {
+                const std::string &cell = data.CellText[c][k];
+                const std::size_t at = cell.rfind("at");
+                if (at != std::string::npos && cell.ends_with("i"))
+                    data.Cells[c][k] = {model::RangeKind::Ranged,
+                                        std::stoi(cell.substr(at + 2)), 1, 0.01};
+            }
+        }
+    }
+
     void writeAll()
     {
+        cellsFromTexts();
         text.writeHeader();
         text.appendResultsTable();
     }

@@ -79,9 +79,9 @@ TEST_F(PictureAreaTest, AdjacentBoxesShareNoPixelAndLeaveNoGap)
         pic.resize(width, 30);
         pic.setScale(0, 0, 1, 1);
         for (bool filledBox : {true, false}) {
-            pic.setDrawMode(13);
+            pic.setCompositionMode(QPainter::CompositionMode_SourceOver);
             pic.setBackColor(kBlack);
-            pic.setDrawMode(7);
+            pic.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             pic.setFillStyle(0);
             for (int k = 0; k < 7; ++k) {
                 pic.setFillColor(xorColors[k]);
@@ -163,7 +163,7 @@ TEST_F(PictureAreaTest, MaskPenAndsThePenColourWithThePicture)
     const int32_t pen = vbRgb(170, 255, 15);
     const int32_t anded = vbRgb(200 & 170, 100 & 255, 50 & 15);
     pic.setBackColor(back);
-    pic.setDrawMode(9);
+    pic.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     pic.boxFilled(10, 10, 30, 30, pen);
     pic.line(40, 5, 40, 50, pen);
     pic.setFillStyle(0);
@@ -177,7 +177,7 @@ TEST_F(PictureAreaTest, MaskPenAndsThePenColourWithThePicture)
     EXPECT_EQ(vbAt(img, 5, 5), back);
     EXPECT_EQ(img.pixelColor(20, 20).alpha(), 255);
 
-    pic.setDrawMode(13);
+    pic.setCompositionMode(QPainter::CompositionMode_SourceOver);
     pic.boxFilled(10, 10, 30, 30, pen);
     EXPECT_EQ(vbAt(pic.image(), 20, 20), pen);
 }
@@ -317,16 +317,19 @@ TEST_F(PictureAreaTest, MouseEventsReportButtonShiftAndScalePosition)
     pic.resize(100, 50);
     pic.setScale(0, 1, 1, -1); // y up
     struct Seen {
-        int kind, button, shift;
+        int kind;
+        Qt::MouseButtons button;
+        Qt::KeyboardModifiers modifiers;
         double x, y;
     };
     std::vector<Seen> seen;
-    QObject::connect(&pic, &PictureArea::mouseDown,
-                     [&](int b, int s, double x, double y) { seen.push_back({0, b, s, x, y}); });
-    QObject::connect(&pic, &PictureArea::mouseMove,
-                     [&](int b, int s, double x, double y) { seen.push_back({1, b, s, x, y}); });
-    QObject::connect(&pic, &PictureArea::mouseUp,
-                     [&](int b, int s, double x, double y) { seen.push_back({2, b, s, x, y}); });
+    using Mods = Qt::KeyboardModifiers;
+    QObject::connect(&pic, &PictureArea::mouseDown, [&](Qt::MouseButton b, Mods s, double x,
+                                                        double y) { seen.push_back({0, b, s, x, y}); });
+    QObject::connect(&pic, &PictureArea::mouseMove, [&](Qt::MouseButtons b, Mods s, double x,
+                                                        double y) { seen.push_back({1, b, s, x, y}); });
+    QObject::connect(&pic, &PictureArea::mouseUp, [&](Qt::MouseButton b, Mods s, double x,
+                                                      double y) { seen.push_back({2, b, s, x, y}); });
 
     auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
                     Qt::KeyboardModifiers mods) {
@@ -340,15 +343,15 @@ TEST_F(PictureAreaTest, MouseEventsReportButtonShiftAndScalePosition)
 
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].kind, 0);
-    EXPECT_EQ(seen[0].button, 2);
-    EXPECT_EQ(seen[0].shift, 1);
+    EXPECT_EQ(seen[0].button, Qt::RightButton);
+    EXPECT_EQ(seen[0].modifiers, Qt::ShiftModifier);
     EXPECT_DOUBLE_EQ(seen[0].x, 0.5);
     EXPECT_DOUBLE_EQ(seen[0].y, 0.8);
-    EXPECT_EQ(seen[1].button, 5);
-    EXPECT_EQ(seen[1].shift, 6);
+    EXPECT_EQ(seen[1].button, Qt::LeftButton | Qt::MiddleButton);
+    EXPECT_EQ(seen[1].modifiers, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_DOUBLE_EQ(seen[1].y, 0.2);
     EXPECT_EQ(seen[2].kind, 2);
-    EXPECT_EQ(seen[2].button, 4);
+    EXPECT_EQ(seen[2].button, Qt::MiddleButton);
     EXPECT_DOUBLE_EQ(seen[2].x, 0.75);
 }
 
@@ -359,7 +362,7 @@ TEST_F(PictureAreaTest, ScreenshotOfBarsAndText)
     pic.resize(420, 220);
     pic.setScale(0, 0, 1, 1);
     pic.setDrawWidth(1);
-    pic.setDrawMode(13);
+    pic.setCompositionMode(QPainter::CompositionMode_SourceOver);
     pic.setDrawStyle(0);
     pic.setFillStyle(0);
     pic.cls();

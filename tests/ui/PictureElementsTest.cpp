@@ -1,5 +1,5 @@
 // Labels, lines and shapes over a picture area: places through scale changes, painting over
-// the retained drawing (mask pen included), label sizes and the mouse over labels.
+// the retained drawing (the ANDing composition included), label sizes and the mouse over labels.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -102,7 +102,8 @@ TEST_F(PictureElementsTest, PlacesStayOnScreenThroughAScaleChange)
     EXPECT_NEAR(line.x1(), 1234.5, 1e-9);
 }
 
-// Mask pen: the shade's colour ANDed with the drawing under it; the drawing itself is untouched.
+// RasterOp_SourceAndDestination: the shade's colour ANDed with the drawing under it; the
+// drawing itself is untouched.
 TEST_F(PictureElementsTest, MaskPenShadeDarkensTheDrawingUnderIt)
 {
     pic.setScale(0, 0, 200, 100);
@@ -117,7 +118,7 @@ TEST_F(PictureElementsTest, MaskPenShadeDarkensTheDrawingUnderIt)
     shade.setFillColor(kYellow);
     shade.setFillStyle(0);
     shade.setBorderColor(kYellow);
-    shade.setDrawMode(PictureArea::DrawModeMaskPen);
+    shade.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     shade.move(20, -10, 300, 200); // reaches beyond the picture
     QImage shown = pic.grabComposite();
     EXPECT_EQ(at(shown, 10, 50), kBlue);             // left of the shade
@@ -127,7 +128,7 @@ TEST_F(PictureElementsTest, MaskPenShadeDarkensTheDrawingUnderIt)
     EXPECT_EQ(at(shown, 175, 50), vbRgb(222, 222, 0)); // the grey back colour
     EXPECT_EQ(pic.image().copy(0, 0, 200, 100), drawing);
 
-    shade.setDrawMode(PictureArea::DrawModeCopyPen);
+    shade.setCompositionMode(QPainter::CompositionMode_SourceOver);
     shown = pic.grabComposite();
     EXPECT_EQ(at(shown, 30, 50), kYellow);
     EXPECT_EQ(at(shown, 125, 50), kYellow);
@@ -248,15 +249,19 @@ TEST_F(PictureElementsTest, MouseOverALabelReachesItInTwipsThatConvertToTheScale
     label.move(1400, 30, 400, 20); // pixels 40..80 across, 20..40 down
     struct Move {
         char who;
-        int button;
+        Qt::MouseButtons button;
         double x, y;
     };
     std::vector<Move> moves;
     int clicks = 0;
     QObject::connect(&label, &PictureLabel::mouseMove,
-                     [&](int b, int, double x, double y) { moves.push_back({'L', b, x, y}); });
+                     [&](Qt::MouseButtons b, Qt::KeyboardModifiers, double x, double y) {
+                         moves.push_back({'L', b, x, y});
+                     });
     QObject::connect(&pic, &PictureArea::mouseMove,
-                     [&](int b, int, double x, double y) { moves.push_back({'P', b, x, y}); });
+                     [&](Qt::MouseButtons b, Qt::KeyboardModifiers, double x, double y) {
+                         moves.push_back({'P', b, x, y});
+                     });
     QObject::connect(&label, &PictureLabel::click, [&] { ++clicks; });
 
     sendMouse(QEvent::MouseMove, {52, 26}, Qt::NoButton, Qt::NoButton);
@@ -283,7 +288,7 @@ TEST_F(PictureElementsTest, MouseOverALabelReachesItInTwipsThatConvertToTheScale
     sendMouse(QEvent::MouseButtonPress, {10, 26}, Qt::LeftButton, Qt::LeftButton);
     sendMouse(QEvent::MouseMove, {52, 26}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(moves.back().who, 'P');
-    EXPECT_EQ(moves.back().button, 1);
+    EXPECT_EQ(moves.back().button, Qt::LeftButton);
     sendMouse(QEvent::MouseButtonRelease, {52, 26}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(clicks, 0);
 
@@ -419,7 +424,7 @@ TEST_F(PictureElementsTest, ScreenshotOfAPlotWithItsReadout)
     shade->setFillStyle(0);
     shade->setFillColor(kYellow);
     shade->setBorderColor(kYellow);
-    shade->setDrawMode(PictureArea::DrawModeMaskPen);
+    shade->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     shade->move(250 - 2 * 1100, pic.scaleTop(), 2 * 1100, pic.scaleHeight());
 
     const QString folder = QStringLiteral(KORVANE_SHOTS);

@@ -7,18 +7,17 @@
 
 #include "ui/TextBox.h"
 #include "ui/VbColor.h"
-#include "ui/VbInput.h"
 
 using korvane::ui::TextBox;
 using korvane::ui::vbRgb;
 
-TEST(TextBox, SendsChangeForCodeAndTypingAndKeyDownWithKeyCodes)
+TEST(TextBox, SendsChangeForCodeAndTypingAndKeyDownWithKeys)
 {
     TextBox box;
     int changes = 0;
-    std::vector<int> keys;
+    std::vector<Qt::Key> keys;
     QObject::connect(&box, &QLineEdit::textChanged, [&] { ++changes; });
-    QObject::connect(&box, &TextBox::keyDown, [&](int code) { keys.push_back(code); });
+    QObject::connect(&box, &TextBox::keyDown, [&](Qt::Key key) { keys.push_back(key); });
 
     box.setText("0.5");
     EXPECT_EQ(changes, 1);
@@ -29,7 +28,7 @@ TEST(TextBox, SendsChangeForCodeAndTypingAndKeyDownWithKeyCodes)
     }
     EXPECT_EQ(box.text(), "0.51a");
     EXPECT_EQ(changes, 3);
-    EXPECT_EQ(keys, (std::vector<int>{49, 13, 13, 65}));
+    EXPECT_EQ(keys, (std::vector<Qt::Key>{Qt::Key_1, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A}));
 }
 
 TEST(TextBox, GotFocusSelectsNothingByItself)
@@ -69,19 +68,6 @@ TEST(TextBox, LockedIsReadOnlyButSelectableAndBackColourApplies)
     EXPECT_EQ(box.selectedText(), "ixe");
     box.setBackColor(vbRgb(255, 128, 255));
     EXPECT_EQ(box.backColor(), vbRgb(255, 128, 255));
-}
-
-TEST(VbInput, KeyCodesAndShiftState)
-{
-    using korvane::ui::vbKeyCode;
-    EXPECT_EQ(vbKeyCode(Qt::Key_Return), 13);
-    EXPECT_EQ(vbKeyCode(Qt::Key_Enter, Qt::KeypadModifier), 13);
-    EXPECT_EQ(vbKeyCode(Qt::Key_Z, Qt::ShiftModifier), 90);
-    EXPECT_EQ(vbKeyCode(Qt::Key_5, Qt::KeypadModifier), 101);
-    EXPECT_EQ(vbKeyCode(Qt::Key_F1), 112);
-    EXPECT_EQ(vbKeyCode(Qt::Key_Delete), 46);
-    EXPECT_EQ(vbKeyCode(Qt::Key_Period), 190);
-    EXPECT_EQ(korvane::ui::vbShiftState(Qt::ShiftModifier | Qt::AltModifier), 5);
 }
 
 TEST(VbColor, NumbersAndColoursBothWays)
