@@ -258,14 +258,20 @@ TEST(ControlDictEdit, KeepsOwnerAndModeAndLeavesAReadOnlyFileAlone)
     }
 }
 
-TEST(ControlDictEdit, RemovesTheTemporaryFilesOfAKilledEdit)
+TEST(ControlDictEdit, RemovesTheTemporaryFilesOfAKilledEditAndReplacesALinkedCopy)
 {
     TempDir dir;
     const fs::path system = dir.path() / "system";
     writeText(controlDictPath(dir.path()), kAirFoil);
     for (const std::string name : {".controlDict.Ab12Cd", ".controlDict.korvane-orig.x9Y8z7", ".controlDict.notes"})
         writeText(system / name, "partial");
+    // A link where the copy goes is replaced by the copy; the file it names stays as it was.
+    writeText(dir.path() / "elsewhere", "not Korvane's");
+    fs::create_symlink("../elsewhere", controlDictBackupPath(dir.path()));
     ASSERT_TRUE(requestWriteNow(dir.path()).requested);
+    EXPECT_EQ(readFile(dir.path() / "elsewhere"), "not Korvane's");
+    EXPECT_FALSE(fs::is_symlink(controlDictBackupPath(dir.path())));
+    EXPECT_EQ(readFile(controlDictBackupPath(dir.path())), kAirFoil);
     std::vector<std::string> names;
     for (const auto &e : fs::directory_iterator(system))
         names.push_back(e.path().filename().string());
