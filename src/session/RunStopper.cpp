@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "session/CaseFollower.h"
-#include "session/CaseLogs.h"
+#include "session/RunLogs.h"
 #include "foam/ControlDictEdit.h"
 
 namespace korvane::session {
@@ -220,7 +220,7 @@ std::optional<std::string> RunStopper::notRunning(const std::map<std::string, mo
 RunStopper::Event RunStopper::request(TimePoint now, bool futureDict)
 {
     foldersBefore_ = timeFolders();
-    for (const CaseLog &log : caseLogs(case_))
+    for (const RunLog &log : runLogs(case_))
         logSizes_[log.path] = log.size;
     logBytes_ = logBytes();
     const foam::WriteNowOutcome request = foam::requestWriteNow(case_);
@@ -269,7 +269,7 @@ std::set<std::string> RunStopper::timeFolders() const
 std::uintmax_t RunStopper::logBytes() const
 {
     std::uintmax_t bytes = 0;
-    for (const CaseLog &log : caseLogs(case_))
+    for (const RunLog &log : runLogs(case_))
         bytes += log.size;
     return bytes;
 }
@@ -316,7 +316,7 @@ RunStopper::Event RunStopper::awaitStop(const CaseFollower &follower, const std:
     if (std::any_of(grown.begin(), grown.end(), [&](const std::string &n) { return watches(n); }))
         rows_ = std::max(rows_, rowsNow(follower));
 
-    for (const CaseLog &log : caseLogs(case_)) {
+    for (const RunLog &log : runLogs(case_)) {
         // (file times run a little behind the clock)
         if (log.written < requestedAt_ - std::chrono::seconds(2))
             continue;

@@ -1,4 +1,4 @@
-#include "session/CaseLogs.h"
+#include "session/RunLogs.h"
 
 #include <algorithm>
 #include <fstream>
@@ -39,15 +39,15 @@ std::vector<std::string> lastLines(const fs::path &file, std::size_t count)
 
 } // namespace
 
-std::vector<CaseLog> caseLogs(const fs::path &caseFolder)
+std::vector<RunLog> runLogs(const fs::path &caseFolder)
 {
-    std::vector<CaseLog> logs;
+    std::vector<RunLog> logs;
     std::error_code ec;
     for (fs::directory_iterator it(caseFolder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fileError;
         if (it->path().filename().string().rfind("log", 0) != 0 || !it->is_regular_file(fileError))
             continue;
-        CaseLog log{it->path(), it->file_size(fileError), {}};
+        RunLog log{it->path(), it->file_size(fileError), {}};
         if (!fileError)
             log.written = it->last_write_time(fileError);
         if (!fileError)
@@ -56,10 +56,10 @@ std::vector<CaseLog> caseLogs(const fs::path &caseFolder)
     return logs;
 }
 
-std::optional<CaseLog> newestLog(const fs::path &caseFolder)
+std::optional<RunLog> newestLog(const fs::path &caseFolder)
 {
-    std::optional<CaseLog> newest;
-    for (CaseLog &log : caseLogs(caseFolder))
+    std::optional<RunLog> newest;
+    for (RunLog &log : runLogs(caseFolder))
         if (!newest || log.written > newest->written)
             newest = std::move(log);
     return newest;

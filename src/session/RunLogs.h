@@ -9,17 +9,17 @@
 
 namespace korvane::session {
 
-struct CaseLog {
+struct RunLog {
     std::filesystem::path path;
     std::uintmax_t size = 0;
     std::filesystem::file_time_type written{};
 };
 
 // The log files of the case, in no particular order.
-std::vector<CaseLog> caseLogs(const std::filesystem::path &caseFolder);
+std::vector<RunLog> runLogs(const std::filesystem::path &caseFolder);
 
 // The newest of them (last written), if any.
-std::optional<CaseLog> newestLog(const std::filesystem::path &caseFolder);
+std::optional<RunLog> newestLog(const std::filesystem::path &caseFolder);
 
 // "End" or "Finalising parallel run" when the log's last lines say the solver ended.
 std::optional<std::string> endOfRun(const std::filesystem::path &log);
