@@ -87,7 +87,7 @@ void YPlusFrm::showStopState()
     rForm_->setStopNote(note);
     rForm_->placeDataSetTools();   // the control's text, and so its width, may have changed
     // What the user has to act on also comes as a message.
-    if (e.kind == Kind::Refused || e.kind == Kind::NoReaction)
+    if (e.kind == Kind::Refused || e.kind == Kind::NoReaction || e.kind == Kind::Ended)
         dialogs_.message(e.message);
 }
 

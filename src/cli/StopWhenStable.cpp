@@ -84,6 +84,11 @@ std::optional<int> StopWhenStable::tick(const session::CaseFollower &follower, c
     using Kind = session::RunStopper::Event::Kind;
     switch (e.kind) {
     case Kind::None:
+        if (stopper_->waitingForGrowth() && !toldGrowth_) {
+            out_ << withLfLineEnds(stopper_->statusText()) << '\n';
+            out_.flush();
+            toldGrowth_ = true;
+        }
         if (stopper_->waitingForAge() && !toldAge_) {
             out_ << withLfLineEnds(stopper_->statusText()) << '\n';
             out_.flush();
@@ -97,6 +102,7 @@ std::optional<int> StopWhenStable::tick(const session::CaseFollower &follower, c
     case Kind::Stopped:
         out_ << withLfLineEnds(e.message) << '\n';
         return Success;
+    case Kind::Ended:
     case Kind::NoReaction:
     case Kind::Refused:
         err_ << withLfLineEnds(e.message) << '\n';

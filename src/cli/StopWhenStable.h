@@ -45,6 +45,7 @@ private:
     std::unique_ptr<session::RunStopper> stopper_;
     bool toldWaiting_ = false;
     bool toldAge_ = false;
+    bool toldGrowth_ = false;
     bool announced_ = false;
 };
 

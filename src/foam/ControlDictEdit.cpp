@@ -5,10 +5,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
-#include "common/TextFile.h"
+#include "foam/ControlDictFile.h"
 #include "foam/DictionaryScan.h"
 
 namespace korvane::foam {
@@ -36,25 +34,45 @@ bool isPlainWord(const std::string &token)
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+// Why a top-level directive or substitution can set stopAt, or keep an edit of it from taking
+// effect; nullopt for those known to do neither.
+std::optional<std::string> defeatsTheEdit(const DictionaryItem &item)
+{
+    const std::string &d = item.keyword;
+    if (d.front() == '$')
+        return std::string("inserts the entries of another dictionary");
+    if (d.rfind("#include", 0) == 0 || d.rfind("#sinclude", 0) == 0) {
+        if (d == "#includeFunc" || d == "#includeFunction")
+            return std::nullopt;   // adds a function object to the functions dictionary
+        return std::string("includes another file");
+    }
+    if (d == "#inputMode") {
+        const bool harmless = item.tokens.size() == 1 && (item.tokens.front().text == "merge" ||
+                                                          item.tokens.front().text == "overwrite" ||
+                                                          item.tokens.front().text == "default");
+        return harmless ? std::nullopt : std::optional<std::string>("keeps entries from being changed");
+    }
+    if (d == "#remove") {
+        // Plain keywords other than stopAt are harmless; a pattern or a list may name stopAt.
+        const bool harmless = !item.tokens.empty() &&
+                              std::all_of(item.tokens.begin(), item.tokens.end(), [](const auto &t) {
+                                  return t.text == "(" || t.text == ")" || (isPlainWord(t.text) && t.text != "stopAt");
+                              });
+        if (harmless)
+            return std::nullopt;
+        const bool named = std::any_of(item.tokens.begin(), item.tokens.end(),
+                                       [](const auto &t) { return t.text == "stopAt"; });
+        return std::string(named ? "removes the stopAt entry" : "can remove the stopAt entry");
+    }
+    return std::string("has a directive");
+}
+
 std::string lineEndOf(std::string_view text)
 {
     const std::size_t lf = text.find('\n');
     if (lf != std::string_view::npos)
         return lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
     return text.find('\r') != std::string_view::npos ? "\r" : "\n";
-}
-
-std::optional<std::string> readAll(const fs::path &path, std::string &text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::string(std::strerror(errno));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        return std::string("a read error");
-    text = ss.str();
-    return std::nullopt;
 }
 
 } // namespace
@@ -79,21 +97,14 @@ WriteNowEdit planWriteNow(std::string_view text)
 
     const DictionaryItem *stopAt = nullptr, *endTime = nullptr, *modifiable = nullptr, *last = nullptr;
     for (const DictionaryItem &item : scan.items) {
-        if (item.kind == DictionaryItem::Kind::Directive) {
-            const std::string &d = item.keyword;
-            const bool include = d.rfind("#include", 0) == 0 && d != "#includeFunc" &&
-                                 d != "#includeFunction" && d != "#includeModel";
-            const bool removesStopAt =
-                d == "#remove" && std::any_of(item.tokens.begin(), item.tokens.end(), [](const auto &t) {
-                    return t.text.find("stopAt") != std::string::npos;
-                });
-            if (include || removesStopAt) {
+        if (item.kind == DictionaryItem::Kind::Directive || item.keyword.front() == '$') {
+            if (auto why = defeatsTheEdit(item)) {
                 const std::string line = std::to_string(lineOf(text, item.begin));
-                return refuse(std::string(kFile) + " " +
-                              (include ? "includes another file" : "removes the stopAt entry") +
-                              " (" + d + (item.tokens.empty() ? "" : " " + item.tokens.front().text) +
-                              " on line " + line + "), which can set when the run stops: Korvane does "
-                              "not edit such a file; set \"stopAt writeNow;\" yourself to stop the run");
+                std::string shown(text.substr(item.begin, item.end - item.begin));
+                shown.erase(shown.find_last_not_of(" \t\r") + 1);
+                return refuse(std::string(kFile) + " " + *why + " (" + shown + " on line " + line +
+                              "), which can decide when the run stops: Korvane does not edit such a file; "
+                              "set \"stopAt writeNow;\" yourself to stop the run");
             }
             continue;
         }
@@ -136,33 +147,28 @@ WriteNowEdit planWriteNow(std::string_view text)
 
 std::optional<std::string> checkStoppable(const fs::path &caseFolder)
 {
-    const fs::path file = controlDictPath(caseFolder);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
-        return "there is no file " + std::string(kFile) + " in " + caseFolder.string();
-    std::string text;
-    if (auto why = readAll(file, text))
-        return std::string(kFile) + " cannot be read: " + *why;
-    return planWriteNow(text).refusal;
+    ControlDictFile file;
+    if (auto why = readControlDict(caseFolder, file))
+        return why;
+    return planWriteNow(file.text).refusal;
 }
 
 WriteNowOutcome requestWriteNow(const fs::path &caseFolder)
 {
     WriteNowOutcome out;
-    const fs::path file = controlDictPath(caseFolder);
+    const SystemFolderLock lock(caseFolder);
+    if (lock.refusal()) {
+        out.message = *lock.refusal();
+        return out;
+    }
     // A file that another program changes meanwhile is read and checked again (a few times).
     for (int attempt = 0; attempt < 3; ++attempt) {
-        std::string original;
-        std::error_code ec;
-        if (!fs::is_regular_file(file, ec)) {
-            out.message = "there is no file " + std::string(kFile) + " in " + caseFolder.string();
+        ControlDictFile original;
+        if (auto why = readControlDict(caseFolder, original)) {
+            out.message = *why;
             return out;
         }
-        if (auto why = readAll(file, original)) {
-            out.message = std::string(kFile) + " cannot be read: " + *why;
-            return out;
-        }
-        const WriteNowEdit edit = planWriteNow(original);
+        const WriteNowEdit edit = planWriteNow(original.text);
         if (edit.refusal) {
             out.message = *edit.refusal;
             return out;
@@ -171,22 +177,49 @@ WriteNowOutcome requestWriteNow(const fs::path &caseFolder)
             out.requested = true;
             return out;
         }
-        if (auto why = writeTextFile(controlDictBackupPath(caseFolder).string(), original)) {
+        if (auto why = replaceKeepingOwner(controlDictBackupPath(caseFolder), original.text, original.owner,
+                                           original.group, original.mode)) {
             out.message = "the copy " + std::string(kFile) + kBackupSuffix + " cannot be written: " + *why;
             return out;
         }
-        std::string now;
-        if (readAll(file, now) || now != original)
+        ControlDictFile now;
+        if (readControlDict(caseFolder, now) || now.text != original.text || now.inode != original.inode)
             continue;   // changed since it was read: read it again
-        if (auto why = writeTextFile(file.string(), edit.text)) {
+        if (auto why = replaceKeepingOwner(controlDictPath(caseFolder), edit.text, original.owner,
+                                           original.group, original.mode)) {
             out.message = std::string(kFile) + " cannot be written: " + *why;
             return out;
         }
         out.requested = true;
+        out.written = edit.text;
         return out;
     }
     out.message = std::string(kFile) + " kept changing while Korvane was editing it";
     return out;
+}
+
+std::optional<std::string> restoreOriginal(const fs::path &caseFolder, const std::string &written)
+{
+    const SystemFolderLock lock(caseFolder);
+    if (lock.refusal())
+        return lock.refusal();
+    ControlDictFile current;
+    if (auto why = readControlDict(caseFolder, current))
+        return why;
+    if (current.text != written)
+        return std::string(kFile) + " was changed since Korvane wrote it, so it stays as it is";
+    std::string reason;
+    const std::optional<std::string> kept = readNoLink(controlDictBackupPath(caseFolder), reason);
+    if (!kept)
+        return "the copy " + std::string(kFile) + kBackupSuffix + " cannot be read: " + reason;
+    // The copy is the original only when the edit of it gives what controlDict holds.
+    const WriteNowEdit edit = planWriteNow(*kept);
+    if (edit.refusal || edit.text != written)
+        return "the copy " + std::string(kFile) + kBackupSuffix + " is not the file Korvane edited";
+    if (auto why = replaceKeepingOwner(controlDictPath(caseFolder), *kept, current.owner, current.group,
+                                       current.mode))
+        return std::string(kFile) + " cannot be written: " + *why;
+    return std::nullopt;
 }
 
 } // namespace korvane::foam

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "session/CaseFollower.h"
+#include "session/RunLogs.h"
 #include "foam/ControlDictEdit.h"
 
 namespace korvane::session {
@@ -25,55 +26,36 @@ std::optional<fs::path> aboveProcessing(fs::path p)
     return std::nullopt;
 }
 
+// Whether the real path of `file` (every link resolved) is inside the real folder `folder`.
 bool inside(const fs::path &file, const fs::path &folder)
 {
     std::error_code ec;
-    const fs::path f = fs::weakly_canonical(file, ec);
-    const fs::path d = fs::weakly_canonical(folder, ec);
+    const fs::path f = fs::canonical(file, ec);
     if (ec)
         return false;
-    const auto di = std::mismatch(f.begin(), f.end(), d.begin(), d.end()).second;
-    return di == d.end();
-}
-
-// The last non-empty lines of a text file (its last 4 KB).
-std::vector<std::string> lastLines(const fs::path &file, std::size_t count)
-{
-    std::ifstream in(file, std::ios::binary);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    const std::streamoff from = std::max<std::streamoff>(0, size - 4096);
-    in.seekg(from);
-    std::string tail(static_cast<std::size_t>(size - from), '\0');
-    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-    std::vector<std::string> lines;
-    std::size_t end = tail.size();
-    while (lines.size() < count && end > 0) {
-        std::size_t begin = tail.find_last_of("\r\n", end - 1);
-        begin = begin == std::string::npos ? 0 : begin + 1;
-        std::string line = tail.substr(begin, end - begin);
-        line.erase(0, line.find_first_not_of(" \t"));
-        line.erase(line.find_last_not_of(" \t") + 1);
-        if (!line.empty())
-            lines.push_back(line);
-        if (begin == 0)
-            break;
-        end = begin - 1;
-    }
-    return lines;
+    const auto di = std::mismatch(f.begin(), f.end(), folder.begin(), folder.end()).second;
+    return di == folder.end();
 }
 
 } // namespace
 
 std::optional<fs::path> caseFolderOf(const CaseFollower &follower)
 {
+    // "." or "0/coefficient.dat" name their folders only once made whole. Links stay as they are:
+    // the case is the folder the path names, not where a link leads.
+    std::error_code ec;
+    fs::path path = fs::absolute(follower.path(), ec).lexically_normal();
+    if (ec)
+        path = follower.path();
+    if (!path.has_filename() && path.has_parent_path())
+        path = path.parent_path();
     switch (follower.kind()) {
     case FollowedPath::CaseFolder:
-        return follower.path();
+        return path;
     case FollowedPath::PostProcessingFolder:
     case FollowedPath::FunctionObjectFolder:
     case FollowedPath::DataFile:
-        return aboveProcessing(follower.path());
+        return aboveProcessing(path);
     }
     return std::nullopt;
 }
@@ -96,6 +78,10 @@ std::string RunStopper::statusText() const
 {
     switch (phase_) {
     case Phase::Watching:
+        if (waitingForGrowth_)
+            return ruleText() + " holds at iteration " + std::to_string(judgement_.iteration) +
+                   "; the stop is requested once the run writes a new row, as only a run that is seen "
+                   "running is stopped.";
         if (waitingForAge_)
             return ruleText() + " holds at iteration " + std::to_string(judgement_.iteration) +
                    "; the stop is requested once system/controlDict is " + std::to_string(kNoticeableAge.count()) +
@@ -120,7 +106,10 @@ RunStopper::Event RunStopper::finish(Phase phase, std::string message)
 {
     phase_ = phase;
     Event e;
-    e.kind = phase == Phase::Stopped ? Kind::Stopped : phase == Phase::NoReaction ? Kind::NoReaction : Kind::Refused;
+    e.kind = phase == Phase::Stopped      ? Kind::Stopped
+             : phase == Phase::Ended      ? Kind::Ended
+             : phase == Phase::NoReaction ? Kind::NoReaction
+                                          : Kind::Refused;
     e.message = std::move(message);
     return e;
 }
@@ -138,11 +127,30 @@ RunStopper::Event RunStopper::tick(const CaseFollower &follower, const std::vect
     }
 }
 
+std::chrono::seconds RunStopper::quietTime() const
+{
+    return std::max<std::chrono::seconds>(kQuiet,
+                                          std::chrono::ceil<std::chrono::seconds>(longestGap_ * kQuietGaps));
+}
+
 RunStopper::Event RunStopper::watch(const CaseFollower &follower, const std::vector<std::string> &grown,
                                     TimePoint now)
 {
-    const bool changed = !judged_ || waitingForAge_ || std::any_of(grown.begin(), grown.end(),
-                                                 [&](const std::string &n) { return watches(n); });
+    const bool watchedGrew = std::any_of(grown.begin(), grown.end(), [&](const std::string &n) { return watches(n); });
+    // Rows the follower read before the rule was set say nothing of whether the run still writes.
+    const int32_t rows = rowsNow(follower);
+    if (!baselineRows_) {
+        baselineRows_ = rows;
+        ruleSetAt_ = now;
+    } else if (watchedGrew) {
+        grewSinceRule_ = grewSinceRule_ || rows > *baselineRows_;
+        if (lastRowGrowth_)
+            longestGap_ = std::max(longestGap_, now - *lastRowGrowth_);
+        lastRowGrowth_ = now;
+        // The pace of the run sets how long the solver gets to react.
+        reactionLimit_ = std::max(kLeastReaction, 2 * quietTime());
+    }
+    const bool changed = !judged_ || waitingForAge_ || waitingForGrowth_ || watchedGrew;
     if (!changed)
         return {};
     std::map<std::string, model::ReadFile> dataSets;
@@ -151,52 +159,74 @@ RunStopper::Event RunStopper::watch(const CaseFollower &follower, const std::vec
             dataSets.emplace(w.dataSet, follower.readFile(w.dataSet));
     judgement_ = analysis::judgeStopRule(rule_, dataSets, boxes_);
     judged_ = true;
-
-    // The pace of the run sets how long the solver gets to react: ten iterations, a minute at least.
-    if (!firstSeen_ && judgement_.iteration > 0)
-        firstSeen_ = {judgement_.iteration, now};
-    else if (firstSeen_ && judgement_.iteration > firstSeen_->first + 1) {
-        const auto perIteration = (now - firstSeen_->second) / (judgement_.iteration - firstSeen_->first);
-        reactionLimit_ = std::max<std::chrono::seconds>(
-            kLeastReaction, std::chrono::duration_cast<std::chrono::seconds>(perIteration * 10));
-    }
     waitingForAge_ = false;
+    waitingForGrowth_ = false;
     if (!judgement_.holds)
         return {};
 
     // Only a case that is being written, with data sets of its own, is stopped.
-    std::optional<TimePoint> newest;
-    for (const auto &[name, file] : dataSets)
-        for (const fs::path &path : follower.dataSetFiles(name)) {
-            if (!inside(path, case_ / "postProcessing"))
-                return finish(Phase::Refused, "Korvane did not stop the run: the data set " + name +
-                                                  " does not come from the case " + case_.string() +
-                                                  " (" + path.string() + " is not in its postProcessing folder).");
-            std::error_code ec;
-            const TimePoint t = fs::last_write_time(path, ec);
-            if (!ec)
-                newest = newest ? std::max(*newest, t) : t;
-        }
-    if (!newest || now - *newest > kRunning)
-        return finish(Phase::Refused,
-                      "Korvane did not stop the run: " + ruleText() + " holds at iteration " +
-                          std::to_string(judgement_.iteration) +
-                          ", but the data sets did not grow in the last minute, so the case is not "
-                          "being written (the solver has ended, or it runs elsewhere).");
+    if (auto why = notRunning(dataSets, follower, now))
+        return finish(Phase::Refused, "Korvane did not stop the run: " + *why);
+    if (!grewSinceRule_) {
+        waitingForGrowth_ = true;
+        return {};
+    }
 
     std::error_code ageError;
     const TimePoint dictWritten = fs::last_write_time(foam::controlDictPath(case_), ageError);
-    if (!ageError && now - dictWritten < kNoticeableAge) {
+    // A file dated in the future would never be old enough: it counts as old.
+    const bool future = !ageError && dictWritten > now + std::chrono::seconds(1);
+    if (!ageError && !future && now - dictWritten < kNoticeableAge) {
         if (auto why = foam::checkStoppable(case_))
             return finish(Phase::Refused, "Korvane cannot stop this run: " + *why + ".");
         waitingForAge_ = true;
         return {};
     }
+    return request(now, future);
+}
 
+std::optional<std::string> RunStopper::notRunning(const std::map<std::string, model::ReadFile> &dataSets,
+                                                  const CaseFollower &follower, TimePoint now) const
+{
+    const std::string holds = ruleText() + " holds at iteration " + std::to_string(judgement_.iteration);
+    std::error_code ec;
+    const fs::path realCase = fs::canonical(case_, ec);
+    std::optional<TimePoint> newest;
+    for (const auto &[name, file] : dataSets)
+        for (const fs::path &path : follower.dataSetFiles(name)) {
+            if (ec || !inside(path, realCase)) {
+                std::error_code linkError;
+                return "the data set " + name + " does not come from the case " + case_.string() + " (" +
+                       fs::weakly_canonical(path, linkError).string() +
+                       " is not inside the case folder), so the run that writes it is not this case's.";
+            }
+            std::error_code timeError;
+            const TimePoint t = fs::last_write_time(path, timeError);
+            if (!timeError)
+                newest = newest ? std::max(*newest, t) : t;
+        }
+    const std::string notWritten = holds + ", but the data sets did not grow in the last minute, so the case is "
+                                           "not being written (the solver has ended, or it runs elsewhere).";
+    if (!newest || now - *newest > kRunning || (!grewSinceRule_ && now - ruleSetAt_ > kRunning))
+        return notWritten;
+    // A log that ended before the data sets were last written (a mesher's) is not the run's.
+    if (const auto log = newestLog(case_); log && log->written >= *newest - std::chrono::seconds(2))
+        if (const auto end = endOfRun(log->path))
+            return holds + ", but " + log->path.filename().string() + " ends with \"" + *end +
+                   "\", so the run has ended.";
+    return std::nullopt;
+}
+
+RunStopper::Event RunStopper::request(TimePoint now, bool futureDict)
+{
     foldersBefore_ = timeFolders();
+    for (const RunLog &log : runLogs(case_))
+        logSizes_[log.path] = log.size;
+    logBytes_ = logBytes();
     const foam::WriteNowOutcome request = foam::requestWriteNow(case_);
     if (!request.requested)
         return finish(Phase::Refused, "Korvane cannot stop this run: " + request.message + ".");
+    written_ = request.written;
     phase_ = Phase::Requested;
     requestedAt_ = now;
     lastGrowth_ = now;
@@ -206,6 +236,9 @@ RunStopper::Event RunStopper::watch(const CaseFollower &follower, const std::vec
     e.kind = Kind::Requested;
     e.message = requestText_ + ": system/controlDict says stopAt writeNow (system/controlDict" +
                 foam::kBackupSuffix + " keeps the original).";
+    if (futureDict)
+        e.message += "\r\nsystem/controlDict was dated in the future, so Korvane took it as old enough for "
+                     "the solver to notice the change.";
     return e;
 }
 
@@ -233,46 +266,68 @@ std::set<std::string> RunStopper::timeFolders() const
     return names;
 }
 
-bool RunStopper::logSaysEnd(TimePoint since) const
+std::uintmax_t RunStopper::logBytes() const
 {
-    std::error_code ec;
-    for (fs::directory_iterator it(case_, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code fileError;
-        if (!it->is_regular_file(fileError) || it->path().filename().string().rfind("log", 0) != 0)
-            continue;
-        const TimePoint written = fs::last_write_time(it->path(), fileError);
-        // (file times run a little behind the clock)
-        if (fileError || written < since - std::chrono::seconds(2))
-            continue;
-        for (const std::string &line : lastLines(it->path(), 3))
-            if (line == "End")
-                return true;
-    }
-    return false;
+    std::uintmax_t bytes = 0;
+    for (const RunLog &log : runLogs(case_))
+        bytes += log.size;
+    return bytes;
 }
 
-RunStopper::Event RunStopper::awaitStop(const CaseFollower &follower, const std::vector<std::string> &grown,
-                                        TimePoint now)
+std::string RunStopper::stoppedAt() const
 {
-    if (std::any_of(grown.begin(), grown.end(), [&](const std::string &n) { return watches(n); })) {
-        const int32_t rows = rowsNow(follower);
-        if (rows != rows_) {
-            rows_ = rows;
-            lastGrowth_ = now;
-        }
-    }
     std::optional<std::pair<double, std::string>> written;   // the latest new time folder
     for (const std::string &name : timeFolders()) {
         double t = 0;
         if (!foldersBefore_.count(name) && foam::readNumber(name, t) && (!written || t > written->first))
             written = {t, name};
     }
-    const bool ended = logSaysEnd(requestedAt_);
-    if (ended || (written && now - lastGrowth_ >= kQuiet)) {
-        std::string message = requestText_ + "; the solver stopped at iteration " + std::to_string(rows_);
-        message += written ? " and wrote time " + written->second + "." : ".";
-        return finish(Phase::Stopped, message);
+    return "iteration " + std::to_string(rows_) + (written ? " and wrote time " + written->second : "");
+}
+
+RunStopper::Event RunStopper::ended(const fs::path &log, const std::string &endLine)
+{
+    const std::string name = log.filename().string();
+    const auto before = logSizes_.find(log);
+    if (written_.empty() || saysControlDictReread(log, before == logSizes_.end() ? 0 : before->second))
+        return finish(Phase::Stopped, requestText_ + "; the solver stopped at " + stoppedAt() +
+                                          ".\r\nEvidence: " + name + " ends with \"" + endLine + "\".");
+    // The log does not say that the solver read the request: the run ended on its own, and the
+    // request would stop the next run of the case after one step.
+    std::string message = requestText_ + "; the run ended on its own before the solver read the request (" +
+                          name + " ends with \"" + endLine + "\" and does not say that the solver read "
+                          "system/controlDict again). ";
+    if (auto why = foam::restoreOriginal(case_, written_))
+        message += "Korvane did not put the original stopAt back: " + *why + "; copy system/controlDict" +
+                   foam::kBackupSuffix + " back before the next run.";
+    else
+        message += "Korvane put the original stopAt back: system/controlDict is as it was before the request.";
+    return finish(Phase::Ended, message);
+}
+
+RunStopper::Event RunStopper::awaitStop(const CaseFollower &follower, const std::vector<std::string> &grown,
+                                        TimePoint now)
+{
+    // Any data set or log of the case that grows says the solver still runs.
+    const std::uintmax_t bytes = logBytes();
+    if (!grown.empty() || bytes != logBytes_)
+        lastGrowth_ = now;
+    logBytes_ = bytes;
+    if (std::any_of(grown.begin(), grown.end(), [&](const std::string &n) { return watches(n); }))
+        rows_ = std::max(rows_, rowsNow(follower));
+
+    for (const RunLog &log : runLogs(case_)) {
+        // (file times run a little behind the clock)
+        if (log.written < requestedAt_ - std::chrono::seconds(2))
+            continue;
+        if (const auto end = endOfRun(log.path))
+            return ended(log.path, *end);
     }
+    const std::chrono::seconds quiet = quietTime();
+    if (now - lastGrowth_ >= quiet)
+        return finish(Phase::Stopped, requestText_ + "; the solver stopped at " + stoppedAt() +
+                                          ".\r\nEvidence: no data set and no log of the case grew for " +
+                                          std::to_string(quiet.count()) + " seconds.");
     if (now - requestedAt_ > reactionLimit_)
         return finish(Phase::NoReaction,
                       requestText_ + "; the solver did not react within " +

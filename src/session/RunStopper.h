@@ -35,16 +35,20 @@ public:
     using Clock = std::filesystem::file_time_type::clock;
     using TimePoint = std::filesystem::file_time_type;
 
-    enum class Phase { Watching, Requested, Stopped, NoReaction, Refused };
+    // Ended: the run ended on its own, before the solver read the request.
+    enum class Phase { Watching, Requested, Stopped, Ended, NoReaction, Refused };
     struct Event {
-        enum class Kind { None, Requested, Stopped, NoReaction, Refused };
+        enum class Kind { None, Requested, Stopped, Ended, NoReaction, Refused };
         Kind kind = Kind::None;
         std::string message;
     };
 
-    // How long the data sets must have kept still beside a new time folder, how recent a write
-    // must be for the case to count as running, and the least time the solver gets to react.
-    static constexpr std::chrono::seconds kQuiet{3};
+    // The least time nothing of the case may grow for the solver to count as ended (longer when
+    // the run's rows come slowly: kQuietGaps times the longest wait between them), how recent a
+    // write must be for the case to count as running, and the least time the solver gets to react
+    // (twice the quiet time when that is longer).
+    static constexpr std::chrono::seconds kQuiet{30};
+    static constexpr int kQuietGaps = 5;
     static constexpr std::chrono::seconds kRunning{60};
     static constexpr std::chrono::seconds kLeastReaction{60};
     // OpenFOAM takes controlDict as changed only when its time is more than fileModificationSkew
@@ -64,6 +68,8 @@ public:
     // The rule held, and the request waits until controlDict is old enough to be noticed.
     bool waitingForAge() const { return waitingForAge_; }
     bool finished() const { return phase_ != Phase::Watching && phase_ != Phase::Requested; }
+    // The rule held, and the request waits for the run to write a row (a sign that it runs).
+    bool waitingForGrowth() const { return waitingForGrowth_; }
     const std::filesystem::path &caseFolder() const { return case_; }
     const analysis::StopRule &rule() const { return rule_; }
     const analysis::RuleJudgement &judgement() const { return judgement_; }
@@ -76,10 +82,17 @@ private:
     Event watch(const CaseFollower &follower, const std::vector<std::string> &grown, TimePoint now);
     Event awaitStop(const CaseFollower &follower, const std::vector<std::string> &grown, TimePoint now);
     Event finish(Phase phase, std::string message);
+    Event request(TimePoint now, bool futureDict);
+    // Why the run must not be stopped now (it is not this case's, or it has ended), or nullopt.
+    std::optional<std::string> notRunning(const std::map<std::string, model::ReadFile> &dataSets,
+                                          const CaseFollower &follower, TimePoint now) const;
+    Event ended(const std::filesystem::path &log, const std::string &endLine);
+    std::chrono::seconds quietTime() const;
     bool watches(const std::string &name) const;
     int32_t rowsNow(const CaseFollower &follower) const;
     std::set<std::string> timeFolders() const;
-    bool logSaysEnd(TimePoint since) const;
+    std::uintmax_t logBytes() const;
+    std::string stoppedAt() const;
 
     std::filesystem::path case_;
     analysis::StopRule rule_;
@@ -88,9 +101,15 @@ private:
     analysis::RuleJudgement judgement_;
     bool judged_ = false;
     bool waitingForAge_ = false;     // the rule held while controlDict was too new to be edited
+    bool waitingForGrowth_ = false;  // the rule held before the run was seen writing
 
-    // The pace of the run while watching: the first rows seen and when.
-    std::optional<std::pair<int32_t, TimePoint>> firstSeen_;
+    // Whether the run writes: the rows when the rule was set, and when that was.
+    std::optional<int32_t> baselineRows_;
+    TimePoint ruleSetAt_{};
+    bool grewSinceRule_ = false;
+    // The pace of the run while watching: when the watched data sets last grew, the longest wait.
+    std::optional<TimePoint> lastRowGrowth_;
+    TimePoint::duration longestGap_{};
     std::chrono::seconds reactionLimit_{kLeastReaction};
 
     // After the request.
@@ -99,6 +118,9 @@ private:
     int32_t rows_ = 0;
     TimePoint lastGrowth_{};
     std::set<std::string> foldersBefore_;
+    std::map<std::filesystem::path, std::uintmax_t> logSizes_;   // each log's size at the request
+    std::uintmax_t logBytes_ = 0;                                // all logs' bytes at the last tick
+    std::string written_;            // controlDict as Korvane wrote it
 };
 
 } // namespace korvane::session

@@ -111,9 +111,19 @@ TEST(StopWhenStableWindow, ChosenRuleIsShownThenFiresAndTheOutcomeFollowsTheTabl
     EXPECT_EQ(c.control().StopRuleLab->text(), "Stops the run when Cd, Cl within 1% over 10 iterations");
     EXPECT_TRUE(c.text().endsWith("\r\nStops the run when Cd, Cl within 1% over 10 iterations.\r\n")) << c.text().toStdString();
 
-    c.w->CSVlookTimer_Timer();   // the rule holds: the stop is requested
+    // The rule holds, but no row came since it was set: a case that is not seen running waits.
+    c.w->CSVlookTimer_Timer();
+    EXPECT_NE(c.text().indexOf("Cd, Cl within 1% over 10 iterations holds at iteration 30; the stop is requested "
+                               "once the run writes a new row"),
+              -1)
+        << c.text().toStdString();
+    EXPECT_EQ(test::readFile(c.caseDir / "system" / "controlDict"), kControlDict);
+    write(c.caseDir / "log.simpleFoam", "Time = 31\n\n");
+    std::ofstream(c.caseDir / "postProcessing" / "forceCoeffs" / "0" / "coefficient.dat", std::ios::app)
+        << "31 0.5 1.2\n";
+    c.w->CSVlookTimer_Timer();   // the run writes: the stop is requested
     EXPECT_EQ(c.control().StopRuleLab->text(), "Stop requested; waiting for the solver to stop");
-    EXPECT_NE(c.text().indexOf("\r\nStop requested at iteration 30 (Cd, Cl within 1% over 10 iterations): "
+    EXPECT_NE(c.text().indexOf("\r\nStop requested at iteration 31 (Cd, Cl within 1% over 10 iterations): "
                                "system/controlDict says stopAt writeNow"),
               -1)
         << c.text().toStdString();
@@ -124,12 +134,14 @@ TEST(StopWhenStableWindow, ChosenRuleIsShownThenFiresAndTheOutcomeFollowsTheTabl
     EXPECT_TRUE(c.w->results().grab().save(QString(KORVANE_SHOTS) + "/stop_requested.png"));
 #endif
 
-    write(c.caseDir / "log.simpleFoam", "Time = 31\n\nEnd\n");
+    std::ofstream(c.caseDir / "log.simpleFoam", std::ios::app)
+        << "    Re-reading object controlDict from file \"system/controlDict\"\nTime = 32\n\nEnd\n";
     c.w->CSVlookTimer_Timer();
     EXPECT_TRUE(c.control().StopWhenStable->isVisible());
     EXPECT_FALSE(c.control().CancelStop->isVisible());
-    EXPECT_TRUE(c.text().endsWith("Stop requested at iteration 30 (Cd, Cl within 1% over 10 iterations); "
-                                  "the solver stopped at iteration 30.\r\n"))
+    EXPECT_TRUE(c.text().endsWith("Stop requested at iteration 31 (Cd, Cl within 1% over 10 iterations); "
+                                  "the solver stopped at iteration 31.\r\nEvidence: log.simpleFoam ends "
+                                  "with \"End\".\r\n"))
         << c.text().toStdString();
     EXPECT_TRUE(c.dialogs.messages.empty());
 }

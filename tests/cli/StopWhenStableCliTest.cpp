@@ -34,19 +34,21 @@ fs::path stableCase(const TempDir &dir, const std::string &controlDict = kContro
 
 } // namespace
 
-TEST(StopWhenStableCli, RequestsTheStopOfAStableRunOnCdAndCl)
+TEST(StopWhenStableCli, WaitsForARunThatIsSeenRunningOnCdAndCl)
 {
+    // The files do not grow while they are followed: no sign that a solver writes them, so
+    // controlDict is not edited (the request on a running solver is in the openfoam tests).
     TempDir dir;
     const fs::path c = stableCase(dir);
     const CliResult r = runCli("stability " + quoted(c.string()) +
                                " --ma 2 --window 10 --follow --stop-when-stable --rounds 0");
     EXPECT_NE(r.out.find("Korvane stops the run when Cd, Cl within 1% over 10 iterations.\n"
-                         "Stop requested at iteration 30 (Cd, Cl within 1% over 10 iterations): "
-                         "system/controlDict says stopAt writeNow (system/controlDict.korvane-orig "
-                         "keeps the original).\n"),
+                         "Cd, Cl within 1% over 10 iterations holds at iteration 30; the stop is requested "
+                         "once the run writes a new row, as only a run that is seen running is stopped.\n"),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(readFile(c / "system" / "controlDict"), "application simpleFoam;\nstopAt writeNow;\nrunTimeModifiable true;\n");
+    EXPECT_EQ(readFile(c / "system" / "controlDict"), kControlDict);
+    EXPECT_FALSE(fs::exists(c / "system" / "controlDict.korvane-orig"));
     EXPECT_EQ(r.exitCode, 2);   // the follow ended before the solver stopped
 }
 
@@ -57,7 +59,7 @@ TEST(StopWhenStableCli, WatchedColumnsAndRangeAreChosen)
     const CliResult r = runCli("stability " + quoted(c.string()) +
                                " --ma 2 --window 10 --follow --stop-when-stable --range 3 --rounds 0"
                                " --watch 'residuals/residuals.dat:p, forceCoeffs/coefficient.dat:Cm'");
-    EXPECT_NE(r.out.find("Stop requested at iteration 30 (p, Cm within 3.2% over 10 iterations)"), std::string::npos)
+    EXPECT_NE(r.out.find("p, Cm within 3.2% over 10 iterations holds at iteration 30"), std::string::npos)
         << r.out << r.err;
 }
 

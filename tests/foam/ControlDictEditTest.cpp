@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "foam/ControlDictEdit.h"
 #include "foam/DictionaryScan.h"
@@ -123,6 +124,14 @@ TEST(ControlDictEdit, RefusesWhatItCannotEditSafely)
         {replaced(kAirFoil, "runTimeModifiable true;", "runTimeModifiable no;"), "runTimeModifiable is not on"},
         {replaced(kAirFoil, "runTimeModifiable true;", "// runTimeModifiable true;"), "runTimeModifiable is not set"},
         {replaced(kAirFoil, "deltaT          1;", "deltaT 1; /* note"), "cannot be read as an OpenFOAM dictionary"},
+        // Directives and substitutions that set stopAt, or keep the edit from taking effect.
+        {replaced(kAirFoil, "deltaT ", "#sinclude \"stopControl\"\ndeltaT "), "includes another file (#sinclude \"stopControl\" on line 24)"},
+        {replaced(kAirFoil, "stopAt ", "#inputMode protect\nstopAt "), "keeps entries from being changed (#inputMode protect on line 20)"},
+        {replaced(kAirFoil, "deltaT ", "#inputMode error\ndeltaT "), "(#inputMode error on line 24)"},
+        {replaced(kAirFoil, "deltaT ", "stopping { stopAt writeNow; }\n$stopping;\ndeltaT "), "inserts the entries of another dictionary ($stopping; on line 25)"},
+        {replaced(kAirFoil, "deltaT ", "#ifeq $a b\nstopAt writeNow;\n#endif\ndeltaT "), "has a directive (#ifeq $a b on line 24)"},
+        {replaced(kAirFoil, "deltaT ", "#remove \"stop.*\"\ndeltaT "), "can remove the stopAt entry"},
+        {replaced(kAirFoil, "deltaT ", "#remove (writeFormat stopAt)\ndeltaT "), "removes the stopAt entry (#remove (writeFormat stopAt) on line 24)"},
     };
     for (const auto &[text, says] : cases) {
         const WriteNowEdit edit = planWriteNow(text);
@@ -130,6 +139,12 @@ TEST(ControlDictEdit, RefusesWhatItCannotEditSafely)
         EXPECT_NE(edit.refusal->find(says), std::string::npos) << *edit.refusal;
     }
     EXPECT_FALSE(planWriteNow(replaced(kAirFoil, "runTimeModifiable true;", "runTimeModifiable yes;")).refusal);
+    // Directives known to leave stopAt alone.
+    for (const std::string harmless : {"#inputMode merge", "#inputMode overwrite", "#includeFunc residuals",
+                                       "#remove writeFormat", "#remove (writeFormat purgeWrite)"}) {
+        const WriteNowEdit edit = planWriteNow(replaced(kAirFoil, "deltaT ", harmless + "\ndeltaT "));
+        EXPECT_FALSE(edit.refusal) << harmless << ": " << edit.refusal.value_or("");
+    }
 }
 
 TEST(ControlDictEdit, RequestWritesTheFileThroughARenameAndKeepsTheOriginal)
@@ -179,4 +194,87 @@ TEST(ControlDictEdit, RequestReadsTheFileAgainAndRefusesWithoutWriting)
     EXPECT_NE(checkStoppable(empty.path()).value_or("").find("there is no file system/controlDict"),
               std::string::npos);
     EXPECT_FALSE(requestWriteNow(empty.path()).requested);
+}
+
+TEST(ControlDictEdit, RefusesAFileThatOtherCasesShare)
+{
+    TempDir dir;
+    const fs::path a = dir.path() / "A", b = dir.path() / "B", common = dir.path() / "common" / "controlDict";
+    writeText(common, kAirFoil);
+    for (const fs::path &c : {a, b}) {
+        fs::create_directories(c / "system");
+        fs::create_symlink("../../common/controlDict", controlDictPath(c));
+    }
+    // Only A is followed: B, which shares the file, must run on.
+    const std::string says = "system/controlDict is a symbolic link (to ../../common/controlDict): a change to it "
+                             "would change the file it points to, which other cases may share, so Korvane does "
+                             "not write through it";
+    EXPECT_NE(checkStoppable(a).value_or("").find(says), std::string::npos) << checkStoppable(a).value_or("");
+    const WriteNowOutcome out = requestWriteNow(a);
+    EXPECT_FALSE(out.requested);
+    EXPECT_NE(out.message.find(says), std::string::npos) << out.message;
+    // A hard link, and a system folder that is a link.
+    const fs::path c = dir.path() / "C", d = dir.path() / "D";
+    fs::create_directories(d);
+    fs::create_directory_symlink("../common", d / "system");
+    EXPECT_NE(requestWriteNow(d).message.find("system/controlDict is reached through a link (it is " +
+                                              fs::canonical(common).string()),
+              std::string::npos)
+        << requestWriteNow(d).message;
+    fs::create_directories(c / "system");
+    fs::create_hard_link(common, controlDictPath(c));
+    EXPECT_NE(requestWriteNow(c).message.find("system/controlDict has 1 other hard link (other names of the same "
+                                              "file, which other cases may share), so Korvane does not change it"),
+              std::string::npos);
+    EXPECT_EQ(readFile(common), kAirFoil);
+    EXPECT_TRUE(fs::is_symlink(controlDictPath(a)));
+    EXPECT_FALSE(fs::exists(a / "system" / "controlDict.korvane-orig"));
+}
+
+TEST(ControlDictEdit, KeepsOwnerAndModeAndLeavesAReadOnlyFileAlone)
+{
+    TempDir dir;
+    const fs::path file = controlDictPath(dir.path());
+    writeText(file, kAirFoil);
+    ::chmod(file.c_str(), 0444);
+    EXPECT_EQ(checkStoppable(dir.path()).value_or(""),
+              "system/controlDict is read-only (mode 0444): it was protected, so Korvane does not change it");
+    EXPECT_FALSE(requestWriteNow(dir.path()).requested);
+    EXPECT_EQ(readFile(file), kAirFoil);
+
+    ::chmod(file.c_str(), 0664);
+    if (::geteuid() != 0) {
+        // Only the superuser may give a new file another owner; a file of someone else's is left alone.
+        GTEST_SKIP() << "giving a file another owner needs the superuser";
+    }
+    ASSERT_EQ(::chown(file.c_str(), 12345, 23456), 0);
+    ASSERT_TRUE(requestWriteNow(dir.path()).requested);
+    for (const fs::path &f : {file, controlDictBackupPath(dir.path())}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(f.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 12345u) << f;
+        EXPECT_EQ(st.st_gid, 23456u) << f;
+        EXPECT_EQ(st.st_mode & 07777, 0664u) << f;
+    }
+}
+
+TEST(ControlDictEdit, RemovesTheTemporaryFilesOfAKilledEditAndReplacesALinkedCopy)
+{
+    TempDir dir;
+    const fs::path system = dir.path() / "system";
+    writeText(controlDictPath(dir.path()), kAirFoil);
+    for (const std::string name : {".controlDict.Ab12Cd", ".controlDict.korvane-orig.x9Y8z7", ".controlDict.notes"})
+        writeText(system / name, "partial");
+    // A link where the copy goes is replaced by the copy; the file it names stays as it was.
+    writeText(dir.path() / "elsewhere", "not Korvane's");
+    fs::create_symlink("../elsewhere", controlDictBackupPath(dir.path()));
+    ASSERT_TRUE(requestWriteNow(dir.path()).requested);
+    EXPECT_EQ(readFile(dir.path() / "elsewhere"), "not Korvane's");
+    EXPECT_FALSE(fs::is_symlink(controlDictBackupPath(dir.path())));
+    EXPECT_EQ(readFile(controlDictBackupPath(dir.path())), kAirFoil);
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(system))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".controlDict.notes", "controlDict", "controlDict.korvane-orig"}));
 }

@@ -112,6 +112,8 @@ TEST(StopWhenStableRun, AirFoil2DStopsOnceCdAndClAreStable)
     const std::regex report("Stop requested at iteration ([0-9]+) \\(Cd, Cl within 1% over 100 "
                             "iterations\\); the solver stopped at iteration ([0-9]+) and wrote time ([0-9]+)\\.\n");
     ASSERT_TRUE(std::regex_search(r.out, m, report)) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    // The solver's log says that it read the request and ended.
+    EXPECT_NE(r.out.find(m.str(0) + "Evidence: log.simpleFoam ends with \"End\".\n"), std::string::npos) << r.out;
     const int requested = std::stoi(m[1]), stopped = std::stoi(m[2]);
     std::cout << "[ measured ] stop requested at iteration " << requested << ", solver stopped at "
               << stopped << " (endTime 5000)\n";

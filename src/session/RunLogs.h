@@ -1,0 +1,30 @@
+#pragma once
+// The solver logs of a case (files named log* in its folder, as OpenFOAM's tutorials and most
+// users name them): how a run ended, and whether the solver read controlDict again.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane::session {
+
+struct RunLog {
+    std::filesystem::path path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+};
+
+// The log files of the case, in no particular order.
+std::vector<RunLog> runLogs(const std::filesystem::path &caseFolder);
+
+// The newest of them (last written), if any.
+std::optional<RunLog> newestLog(const std::filesystem::path &caseFolder);
+
+// "End" or "Finalising parallel run" when the log's last lines say the solver ended.
+std::optional<std::string> endOfRun(const std::filesystem::path &log);
+
+// Whether the log, from byte `from` on, says the solver read system/controlDict again.
+bool saysControlDictReread(const std::filesystem::path &log, std::uintmax_t from);
+
+} // namespace korvane::session
