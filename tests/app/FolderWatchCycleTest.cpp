@@ -493,9 +493,10 @@ TEST(FolderWatchCycle, TheRealMessageBoxLeavesTheWatchGoingOnAndListsWhatItRefus
     QObject::connect(&guard, &QTimer::timeout, [&] {
         if (!inTick)
             return;
-        for (QMessageBox *box : openBoxes())
+        for (QMessageBox *box : openBoxes()) {
             box->done(QMessageBox::Ok);
-        boxWaitedInTick = true;
+            boxWaitedInTick = true;
+        }
     });
     guard.start();
     const auto tick = [&] {
