@@ -11,7 +11,7 @@ namespace korvane::session {
 class WatchNotice {
 public:
     // Messages listed in full after the first; the rest are counted.
-    static constexpr std::size_t kListed = 20;
+    static constexpr std::size_t kListed = 10;   // a box that fits a laptop screen
 
     // A new box: `text` alone.
     void start(std::string text);

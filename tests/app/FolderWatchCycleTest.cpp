@@ -532,9 +532,9 @@ TEST(FolderWatchCycle, TheRealMessageBoxLeavesTheWatchGoingOnAndListsWhatItRefus
     EXPECT_NE(w.monitorData().sCSVfile.find("m.csv"), std::string::npos);   // analysed meanwhile
     const QString text = box->text();
     EXPECT_TRUE(text.startsWith(first + "\n\n'e02.csv': There are only 0 iterations")) << text.toStdString();
-    EXPECT_TRUE(text.contains("'e21.csv': ")) << text.toStdString();   // 20 listed after the first
-    EXPECT_FALSE(text.contains("'e22.csv'")) << text.toStdString();
-    EXPECT_TRUE(text.endsWith("\n\n... and 4 more messages about files since this box opened (files "
+    EXPECT_TRUE(text.contains("'e11.csv': ")) << text.toStdString();   // 10 listed after the first
+    EXPECT_FALSE(text.contains("'e12.csv'")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\n\n... and 14 more messages about files since this box opened (files "
                               "that were refused are in OldCSVs)."))
         << text.toStdString();
     QDir().mkpath(KORVANE_SHOTS);
