@@ -30,7 +30,8 @@ namespace {
 
 struct QuietDialogs : korvane::ui::Dialogs {
     void message(const std::string &text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
-    bool addToOpenMessage(const std::string &) override { return false; }
+    void notice(const std::string &text) override { message(text); }
+    bool noticeOpen() const override { return false; }
     Answer askYesNo(const std::string &) override { return Answer::No; }
     std::string input(const std::string &, const std::string &d) override { return d; }
     std::string chooseFolder(const std::string &, const std::string &) override { return {}; }

@@ -15,6 +15,7 @@
 #include "app/ShellState.h"
 #include "common/ProgramPaths.h"
 #include "model/DataSet.h"
+#include "session/WatchNotice.h"
 #include "yplus/YPlusHistogram.h"
 
 class QAction;
@@ -241,8 +242,9 @@ private:
     void chooseDataSet(const std::string &key);
     // The body of a timer tick (the folder watch, then a followed case).
     void watchTick();
-    // A message of the folder watch: shown at once, or after the running tick; while a box is
-    // open, further ones are added to it (named by their file) instead of stacking boxes.
+    // A message of the folder watch, shown after the running tick in a box that does not stop
+    // the watch; while that box is open, further ones are added to it (named by their file)
+    // instead of stacking boxes.
     void tellAboutFile(const std::string &file, const std::string &text);
     void showPendingMessages();
     void showCaseProblems();
@@ -277,7 +279,7 @@ private:
     std::map<std::string, std::unique_ptr<ui::DocumentWindow>> documents_;
     bool bBusy_ = false;
     std::vector<std::string> caseProblems_;   // shown beside the followed case's name
-    bool messageOpen_ = false;   // a message box of the folder watch is open
+    session::WatchNotice notice_;   // the text of the folder watch's box
     std::deque<std::pair<std::string, std::string>> pendingMessages_;   // file, text
     bool monitoring_ = false;     // the folder watch's ticks look into the folder
     bool applyingParms_ = false;  // an APPLY runs: the tick analyses the held data again

@@ -67,7 +67,7 @@ void YPlusFrm::CSVlookTimer_Timer()
         } clearBusy{bBusy_};
         watchTick();
     }
-    // After the tick: the folder watch goes on while the user reads the box.
+    // After the tick, so that what the box lets happen meanwhile finds the tick done.
     showPendingMessages();
 }
 
@@ -80,21 +80,17 @@ void YPlusFrm::tellAboutFile(const std::string &file, const std::string &text)
 
 void YPlusFrm::showPendingMessages()
 {
-    if (messageOpen_) {
-        // One box at a time: what is refused while it is open is listed in it.
-        for (const auto &[file, text] : pendingMessages_)
-            if (!dialogs_.addToOpenMessage(file.empty() ? text : "'" + file + "': " + text))
-                return;   // shown when the open box is closed
-        pendingMessages_.clear();
-        return;
-    }
-    messageOpen_ = true;
+    // The box returns at once: the folder watch goes on while the user reads it, and what it
+    // says meanwhile goes into the same box.
     while (!pendingMessages_.empty()) {
-        const std::string text = pendingMessages_.front().second;
+        const auto [file, text] = pendingMessages_.front();
         pendingMessages_.pop_front();
-        dialogs_.message(text);
+        if (dialogs_.noticeOpen())
+            notice_.add(file, text);
+        else
+            notice_.start(text);
+        dialogs_.notice(notice_.text());
     }
-    messageOpen_ = false;
 }
 
 void YPlusFrm::watchTick()

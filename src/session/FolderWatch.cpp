@@ -97,23 +97,26 @@ std::optional<std::string> FolderWatch::settledCsv()
         }
     }
     std::swap(seen_, now); // `now` holds the previous call's files
-    if (seen_.empty())
-        return std::nullopt;
-    const Seen &first = seen_.begin()->second;
-    const auto before = now.find(first.name);
-    // A granted lease says nobody has the file open now; the quiet period keeps a writer's
-    // pause (or a close and a reopen to append) from being taken for the end, and is all there
-    // is to go by where no lease can be had.
-    const bool settled = before != now.end() && before->second.size == first.size &&
-                         before->second.modified == first.modified &&
-                         now_() - first.since >= quiet_ &&
-                         probe(folder_ / first.name) != OpenState::Open;
-    if (!settled)
-        return std::nullopt;
-    handedOut_ = first;
-    // Should it still be here at the next call (left for later), it has to settle again.
-    seen_.erase(seen_.begin());
-    return handedOut_->name;
+    // Every waiting file is looked at in name order: one that another program holds open (a
+    // solver pausing between rows) waits alone, the files after it go on.
+    for (auto it = seen_.begin(); it != seen_.end(); ++it) {
+        const Seen &file = it->second;
+        const auto before = now.find(file.name);
+        // A granted lease says nobody has the file open now; the quiet period keeps a writer's
+        // pause (or a close and a reopen to append) from being taken for the end, and is all
+        // there is to go by where no lease can be had.
+        const bool settled = before != now.end() && before->second.size == file.size &&
+                             before->second.modified == file.modified &&
+                             now_() - file.since >= quiet_ &&
+                             probe(folder_ / file.name) != OpenState::Open;
+        if (!settled)
+            continue;
+        handedOut_ = file;
+        // Should it still be here at the next call (left for later), it has to settle again.
+        seen_.erase(it);
+        return handedOut_->name;
+    }
+    return std::nullopt;
 }
 
 bool FolderWatch::unchangedSinceSettled(const std::string &name) const

@@ -45,11 +45,11 @@ public:
     void setFolder(std::filesystem::path folder);
     std::filesystem::path archiveFolder() const { return folder_ / "OldCSVs"; }
 
-    // The first csv file of the folder by name, once its size and modification time are the same
-    // as at the previous call and have not changed for the quiet period, and no other process
-    // has it open (where the file system can tell): a file still being written is left alone.
-    // Every csv file's size and time are kept from call to call, so that a batch that has
-    // settled is handed out one file per call.
+    // The first csv file of the folder by name that has settled: its size and modification time
+    // are the same as at the previous call and have not changed for the quiet period, and no
+    // other process has it open (where the file system can tell). A file still being written is
+    // left alone and the files after it go on. Every csv file's size and time are kept from call
+    // to call, so that a batch that has settled is handed out one file per call.
     std::optional<std::string> settledCsv();
 
     // True when the file handed out by settledCsv is still as it was then (same size and time)

@@ -11,9 +11,11 @@ public:
     virtual ~Dialogs() = default;
     // OK-only message box with the program's title.
     virtual void message(const std::string &text) = 0;
-    // Adds a paragraph to the message box that is open now (shown by message() and not yet
-    // closed); false when none is open.
-    virtual bool addToOpenMessage(const std::string &text) = 0;
+    // OK-only message box that does not wait for its OK: it shows `text` and returns, and the
+    // program goes on while the user reads it. While it is open (not yet closed by the user),
+    // notice() replaces its text instead of opening another box.
+    virtual void notice(const std::string &text) = 0;
+    virtual bool noticeOpen() const = 0;
     // Yes/No question with the program's title.
     virtual Answer askYesNo(const std::string &text) = 0;
     // Input box; the empty text when cancelled.

@@ -39,19 +39,30 @@ void QtDialogs::message(const std::string &text)
 {
     QMessageBox box(QMessageBox::NoIcon, title(), boxText(text), QMessageBox::Ok, owner_);
     box.setTextFormat(Qt::PlainText);
-    const QPointer<QMessageBox> outer = openMessage_;
-    openMessage_ = &box;
     execOnTop(box);
-    openMessage_ = outer;
 }
 
-bool QtDialogs::addToOpenMessage(const std::string &text)
+// A modal box runs its own event loop inside the handler that opened it, and Qt does not fire a
+// timer again while its handler runs: a box opened by a timer's tick would stop that timer for as
+// long as the box is open. This one returns at once and deletes itself when closed.
+void QtDialogs::notice(const std::string &text)
 {
-    if (!openMessage_)
-        return false;
-    openMessage_->setText(openMessage_->text() + QStringLiteral("\n\n") + boxText(text));
-    return true;
+    if (noticeOpen()) {
+        notice_->setText(boxText(text));
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::NoIcon, title(), boxText(text), QMessageBox::Ok, owner_);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->show();
+    box->raise();
+    box->activateWindow();
+    notice_ = box;
 }
+
+bool QtDialogs::noticeOpen() const { return notice_ && notice_->isVisible(); }
 
 Dialogs::Answer QtDialogs::askYesNo(const std::string &text)
 {

@@ -16,7 +16,8 @@ public:
     void setOwner(QWidget *owner) { owner_ = owner; }
 
     void message(const std::string &text) override;
-    bool addToOpenMessage(const std::string &text) override;
+    void notice(const std::string &text) override;
+    bool noticeOpen() const override;
     Answer askYesNo(const std::string &text) override;
     std::string input(const std::string &prompt, const std::string &defaultText) override;
     std::string chooseFolder(const std::string &caption, const std::string &start) override;
@@ -30,7 +31,7 @@ public:
 
 private:
     QPointer<QWidget> owner_;
-    QPointer<QMessageBox> openMessage_;
+    QPointer<QMessageBox> notice_;
 };
 
 } // namespace korvane::ui

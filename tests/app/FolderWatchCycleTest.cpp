@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -20,6 +23,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TempDir.h"
 #include "ui/PictureArea.h"
+#include "ui/QtDialogs.h"
 #include "ui/RichTextBox.h"
 #include "ui/ScaleMapping.h"
 #include "results/PlotDriver.h"
@@ -437,4 +441,117 @@ TEST(FolderWatchCycle, RefusalsWhileABoxIsOpenAreListedInIt)
     for (const std::string &name : names)
         EXPECT_TRUE(fs::exists(m.folder.path() / "OldCSVs" / name)) << name;
     EXPECT_TRUE(m.w->monitoring());
+}
+
+namespace {
+
+// The message boxes of the program that are shown now.
+std::vector<QMessageBox *> openBoxes()
+{
+    std::vector<QMessageBox *> boxes;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+            boxes.push_back(box);
+    return boxes;
+}
+
+std::size_t csvFilesIn(const fs::path &folder)
+{
+    std::size_t n = 0;
+    for (const auto &e : fs::directory_iterator(folder))
+        n += e.path().extension() == ".csv";
+    return n;
+}
+
+} // namespace
+
+// With the program's own Qt box, not the scripted one: a box opened by a tick must hand the
+// control back at once. A modal box would run its own event loop inside the timer's handler, and
+// Qt does not fire a timer again while its handler runs: the watch would stand still until OK.
+TEST(FolderWatchCycle, TheRealMessageBoxLeavesTheWatchGoingOnAndListsWhatItRefusesMeanwhile)
+{
+    ScopedSeparators us(".", ",");
+    test::TempDir folder;
+    fs::create_directory(folder.path() / "OldCSVs");
+    ui::QtDialogs dialogs;
+    test::ScriptedPlatform platform(folder.str());
+    app::YPlusFrm w(dialogs, platform);
+    dialogs.setOwner(&w);
+    w.CSVlookTimer->stop();
+    w.show();
+    w.minWhileMon->setChecked(false);
+    w.folderWatch().setQuietPeriod({});
+    w.BeginMonitoring_Click();
+    w.MAitsTB->setText("2");
+    w.PEitsTB->setText("2");
+
+    // Should a box wait for its OK inside a tick, its event loop runs this: it closes the box
+    // (so that the test ends) and says so.
+    bool inTick = false, boxWaitedInTick = false;
+    QTimer guard;
+    guard.setInterval(0);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (!inTick)
+            return;
+        for (QMessageBox *box : openBoxes()) {
+            box->done(QMessageBox::Ok);
+            boxWaitedInTick = true;
+        }
+    });
+    guard.start();
+    const auto tick = [&] {
+        inTick = true;
+        w.CSVlookTimer_Timer();
+        inTick = false;
+    };
+
+    // 25 empty files (each refused), and a good one among them.
+    for (int k = 1; k <= 25; ++k)
+        folder.write("e" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".csv", "");
+    fs::copy_file(fs::path(KORVANE_TEST_DATA) / "monitor" / "resid.csv", folder.path() / "m.csv");
+    const std::size_t dropped = csvFilesIn(folder.path());
+    tick();   // first seen
+    tick();   // e01 refused: the box opens
+    EXPECT_FALSE(boxWaitedInTick);
+    ASSERT_EQ(openBoxes().size(), 1u);
+    QMessageBox *box = openBoxes().front();
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(box->windowTitle(), "Korvane");
+    const QString first = "There are only 0 iterations of data in the file and we are looking for "
+                          "2 iteration stable results so I skipped this file";
+    EXPECT_EQ(box->text(), first);
+
+    // While it is open, one file a tick as before; the refusals go into the one box.
+    for (std::size_t left = dropped - 1; left > 0; --left) {
+        tick();
+        ASSERT_EQ(csvFilesIn(folder.path()), left - 1) << "the watch stood still";
+    }
+    EXPECT_FALSE(boxWaitedInTick);
+    ASSERT_EQ(openBoxes().size(), 1u);
+    EXPECT_EQ(openBoxes().front(), box);
+    EXPECT_NE(w.monitorData().sCSVfile.find("m.csv"), std::string::npos);   // analysed meanwhile
+    const QString text = box->text();
+    EXPECT_TRUE(text.startsWith(first + "\n\n'e02.csv': There are only 0 iterations")) << text.toStdString();
+    EXPECT_TRUE(text.contains("'e11.csv': ")) << text.toStdString();   // 10 listed after the first
+    EXPECT_FALSE(text.contains("'e12.csv'")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\n\n... and 14 more messages about files since this box opened (files "
+                              "that were refused are in OldCSVs)."))
+        << text.toStdString();
+    QDir().mkpath(KORVANE_SHOTS);
+    w.grab().save(QString(KORVANE_SHOTS) + "/watch-with-box-main.png");
+    box->grab().save(QString(KORVANE_SHOTS) + "/watch-with-box.png");
+
+    // Once it is closed, the next refusal opens a box of its own.
+    box->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(openBoxes().empty());
+    folder.write("late.csv", "");
+    tick();
+    tick();
+    ASSERT_EQ(openBoxes().size(), 1u);
+    EXPECT_EQ(openBoxes().front()->text(), first);
+    EXPECT_FALSE(boxWaitedInTick);
+    for (QMessageBox *open : openBoxes())
+        open->done(QMessageBox::Ok);
+    EXPECT_TRUE(w.monitoring());
 }

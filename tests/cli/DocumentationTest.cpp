@@ -136,3 +136,72 @@ TEST(Documentation, TheWindowProgramAnswersItsArgumentsWithoutADisplay)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: korvane [FILE.csv | FOLDER] [--case DIR]", 0), 0u);
 }
+
+namespace {
+
+// The exit statuses a text gives for output that could not be written, as "file" (a file Korvane
+// writes: --png, --csv, a report) and "stdout" (the standard output). A list of statuses
+// ("0 on success, 2 when …, 1 on …") is cut at each status; a sentence that ends on its status
+// ("… cannot be written … gives exit status 2") counts as one claim.
+struct WrittenClaims {
+    std::set<int> file, stdoutput;
+};
+
+WrittenClaims unwrittenOutputClaims(std::string text)
+{
+    text = std::regex_replace(text, std::regex(R"(\s+)"), " ");
+    WrittenClaims claims;
+    const auto add = [&](const std::string &part, int status) {
+        if (part.find("written") == std::string::npos)
+            return;
+        (part.find("standard output") != std::string::npos ? claims.stdoutput : claims.file).insert(status);
+    };
+    const std::regex sentence(R"([^.;]+(?:\.[a-z][^.;]*)*)");
+    const std::regex listed(R"((?:^|[ ,(])([012]) (?:on |when |\())");
+    const std::regex trailing(R"(exit status ([012])\b)");
+    for (std::sregex_iterator s(text.begin(), text.end(), sentence), end; s != end; ++s) {
+        const std::string part = s->str();
+        std::smatch m;
+        if (std::regex_search(part, m, trailing) && part.find("written") < std::size_t(m.position(0))) {
+            add(part, std::stoi(m[1]));
+            continue;
+        }
+        std::vector<std::pair<std::size_t, int>> at;
+        for (std::sregex_iterator l(part.begin(), part.end(), listed); l != end; ++l)
+            at.emplace_back(std::size_t(l->position(1)), std::stoi((*l)[1]));
+        for (std::size_t k = 0; k < at.size(); ++k)
+            add(part.substr(at[k].first, (k + 1 < at.size() ? at[k + 1].first : part.size()) - at[k].first),
+                at[k].second);
+    }
+    return claims;
+}
+
+} // namespace
+
+// What the program returns for a file it cannot write and for a standard output it cannot write,
+// and what the guide, the developers' notes and the man page say of it: one number each.
+TEST(Documentation, TheExitStatusOfOutputThatCannotBeWrittenIsOneNumberEverywhere)
+{
+    TempDir dir;
+    const std::string resid = quoted(KORVANE_TEST_DATA "/monitor/resid.csv");
+    const int file = runCli("stability " + resid + " --ma 2 --window 2 --csv " +
+                            quoted(dir.str() + "/no/such/folder/t.csv"))
+                         .exitCode;
+    const int stdoutput = runCli("stability " + resid + " --ma 2 --window 2 >/dev/full").exitCode;
+    ASSERT_EQ(file, 2);
+    ASSERT_EQ(stdoutput, 1);
+
+    const std::string readme = readFile(KORVANE_SOURCE_DIR "/README.md");
+    const std::string man = unescapedMan(readFile(KORVANE_SOURCE_DIR "/packaging/man/korvane-cli.1.in"));
+    const std::size_t section = man.find(".SH EXIT STATUS");
+    ASSERT_NE(section, std::string::npos);
+    const struct {
+        const char *where;
+        std::string text;
+    } texts[] = {{"README.md", readme}, {"korvane-cli.1", man.substr(section, man.find(".SH", section + 1) - section)}};
+    for (const auto &t : texts) {
+        const WrittenClaims said = unwrittenOutputClaims(t.text);
+        EXPECT_EQ(said.file, std::set<int>{file}) << t.where;
+        EXPECT_EQ(said.stdoutput, std::set<int>{stdoutput}) << t.where;
+    }
+}

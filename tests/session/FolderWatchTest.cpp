@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "session/FolderWatch.h"
@@ -26,10 +27,10 @@ TEST(FolderWatch, AFileIsReadyOnlyAfterOneTickWithoutChange)
     dir.write("a.CSV", "Time (s),p\n1,");
     dir.write("notes.txt", "x");
     EXPECT_FALSE(watch.settledCsv());          // first seen
-    dir.write("a.CSV", "Time (s),p\n1,2\n");    // still growing
-    EXPECT_FALSE(watch.settledCsv());
+    dir.write("a.CSV", "Time (s),p\n1,2\n");    // still growing: it does not hold up b.csv
+    EXPECT_EQ(watch.settledCsv(), "b.csv");
     EXPECT_EQ(watch.settledCsv(), "a.CSV");     // unchanged since the last tick
-    EXPECT_FALSE(watch.settledCsv());           // a new round of settling for the next read
+    EXPECT_EQ(watch.settledCsv(), "b.csv");     // left in the folder, it settled anew
 }
 
 TEST(FolderWatch, ArchiveKeepsEveryFileUnderAUniqueName)
@@ -213,6 +214,30 @@ TEST(FolderWatch, AFileSomeoneHasOpenIsNeitherReadNorDeleted)
     EXPECT_EQ(q.tick(), "run.csv");
     q.state = session::OpenState::Open;   // opened again while it was analysed
     EXPECT_FALSE(q.watch.unchangedSinceSettled("run.csv"));
+}
+
+TEST(FolderWatch, AFileHeldOpenWaitsAloneWhileTheOthersGoOn)
+{
+    QuietWatch q;
+    for (const char *name : {"a.csv", "b.csv", "c.csv", "d.csv"})
+        q.dir.write(name, "Time (s),p\n1,2\n");
+    std::set<std::string> held{"a.csv", "c.csv"};   // first in name order, and one between
+    q.watch.setOpenProbe([&](const fs::path &file) {
+        return held.contains(file.filename().string()) ? session::OpenState::Open
+                                                       : session::OpenState::Closed;
+    });
+    for (int s = 0; s < 5; ++s)
+        EXPECT_FALSE(q.tick()) << s << " s quiet";
+    std::vector<std::string> handed;
+    for (int s = 0; s < 10; ++s)
+        if (const auto name = q.tick()) {
+            handed.push_back(*name);
+            fs::remove(q.dir.path() / *name);
+        }
+    EXPECT_EQ(handed, (std::vector<std::string>{"b.csv", "d.csv"}));
+    held.erase("c.csv");   // its writer closes it: it is quiet already and goes at once
+    EXPECT_EQ(q.tick(), "c.csv");
+    EXPECT_FALSE(q.tick());
 }
 
 TEST(FolderWatch, TheLeaseOfAFileOfAnotherUserCannotTell)

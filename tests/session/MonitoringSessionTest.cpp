@@ -121,6 +121,32 @@ TEST(MonitoringSession, AFileThatCannotBeArchivedStopsMonitoringAndStaysWhereItI
     EXPECT_TRUE(f.inFolder("short.csv"));
 }
 
+// A solver that keeps the first file of the folder open (really open, told by a lease) holds
+// only that file: the files after it are read one a tick.
+TEST(MonitoringSession, AFileKeptOpenByItsWriterDoesNotHoldUpTheOthers)
+{
+    ScopedSeparators us(".", ",");
+    Folder f;
+    const fs::path held = f.dir.path() / "a-running.csv";
+    std::ofstream writer(held, std::ios::binary);
+    writer << test::readFile(fs::path(KORVANE_TEST_DATA) / "monitor" / "resid.csv") << std::flush;
+    if (openStateOf(held) != OpenState::Open)
+        GTEST_SKIP() << "no file leases on this file system";
+    f.drop("resid.csv", "b.csv");
+    f.drop("resid.csv", "c.csv");
+    std::vector<std::string> analysed;
+    for (int t = 0; t < 4; ++t) {
+        const TickOutcome o = f.session.tick(boxes("2", "2"));
+        if (o.kind == Kind::Analysed)
+            analysed.push_back(o.file);
+    }
+    EXPECT_EQ(analysed, (std::vector<std::string>{"b.csv", "c.csv"}));
+    EXPECT_TRUE(f.inFolder("a-running.csv"));
+    writer.close();
+    EXPECT_EQ(f.session.tick(boxes("2", "2")).kind, Kind::Analysed);   // quiet all along
+    EXPECT_FALSE(f.inFolder("a-running.csv"));
+}
+
 TEST(MonitoringSession, OneFileOfTheCommandLineIsNeverMoved)
 {
     Folder f;

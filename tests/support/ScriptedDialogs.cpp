@@ -5,21 +5,31 @@ namespace korvane::test {
 void ScriptedDialogs::message(const std::string &text)
 {
     messages.push_back(text);
-    if (!whileMessageOpen || open_)
+    if (!whileMessageOpen || inMessage_)
         return;
-    open_ = true;
-    const std::size_t index = messages.size() - 1;
-    openIndex_ = index;
+    inMessage_ = true;
     whileMessageOpen();
-    open_ = false;
+    inMessage_ = false;
 }
 
-bool ScriptedDialogs::addToOpenMessage(const std::string &text)
+void ScriptedDialogs::notice(const std::string &text)
 {
-    if (!open_)
-        return false;
-    messages[openIndex_] += "\r\n\r\n" + text;
-    return true;
+    if (open_) {
+        messages[openIndex_] = text;
+        return;
+    }
+    ++notices;
+    messages.push_back(text);
+    openIndex_ = messages.size() - 1;
+    open_ = true;
+    if (holdNotices)
+        return;
+    if (whileMessageOpen && !inMessage_) {
+        inMessage_ = true;
+        whileMessageOpen();
+        inMessage_ = false;
+    }
+    open_ = false;
 }
 
 ui::Dialogs::Answer ScriptedDialogs::askYesNo(const std::string &text)

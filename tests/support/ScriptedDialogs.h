@@ -12,7 +12,11 @@ namespace korvane::test {
 class ScriptedDialogs : public ui::Dialogs {
 public:
     void message(const std::string &text) override;
-    bool addToOpenMessage(const std::string &text) override;
+    // Recorded in `messages` like a message; the box stays open while whileMessageOpen runs, or
+    // until closeNotice() when holdNotices is set. While open, its entry takes the new text.
+    void notice(const std::string &text) override;
+    bool noticeOpen() const override { return open_; }
+    void closeNotice() { open_ = false; }
     Answer askYesNo(const std::string &text) override;
     std::string input(const std::string &prompt, const std::string &defaultText) override;
     std::string chooseFolder(const std::string &caption, const std::string &start) override
@@ -44,6 +48,8 @@ public:
     std::vector<std::string> messages;    // OK message boxes, in order (with what was added)
     // Runs while a message box is open, as the events of a user reading it would.
     std::function<void()> whileMessageOpen;
+    bool holdNotices = false;             // a notice stays open until closeNotice()
+    int notices = 0;                      // boxes opened by notice()
     std::vector<std::string> questions;   // Yes/No questions, in order
     std::vector<std::string> prompts;     // input prompts, in order
     std::vector<std::string> inputDefaults;
@@ -54,7 +60,8 @@ public:
     int beeps = 0;
 
 private:
-    bool open_ = false;
+    bool open_ = false;        // a notice is open
+    bool inMessage_ = false;   // whileMessageOpen runs
     std::size_t openIndex_ = 0;
 };
 

@@ -89,6 +89,37 @@ TEST(QtDialogs, EveryBoxShowsAboveAWindowThatStaysOnTopAndTakesTheFocus)
     }
 }
 
+// A notice returns at once; its box shows above a window that stays on top, takes the focus, and
+// takes the new text while it is open.
+TEST(QtDialogs, ANoticeReturnsAtOnceAndShowsAboveAWindowThatStaysOnTop)
+{
+    QWidget topmost;
+    topmost.setWindowFlags(topmost.windowFlags() | Qt::WindowStaysOnTopHint);
+    topmost.resize(400, 300);
+    topmost.show();
+    topmost.activateWindow();
+    QtDialogs dialogs(&topmost);
+    EXPECT_FALSE(dialogs.noticeOpen());
+    dialogs.notice("first '<b>x</b>'\r\nline");
+    ASSERT_TRUE(dialogs.noticeOpen());
+    auto *box = topmost.findChild<QMessageBox *>();
+    ASSERT_NE(box, nullptr);
+    for (int i = 0; i < 10 && QApplication::activeWindow() != box; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(QApplication::activeWindow(), box);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text(), "first '<b>x</b>'\nline");
+    dialogs.notice("first and second");
+    EXPECT_EQ(topmost.findChildren<QMessageBox *>().size(), 1);
+    EXPECT_EQ(box->text(), "first and second");
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_FALSE(dialogs.noticeOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(topmost.findChildren<QMessageBox *>().isEmpty());   // closed boxes do not pile up
+}
+
 TEST(QtDialogs, YesNoGivesTheAnswerClicked)
 {
     QtDialogs dialogs;
