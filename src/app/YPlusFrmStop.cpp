@@ -86,9 +86,10 @@ void YPlusFrm::showStopState()
     }
     rForm_->setStopNote(note);
     rForm_->placeDataSetTools();   // the control's text, and so its width, may have changed
-    // What the user has to act on also comes as a message.
+    // What the user has to act on also comes as a message, in the box that does not wait for
+    // OK: the case, the stop and the drop folder go on while it is open.
     if (e.kind == Kind::Refused || e.kind == Kind::NoReaction || e.kind == Kind::Ended)
-        dialogs_.message(e.message);
+        tellAboutFile({}, e.message);
 }
 
 } // namespace korvane::app
