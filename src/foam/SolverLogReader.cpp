@@ -436,6 +436,18 @@ void SolverLogReader::closeEvent()
     }
 }
 
+std::optional<double> SolverLogReader::openStepTime() const
+{
+    if (times_.empty())
+        return std::nullopt;
+    const bool ended = std::any_of(events_.begin(), events_.end(), [&](const LogEvent &e) {
+        return e.step == times_.size() &&
+               (e.kind == LogEvent::Kind::End || e.kind == LogEvent::Kind::ParallelEnd ||
+                e.kind == LogEvent::Kind::FatalError || e.kind == LogEvent::Kind::FloatingPoint);
+    });
+    return ended ? std::nullopt : std::optional<double>(times_.back());
+}
+
 std::vector<LogTable> SolverLogReader::tables() const
 {
     std::vector<std::size_t> order(stores_.size());

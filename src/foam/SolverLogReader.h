@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -83,6 +84,10 @@ public:
     // The file is no text (a NUL byte or an over-long line before the first step): not read on.
     bool isBinary() const { return binary_; }
     std::size_t steps() const { return times_.size(); }
+    // The time of the last step while it may still grow: the run has not said in that step that
+    // it ended (End, Finalising parallel run, a fatal error). Followers show a step once it is
+    // whole, so that what they show is what a fresh read of the finished log gives.
+    std::optional<double> openStepTime() const;
     const std::string &application() const { return application_; }  // "simpleFoam" of its banner
     const std::vector<LogEvent> &events() const { return events_; }
     const LogCounts &counts() const { return counts_; }

@@ -86,8 +86,10 @@ std::vector<std::string> CaseLogs::tick()
         const std::string logName = logs.front()->path().filename().string();
         std::string signature;
         for (const foam::SolverLogReader *log : logs)
+            // What the data sets show: the whole steps (the open one waits, see readFile).
             signature += log->path().string() + ':' + std::to_string(log->generation()) + ':' +
-                         std::to_string(log->version()) + ';';
+                         std::to_string(log->steps() - (log->openStepTime() ? 1 : 0)) + ':' +
+                         std::to_string(log->events().size()) + ';';
         for (const foam::SolverLogReader *log : logs)
             for (const foam::LogTable &t : log->tables()) {
                 DataSetEntry &set = sets[foam::logDataSetName(logName, t)];
@@ -126,6 +128,15 @@ model::ReadFile CaseLogs::readFile(const std::string &name) const
     for (const foam::SolverLogReader *log : it->second.logs) {
         tables.push_back(log->tables());
         date = std::max(date, log->dateDays());
+        // The newest log's last step waits until it is whole (the next step began, or the run ended).
+        if (const auto open = log->openStepTime(); open && log == it->second.logs.back())
+            for (foam::LogTable &t : tables.back())
+                if (!t.times.empty() && t.times.back() == *open) {
+                    t.times.pop_back();
+                    for (std::vector<double> &column : t.values)
+                        if (column.size() > t.times.size())
+                            column.resize(t.times.size());
+                }
         for (const foam::LogTable &t : tables.back())
             if (foam::logDataSetName(logName, t) == name)
                 parts.push_back(&t);

@@ -191,7 +191,9 @@ TEST_F(AirFoil2DRun, TheFollowerSawEveryRowInOrderWhileTheSolverRan)
     fresh.tick();
     const std::vector<std::string> names = fresh.dataSetNames();
     EXPECT_EQ(names, std::vector<std::string>({"areaAverageYPlus/surfaceFieldValue.dat", kCoefficients,
-                                               kResiduals, "yPlus1/yPlus.dat walls"}));
+                                               "log.simpleFoam: continuity", "log.simpleFoam: residuals",
+                                               "log.simpleFoam: run time", kResiduals,
+                                               "yPlus1/yPlus.dat walls"}));
     for (const std::string &name : names) {
         SCOPED_TRACE(name);
         const Rows final = rowsOf(fresh.readFile(name));
@@ -254,7 +256,7 @@ TEST_F(AirFoil2DRun, TheCommandLineFollowPrintedTheGrowingDataSetsAndEndsAsAFres
     const CliResult once = runCli("stability " + quoted(caseDir_.string()) + " --ma 5 --window 20");
     ASSERT_EQ(once.exitCode, 0) << once.err;
     const auto finished = cliBlocks(once.out);
-    ASSERT_EQ(finished.size(), 4u) << once.out;
+    ASSERT_EQ(finished.size(), 7u) << once.out;
     for (const auto &[name, blocks] : finished) {
         SCOPED_TRACE(name);
         ASSERT_EQ(blocks.size(), 1u);

@@ -92,9 +92,11 @@ TEST(CaseLogs, RegionsApartAndMissingValuesCarried)
     test::TempDir other;
     const std::string log = other.write("run.log", "Time = 1\nGAMG:  Solving for p, Initial residual = 0.5, Final residual = 0.1, No Iterations 3\n"
                                                    "Time = 2\nsmoothSolver:  Solving for k, Initial residual = 0.2, Final residual = 0.01, No Iterations 1\n"
-                                                   "Time = 3\nGAMG:  Solving for p, Initial residual = 0.25, Final residual = 0.1, No Iterations 3\n");
+                                                   "Time = 3\nGAMG:  Solving for p, Initial residual = 0.25, Final residual = 0.1, No Iterations 3\n"
+                                                   "Time = 4\n");
     session::CaseFollower one(log);
     one.tick();
+    // Time 4 has only begun: it waits until it is whole.
     const model::ReadFile f = one.readFile("run.log: residuals");
     ASSERT_EQ(f.nRows, 3);
     EXPECT_EQ(f.ColTitle[2][0], "p_initial");
