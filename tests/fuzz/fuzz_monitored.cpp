@@ -16,7 +16,6 @@
 using namespace korvane;
 using namespace korvane::csv;
 using namespace korvane::model;
-using namespace korvane::session;
 
 namespace {
 
