@@ -1,7 +1,9 @@
 #include "analysis/StopRule.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "model/CsvKinds.h"
 #include "model/NumberTexts.h"
@@ -58,21 +60,68 @@ model::ReadFile withColumns(const model::ReadFile &file, const std::vector<int32
 
 } // namespace
 
+std::string limitText(double value)
+{
+    char text[40];
+    const auto r = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, r.ptr);
+}
+
 WatchList parseWatchList(std::string_view text)
 {
+    static const std::string example = " (for example forceCoeffs/coefficient.dat:Cd,Cl or "
+                                       "\"log.simpleFoam: residuals:p_initial<1e-5\")";
     WatchList list;
+    auto fail = [&](std::string why) {
+        list.error = std::move(why);
+        list.columns.clear();
+        return list;
+    };
+    std::string dataSet;   // of the item before
     while (true) {
         const std::size_t comma = text.find(',');
         const std::string_view item = trimmed(text.substr(0, comma));
-        const std::size_t colon = item.rfind(':');
-        if (item.empty() || colon == std::string_view::npos || colon == 0 || colon + 1 == item.size()) {
-            list.error = "'" + std::string(item) +
-                         "' is no DATASET:COLUMN (for example forceCoeffs/coefficient.dat:Cd)";
-            list.columns.clear();
-            return list;
+        const std::string quotedItem = "'" + std::string(item) + "'";
+        if (item.empty())
+            return fail("an empty item: name DATASET:COLUMN between the commas" + example);
+        // "COLUMN<VALUE": the column must be below the value.
+        std::string_view named = item;
+        std::optional<double> below;
+        if (const std::size_t less = item.find('<'); less != std::string_view::npos) {
+            named = trimmed(item.substr(0, less));
+            std::string_view value = trimmed(item.substr(less + 1));
+            if (value.empty())
+                return fail(quotedItem + " has no value after '<'" + example);
+            if (value.front() == '+')
+                value.remove_prefix(1);
+            double v = 0;
+            const auto r = std::from_chars(value.data(), value.data() + value.size(), v);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !std::isfinite(v))
+                return fail("'" + std::string(trimmed(item.substr(less + 1))) + "' after '<' in " + quotedItem +
+                            " is no number" + example);
+            below = v;
         }
-        WatchedColumn w{std::string(trimmed(item.substr(0, colon))),
-                        std::string(trimmed(item.substr(colon + 1)))};
+        const std::size_t colon = named.rfind(':');
+        std::string column;
+        if (colon == std::string_view::npos) {
+            if (dataSet.empty())
+                return fail(quotedItem + " names no data set: the first column needs one, "
+                                         "DATASET:COLUMN" + example);
+            column = std::string(named);
+            double v = 0;
+            if (const auto r = std::from_chars(column.data(), column.data() + column.size(), v);
+                !column.empty() && r.ec == std::errc() && r.ptr == column.data() + column.size())
+                return fail(quotedItem + " is a number, not a column: items are split at commas, and "
+                                         "values are written with a point (1.5)" + example);
+        } else {
+            dataSet = std::string(trimmed(named.substr(0, colon)));
+            column = std::string(trimmed(named.substr(colon + 1)));
+            if (dataSet.empty())
+                return fail(quotedItem + " names no data set before ':'" + example);
+        }
+        if (column.empty())
+            return fail(quotedItem + " names no column" + example);
+        WatchedColumn w{dataSet, std::move(column), below};
         if (std::find(list.columns.begin(), list.columns.end(), w) == list.columns.end())
             list.columns.push_back(std::move(w));
         if (comma == std::string_view::npos)
@@ -93,7 +142,7 @@ RuleJudgement judgeStopRule(const StopRule &rule,
     RuleJudgement out;
     out.columns.reserve(rule.columns.size());
     for (const WatchedColumn &w : rule.columns)
-        out.columns.push_back({w, ColumnState::NoDataSet, 0, 0});
+        out.columns.push_back({w, ColumnState::NoDataSet});
 
     // Each data set is analysed once, for all its watched columns.
     for (const auto &[name, file] : dataSets) {
@@ -107,6 +156,14 @@ RuleJudgement judgeStopRule(const StopRule &rule,
             const int32_t c = columnOf(file, j.watched.column);
             if (c == 0) {
                 j.state = ColumnState::NoColumn;
+            } else if (j.watched.below) {
+                // The value at the latest row (missing values were carried forward when read).
+                if (file.nRows < 1) {
+                    j.state = ColumnState::NoRows;
+                } else {
+                    j.value = file.RawVal.at(c, file.nRows);
+                    j.state = j.value < *j.watched.below ? ColumnState::Below : ColumnState::NotBelow;
+                }
             } else if (file.nRows <= parameters.nPEits) {
                 j.state = ColumnState::TooShort;
             } else {
@@ -140,7 +197,8 @@ RuleJudgement judgeStopRule(const StopRule &rule,
     }
     out.holds = !out.columns.empty() &&
                 std::all_of(out.columns.begin(), out.columns.end(), [](const ColumnJudgement &j) {
-                    return j.state == ColumnState::Stable || j.state == ColumnState::StableZero;
+                    return j.state == ColumnState::Stable || j.state == ColumnState::StableZero ||
+                           j.state == ColumnState::Below;
                 });
     return out;
 }
@@ -153,16 +211,51 @@ std::string rangeText(const StopRule &rule, const model::MonParmTexts &boxes)
     return std::string(trimmed(boxes.pct[r])) + "%";
 }
 
+// A value beside its limit: four significant digits ("3.162e-06", "0.0001234"), or all it takes
+// to tell it from the limit.
+std::string valueText(double value, double limit)
+{
+    char text[40];
+    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 4);
+    std::string shown(text, r.ptr);
+    return shown == limitText(limit) && value != limit ? limitText(value) : shown;
+}
+
 } // namespace
 
 std::string ruleText(const StopRule &rule, const model::MonParmTexts &boxes)
 {
-    std::string names;
-    for (const WatchedColumn &w : rule.columns)
-        names += (names.empty() ? "" : ", ") + w.column;
-    return names + " within " + rangeText(rule, boxes) + " over " +
-           std::to_string(boxCount(boxes.PEits)) + " iterations";
+    std::string stable;
+    std::vector<std::pair<double, std::string>> below;   // columns by limit, in the order given
+    for (const WatchedColumn &w : rule.columns) {
+        if (!w.below) {
+            stable += (stable.empty() ? "" : ", ") + w.column;
+            continue;
+        }
+        auto same = std::find_if(below.begin(), below.end(), [&](const auto &b) { return b.first == *w.below; });
+        if (same == below.end())
+            below.emplace_back(*w.below, w.column);
+        else
+            same->second += ", " + w.column;
+    }
+    std::string text;
+    if (!stable.empty() || below.empty())
+        text = stable + " within " + rangeText(rule, boxes) + " over " + std::to_string(boxCount(boxes.PEits)) +
+               " iterations";
+    for (const auto &[limit, columns] : below)
+        text += (text.empty() ? "" : " and ") + columns + " below " + limitText(limit);
+    return text;
 }
+
+namespace {
+
+// A % stable as the results table rounds it; a trend that did not move at all is "0".
+std::string percentText(double relRange)
+{
+    return relRange == 0 ? std::string("0") : model::RoundSig2(relRange * 100);
+}
+
+} // namespace
 
 std::string judgementText(const RuleJudgement &judgement, const StopRule &rule,
                           const model::MonParmTexts &boxes)
@@ -173,13 +266,13 @@ std::string judgementText(const RuleJudgement &judgement, const StopRule &rule,
         std::string line = j.watched.column + ": ";
         switch (j.state) {
         case ColumnState::Stable:
-            line += model::RoundSig2(j.relRange * 100) + "% (within " + range + ")";
+            line += percentText(j.relRange) + "% (within " + range + ")";
             break;
         case ColumnState::StableZero:
             line += "0% (all 0 over the window)";
             break;
         case ColumnState::Outside:
-            line += model::RoundSig2(j.relRange * 100) + "% (not within " + range + ")";
+            line += percentText(j.relRange) + "% (not within " + range + ")";
             break;
         case ColumnState::NoRelativeRange:
             line += "no relative range (its trend is 0 at iteration " + std::to_string(j.iteration) + ")";
@@ -196,6 +289,15 @@ std::string judgementText(const RuleJudgement &judgement, const StopRule &rule,
             break;
         case ColumnState::NoColumn:
             line += "no such column in " + j.watched.dataSet;
+            break;
+        case ColumnState::Below:
+            line += valueText(j.value, *j.watched.below) + " (below " + limitText(*j.watched.below) + ")";
+            break;
+        case ColumnState::NotBelow:
+            line += valueText(j.value, *j.watched.below) + " (not below " + limitText(*j.watched.below) + ")";
+            break;
+        case ColumnState::NoRows:
+            line += "no rows in " + j.watched.dataSet + " yet";
             break;
         }
         text += (text.empty() ? "" : "\r\n") + line;

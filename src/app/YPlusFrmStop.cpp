@@ -1,5 +1,5 @@
 // Ending the followed run once it is stable: the results window's control asks for the columns
-// and the range, the monitoring session holds the stop and judges it on every tick, and what it
+// that must be stable, the range and the columns that must be below a value, the monitoring session holds the stop and judges it on every tick, and what it
 // decides and what came of it go into the control and the note after the results table.
 #include "app/YPlusFrm.h"
 #include "session/CaseFollower.h"
@@ -38,6 +38,11 @@ void YPlusFrm::StopWhenStable_Click()
     results::StopRuleDialog dialog(dataSets, session_->chosenDataSet(), boxes.pct, &results());
     if (!(runStopDialog ? runStopDialog(dialog) : dialog.exec() == QDialog::Accepted))
         return;
+    // (the dialog's OK refuses such a value; this holds for any other way it was closed)
+    if (const auto why = dialog.problem()) {
+        dialogs_.message(*why);
+        return;
+    }
     const session::TickOutcome o = session_->stopWhenStable(dialog.rule(), boxes);
     if (o.kind == session::TickOutcome::Kind::Refused) {
         dialogs_.message(o.message);

@@ -114,7 +114,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string> &args, Op
         } else if (arg == "--watch" || arg == "--range") {
             if (i + 1 == args.size() || args[i + 1].empty())
                 return arg + (arg == "--watch" ? " needs \"DATASET:COLUMN,...\", for example "
-                                                 "\"forceCoeffs/coefficient.dat:Cd,forceCoeffs/coefficient.dat:Cl\""
+                                                 "\"forceCoeffs/coefficient.dat:Cd,Cl\" or "
+                                                 "\"log.simpleFoam: residuals:p_initial<1e-5\""
                                                : " needs the number of a range, 1 (the smallest) to 5");
             const std::string &value = args[++i];
             if (arg == "--watch")
@@ -383,7 +384,7 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
 
 const Command kStabilityCommand{"stability",
                                 "PATH [--ma N] [--window L] [--ranges \"r0 r1 r2 r3 r4\"]\n"
-                                "      [--follow [--stop-when-stable [--watch \"DATASET:COLUMN,...\"] [--range N]]]\n"
+                                "      [--follow [--stop-when-stable [--watch \"DATASET:COLUMN[<VALUE],COLUMN...\"] [--range N]]]\n"
                                 "      [--png OUT.png [--column NAME] [--size WxH] [--log]] [--csv OUT.csv]",
                                 runStability};
 

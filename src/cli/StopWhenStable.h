@@ -1,7 +1,8 @@
 #pragma once
-// korvane-cli stability CASE --follow --stop-when-stable [--watch "DATASET:COLUMN,..."] [--range N]:
-// follows the case and ends its run once the watched columns are stable. Without --watch the
-// first data set with columns Cd and Cl is watched, as soon as there is one.
+// korvane-cli stability CASE --follow --stop-when-stable [--watch "DATASET:COLUMN[<VALUE],..."]
+// [--range N]: follows the case and ends its run once the watched columns are stable (and those
+// given a value are below it). Without --watch the first data set with columns Cd and Cl is
+// watched, as soon as there is one.
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -19,7 +20,7 @@ namespace korvane::cli {
 
 struct StopOptions {
     bool enabled = false;
-    std::string watch;   // "DATASET:COLUMN,..."; empty: Cd and Cl of the first data set with both
+    std::string watch;   // "DATASET:COLUMN[<VALUE],..."; empty: Cd and Cl of the first data set with both
     int range = 0;       // 0..4, smallest range first (--range 1..5)
 };
 

@@ -18,7 +18,9 @@ StopControl::StopControl(QWidget *parent) : QWidget(parent)
     StopWhenStable = new QPushButton("Stop the run when stable...", this);
     StopWhenStable->setObjectName("StopWhenStable");
     StopWhenStable->setToolTip("End the followed OpenFOAM run once the columns you choose stay "
-                               "within a range (it sets stopAt writeNow in the case's controlDict)");
+                               "within a range and those you give a value are below it, for example "
+                               "an initial residual below 1e-5 (it sets stopAt writeNow in the case's "
+                               "controlDict)");
     row->addWidget(StopWhenStable);
 
     StopRuleLab = new QLabel(this);

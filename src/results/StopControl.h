@@ -1,7 +1,7 @@
 #pragma once
 // The control of the results window that ends a followed run once it is stable: while no stop is
 // asked for, the button "Stop the run when stable..."; while one is, the rule (with where each
-// watched column stands in its tooltip) and "Cancel stop". It shows and asks; the main window
+// watched column stands in its tooltip: its % stable, or its value beside the one it must be below) and "Cancel stop". It shows and asks; the main window
 // decides (onStart, onCancel) and the monitoring session holds the stop.
 #include <QWidget>
 #include <functional>

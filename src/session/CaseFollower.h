@@ -77,6 +77,7 @@ public:
     std::vector<std::string> takeNotes() { return std::exchange(notes_, {}); }
     // The solver logs followed with the case (their events).
     CaseLogs &logs() { return logs_; }
+    const CaseLogs &logs() const { return logs_; }
 
 private:
     struct FileEntry {

@@ -18,15 +18,6 @@ std::string timeText(double t)
 
 } // namespace
 
-bool isSolverLogName(const std::string &name)
-{
-    auto endsWith = [&](std::string_view end) {
-        return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-    };
-    return name == "log" || (name.rfind("log.", 0) == 0 && name.size() > 4) || endsWith(".log") ||
-           (name.rfind("slurm-", 0) == 0 && endsWith(".out"));
-}
-
 std::string LogEventNote::text() const
 {
     std::string t = log + ": ";
@@ -170,6 +161,31 @@ std::vector<LogEventNote> CaseLogs::takeEvents()
                 notes.push_back({r.path().filename().string(), events[entry.told]});
     }
     return notes;
+}
+
+std::optional<std::string> CaseLogs::endOfRun(const fs::path &log) const
+{
+    // The same file however its path was written ("case/log.simpleFoam", "./log.simpleFoam").
+    auto whole = [](const fs::path &p) {
+        std::error_code ec;
+        const fs::path a = fs::absolute(p, ec);
+        return (ec ? p : a).lexically_normal();
+    };
+    const fs::path wanted = whole(log);
+    const auto it = std::find_if(logs_.begin(), logs_.end(),
+                                 [&](const auto &item) { return whole(item.first) == wanted; });
+    if (it == logs_.end())
+        return std::nullopt;
+    const foam::SolverLogReader &r = *it->second.reader;
+    // The last event says the run ended, and no step began after it.
+    const std::vector<foam::LogEvent> &events = r.events();
+    if (events.empty() || events.back().step != r.steps())
+        return std::nullopt;
+    if (events.back().kind == foam::LogEvent::Kind::End)
+        return std::string("End");
+    if (events.back().kind == foam::LogEvent::Kind::ParallelEnd)
+        return std::string("Finalising parallel run");
+    return std::nullopt;
 }
 
 std::size_t CaseLogs::logCount() const

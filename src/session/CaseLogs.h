@@ -8,17 +8,17 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foam/LogDataSet.h"
 #include "foam/SolverLogReader.h"
 #include "model/DataSet.h"
+#include "session/RunLogs.h"   // isSolverLogName: the names of the files read
 
 namespace korvane::session {
 
-// A file name that solver logs take.
-bool isSolverLogName(const std::string &fileName);
 
 // An event of a log as it is said: "log.simpleFoam: Time = 40: SIMPLE solution converged in 40
 // iterations".
@@ -41,6 +41,10 @@ public:
     std::vector<std::filesystem::path> dataSetFiles(const std::string &name) const;
     // The events met since the last call (an event is said once its text is whole).
     std::vector<LogEventNote> takeEvents();
+    // "End" or "Finalising parallel run" when the events read from `log` (a file of this case's
+    // logs, as found by the last tick) say its run ended: the last event is one of these and no
+    // step began after it. Nullopt for a file not read here.
+    std::optional<std::string> endOfRun(const std::filesystem::path &log) const;
     // The logs found that hold solver steps.
     std::size_t logCount() const;
 

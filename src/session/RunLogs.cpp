@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string_view>
 
 namespace korvane::session {
 namespace fs = std::filesystem;
@@ -39,13 +40,22 @@ std::vector<std::string> lastLines(const fs::path &file, std::size_t count)
 
 } // namespace
 
+bool isSolverLogName(const std::string &name)
+{
+    auto endsWith = [&](std::string_view end) {
+        return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    return name == "log" || (name.rfind("log.", 0) == 0 && name.size() > 4) || endsWith(".log") ||
+           (name.rfind("slurm-", 0) == 0 && endsWith(".out"));
+}
+
 std::vector<RunLog> runLogs(const fs::path &caseFolder)
 {
     std::vector<RunLog> logs;
     std::error_code ec;
     for (fs::directory_iterator it(caseFolder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fileError;
-        if (it->path().filename().string().rfind("log", 0) != 0 || !it->is_regular_file(fileError))
+        if (!isSolverLogName(it->path().filename().string()) || !it->is_regular_file(fileError))
             continue;
         RunLog log{it->path(), it->file_size(fileError), {}};
         if (!fileError)

@@ -1,6 +1,7 @@
 #pragma once
-// The solver logs of a case (files named log* in its folder, as OpenFOAM's tutorials and most
-// users name them): how a run ended, and whether the solver read controlDict again.
+// The log files of a case (named as solver logs are: log, log.*, *.log, slurm-*.out, the same
+// rule by which the follower reads them): how a run ended, and whether the solver read
+// controlDict again.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -8,6 +9,9 @@
 #include <vector>
 
 namespace korvane::session {
+
+// A file name that solver logs take: log, log.*, *.log, slurm-*.out.
+bool isSolverLogName(const std::string &fileName);
 
 struct RunLog {
     std::filesystem::path path;
@@ -21,7 +25,8 @@ std::vector<RunLog> runLogs(const std::filesystem::path &caseFolder);
 // The newest of them (last written), if any.
 std::optional<RunLog> newestLog(const std::filesystem::path &caseFolder);
 
-// "End" or "Finalising parallel run" when the log's last lines say the solver ended.
+// "End" or "Finalising parallel run" when the log's last lines say the solver ended (see also
+// CaseLogs::endOfRun, the same from the events of a log the follower reads).
 std::optional<std::string> endOfRun(const std::filesystem::path &log);
 
 // Whether the log, from byte `from` on, says the solver read system/controlDict again.

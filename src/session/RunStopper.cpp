@@ -37,6 +37,15 @@ bool inside(const fs::path &file, const fs::path &folder)
     return di == folder.end();
 }
 
+// How the run of a log ended: from the events the follower read of it (when it reads that log), or
+// from the log's last lines (a log the follower does not read, or one it has not read to the end).
+std::optional<std::string> endOf(const CaseFollower &follower, const fs::path &log)
+{
+    if (auto end = follower.logs().endOfRun(log))
+        return end;
+    return endOfRun(log);
+}
+
 } // namespace
 
 std::optional<fs::path> caseFolderOf(const CaseFollower &follower)
@@ -54,8 +63,15 @@ std::optional<fs::path> caseFolderOf(const CaseFollower &follower)
         return path;
     case FollowedPath::PostProcessingFolder:
     case FollowedPath::FunctionObjectFolder:
-    case FollowedPath::DataFile:
         return aboveProcessing(path);
+    case FollowedPath::DataFile:
+        if (auto folder = aboveProcessing(path))
+            return folder;
+        // A solver log followed on its own: the case it lies in.
+        if (std::error_code e; isSolverLogName(path.filename().string()) &&
+                               fs::is_regular_file(path.parent_path() / "system" / "controlDict", e))
+            return path.parent_path();
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -211,7 +227,7 @@ std::optional<std::string> RunStopper::notRunning(const std::map<std::string, mo
         return notWritten;
     // A log that ended before the data sets were last written (a mesher's) is not the run's.
     if (const auto log = newestLog(case_); log && log->written >= *newest - std::chrono::seconds(2))
-        if (const auto end = endOfRun(log->path))
+        if (const auto end = endOf(follower, log->path))
             return holds + ", but " + log->path.filename().string() + " ends with \"" + *end +
                    "\", so the run has ended.";
     return std::nullopt;
@@ -320,7 +336,7 @@ RunStopper::Event RunStopper::awaitStop(const CaseFollower &follower, const std:
         // (file times run a little behind the clock)
         if (log.written < requestedAt_ - std::chrono::seconds(2))
             continue;
-        if (const auto end = endOfRun(log.path))
+        if (const auto end = endOf(follower, log.path))
             return ended(log.path, *end);
     }
     const std::chrono::seconds quiet = quietTime();

@@ -148,6 +148,59 @@ TEST(StopRule, EveryColumnMustHoldAndZeroColumnsCountAsStable)
     EXPECT_EQ(ruleText(rule({"Cd", "Cl"}, 1), boxes()), "Cd, Cl within 1.8% over 10 iterations");
 }
 
+TEST(StopRule, ABelowConditionJudgesTheLatestValueAndTheRuleNeedsAllConditions)
+{
+    // A log's residual table (read with the values a row lacks carried forward): p_initial falls
+    // to 1e-6 at the last row.
+    const std::string residuals = "log.simpleFoam: residuals";
+    const Column falling = [](int32_t r) { return r < 30 ? 1e-3 : 1e-6; };
+    const ReadFile log = dataSet(residuals, 30, {{"p_initial", falling}, {"Ux_initial", [](int32_t) { return 2e-5; }}});
+    const std::map<std::string, ReadFile> sets = {
+        {kCoeffs, dataSet(kCoeffs, 30, {{"Cd", stepAt25(0.5)}, {"Cl", stepAt25(5)}})}, {residuals, log}};
+
+    StopRule r = rule({"Cd"});
+    r.columns.push_back({residuals, "p_initial", 1e-5});
+    r.columns.push_back({residuals, "Ux_initial", 1e-4});
+    RuleJudgement j = judgeStopRule(r, sets, boxes());
+    EXPECT_TRUE(j.holds);
+    EXPECT_EQ(j.columns[1].state, ColumnState::Below);
+    EXPECT_DOUBLE_EQ(j.columns[1].value, 1e-6);
+    EXPECT_EQ(ruleText(r, boxes()), "Cd within 1% over 10 iterations and p_initial below 1e-05 and "
+                                    "Ux_initial below 1e-04");
+
+    // Every condition must hold: a residual that is not yet low enough, a stable column that is
+    // not, a limit equal to the value (not below), and data sets or columns not there.
+    r = rule({"Cd", "Cl"});
+    r.columns.push_back({residuals, "p_initial", 1e-6});
+    r.columns.push_back({residuals, "Ux_initial", 1e-5});
+    r.columns.push_back({residuals, "k_initial", 1e-5});
+    r.columns.push_back({"log.simpleFoam: continuity", "global", 1e-5});
+    j = judgeStopRule(r, sets, boxes());
+    EXPECT_FALSE(j.holds);
+    EXPECT_EQ(ruleText(r, boxes()), "Cd, Cl within 1% over 10 iterations and p_initial below 1e-06 and "
+                                    "Ux_initial, k_initial, global below 1e-05");
+    EXPECT_EQ(judgementText(j, r, boxes()),
+              "Cd: 0.50% (within 1%)\r\nCl: 4.8% (not within 1%)\r\n"
+              "p_initial: 1e-06 (not below 1e-06)\r\n"
+              "Ux_initial: 2e-05 (not below 1e-05)\r\n"
+              "k_initial: no such column in log.simpleFoam: residuals\r\n"
+              "global: no data set log.simpleFoam: continuity in the case (yet)");
+
+    // A rule of "below" conditions alone needs no window: one row is enough, none is not.
+    StopRule belowOnly;
+    belowOnly.columns.push_back({residuals, "p_initial", 1e-5});
+    EXPECT_EQ(ruleText(belowOnly, boxes()), "p_initial below 1e-05");
+    EXPECT_TRUE(judgeStopRule(belowOnly, {{residuals, dataSet(residuals, 1, {{"p_initial", falling}})}}, boxes())
+                    .holds == false);   // 1e-3 at row 1
+    j = judgeStopRule(belowOnly, {{residuals, dataSet(residuals, 0, {{"p_initial", falling}})}}, boxes());
+    EXPECT_EQ(j.columns[0].state, ColumnState::NoRows);
+    EXPECT_EQ(judgementText(j, belowOnly, boxes()), "p_initial: no rows in log.simpleFoam: residuals yet");
+    j = judgeStopRule(belowOnly, {{residuals, dataSet(residuals, 1, {{"p_initial", [](int32_t) { return 3e-6; }}})}},
+                      boxes());
+    EXPECT_TRUE(j.holds);
+    EXPECT_EQ(judgementText(j, belowOnly, boxes()), "p_initial: 3e-06 (below 1e-05)");
+}
+
 TEST(StopRule, WatchListNamesDataSetsAndColumns)
 {
     const WatchList ok = parseWatchList("forceCoeffs/coefficient.dat:Cd, forceCoeffs/coefficient.dat:Cl,"
@@ -155,9 +208,39 @@ TEST(StopRule, WatchListNamesDataSetsAndColumns)
     ASSERT_FALSE(ok.error);
     EXPECT_EQ(ok.columns, (std::vector<WatchedColumn>{{kCoeffs, "Cd"}, {kCoeffs, "Cl"},
                                                      {"yPlus/yPlus.dat wall", "average"}, {"a:b", "c"}}));
-    for (const char *bad : {"", "Cd", "forceCoeffs/coefficient.dat:", ":Cd", "a:b,,c:d"}) {
-        const WatchList w = parseWatchList(bad);
-        EXPECT_TRUE(w.error) << bad;
+
+    // What users type: columns after the first take the data set before them; a log's data set
+    // (a name with ": ") and "below" conditions.
+    const WatchList typed = parseWatchList("forceCoeffs/coefficient.dat:Cd,Cl, log.simpleFoam: residuals:p_initial<1e-5,"
+                                           " Ux_initial < +2E-4 ,Cm");
+    ASSERT_FALSE(typed.error) << *typed.error;
+    const std::string residuals = "log.simpleFoam: residuals";
+    EXPECT_EQ(typed.columns, (std::vector<WatchedColumn>{{kCoeffs, "Cd"}, {kCoeffs, "Cl"},
+                                                        {residuals, "p_initial", 1e-5},
+                                                        {residuals, "Ux_initial", 2e-4}, {residuals, "Cm"}}));
+
+    const std::string example = " (for example forceCoeffs/coefficient.dat:Cd,Cl or "
+                                "\"log.simpleFoam: residuals:p_initial<1e-5\")";
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"", "an empty item: name DATASET:COLUMN between the commas"},
+        {"a:b,,c:d", "an empty item: name DATASET:COLUMN between the commas"},
+        {"Cd", "'Cd' names no data set: the first column needs one, DATASET:COLUMN"},
+        {"Cd,forceCoeffs/coefficient.dat:Cl", "'Cd' names no data set: the first column needs one, DATASET:COLUMN"},
+        {"forceCoeffs/coefficient.dat:", "'forceCoeffs/coefficient.dat:' names no column"},
+        {":Cd", "':Cd' names no data set before ':'"},
+        {"log.simpleFoam: residuals:p_initial<", "'log.simpleFoam: residuals:p_initial<' has no value after '<'"},
+        {"a:p<1e-5x", "'1e-5x' after '<' in 'a:p<1e-5x' is no number"},
+        // a comma ends the item: 1.5 is written with a point
+        {"a:p<1,5", "'5' is a number, not a column: items are split at commas, and values are written "
+                    "with a point (1.5)"},
+        {"a:p<abc", "'abc' after '<' in 'a:p<abc' is no number"},
+        {"a:p<inf", "'inf' after '<' in 'a:p<inf' is no number"},
+        {"a:<1e-5", "'a:<1e-5' names no column"},
+    };
+    for (const auto &[text, why] : bad) {
+        const WatchList w = parseWatchList(text);
+        ASSERT_TRUE(w.error) << text;
+        EXPECT_EQ(*w.error, why + example) << text;
         EXPECT_TRUE(w.columns.empty());
     }
 }

@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <cmath>
 #include <fstream>
 #include <functional>
 
@@ -42,9 +45,13 @@ struct FollowedCase {
     std::unique_ptr<test::ScriptedPlatform> platform;
     std::unique_ptr<app::YPlusFrm> w;
 
-    // Cd and Cl steady from row 1 (Cl moving by `clStep` at row 25), and a residual.
-    explicit FollowedCase(double clStep = 0, const std::string &controlDict = kControlDict)
+    // Cd and Cl steady from row 1 (Cl moving by `clStep` at row 25), a residual, and the solver
+    // log `log` when one is given.
+    explicit FollowedCase(double clStep = 0, const std::string &controlDict = kControlDict,
+                          const std::string &log = {})
     {
+        if (!log.empty())
+            write(caseDir / "log.simpleFoam", log);
         write(caseDir / "system" / "controlDict", controlDict);
         // written well before the run, so that the solver would notice its change
         fs::last_write_time(caseDir / "system" / "controlDict",
@@ -80,6 +87,21 @@ struct FollowedCase {
         EXPECT_TRUE(seen);
     }
 };
+
+// A simpleFoam log of 30 steps whose p initial residual falls by a decade every 5 steps.
+std::string solverLog()
+{
+    std::string log = "Exec   : simpleFoam\nStarting time loop\n\n";
+    for (int r = 1; r <= 30; ++r) {
+        const double p = std::pow(10.0, -r / 5.0);
+        log += "Time = " + std::to_string(r) + "\n\n"
+               "smoothSolver:  Solving for Ux, Initial residual = 0.001, Final residual = 1e-05, No Iterations 2\n"
+               "GAMG:  Solving for p, Initial residual = " + std::to_string(p) + ", Final residual = " +
+               std::to_string(p / 100) + ", No Iterations 5\n"
+               "ExecutionTime = " + std::to_string(r) + " s  ClockTime = " + std::to_string(r) + " s\n\n";
+    }
+    return log;
+}
 
 std::vector<std::string> ticked(const results::StopRuleDialog &d)
 {
@@ -204,4 +226,46 @@ TEST(StopWhenStableWindow, ControlSitsBesideTheChooserAndLeavesWithTheCase)
     EXPECT_TRUE(r.DataSetTools->isVisible());
     EXPECT_TRUE(c.control().StopWhenStable->isVisible());
     EXPECT_FALSE(c.control().CancelStop->isVisible());
+}
+
+TEST(StopWhenStableWindow, AColumnBelowAValueJoinsTheStableOnesInOneRule)
+{
+    FollowedCase c(0, kControlDict, solverLog());
+    const std::string residuals = "log.simpleFoam: residuals";
+    // p_initial at the log's last whole step (29): 10^-5.8, written as 0.000002
+    c.chooseRule([&](results::StopRuleDialog &d) {
+        ASSERT_TRUE(d.setBelow(residuals, "p_initial", "1e-5x"));
+        d.accept();   // OK with a value that is no number: said in the dialog, which stays open
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.Problem->isHidden());
+        EXPECT_EQ(d.Problem->text().toStdString(), "'1e-5x' below log.simpleFoam: residuals: p_initial is no "
+                                                   "number (write it with a point: 1e-5, 0.001).");
+#ifdef KORVANE_SHOTS
+        QDir().mkpath(KORVANE_SHOTS);
+        EXPECT_TRUE(d.grab().save(QString(KORVANE_SHOTS) + "/stop_rule_dialog_below.png"));
+#endif
+        ASSERT_TRUE(d.setBelow(residuals, "p_initial", " 1e-7 "));
+        EXPECT_FALSE(d.setBelow(residuals, "nothing", "1"));
+        d.accept();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    ASSERT_TRUE(c.control().CancelStop->isVisible());
+    EXPECT_EQ(c.control().StopRuleLab->text().toStdString(),
+              "Stops the run when Cd, Cl within 1% over 10 iterations and p_initial below 1e-07");
+    c.w->CSVlookTimer_Timer();
+    EXPECT_EQ(c.control().StopRuleLab->toolTip().toStdString(),
+              "Stops the run when Cd, Cl within 1% over 10 iterations and p_initial below 1e-07:\n"
+              "Cd: 0% (within 1%)\nCl: 0% (within 1%)\n"
+              "p_initial: 2e-06 (not below 1e-07)");
+    EXPECT_EQ(test::readFile(c.caseDir / "system" / "controlDict"), kControlDict);
+
+    // A value the residual is below: the rule holds (and waits for the run to write).
+    c.control().CancelStop->click();
+    c.chooseRule([&](results::StopRuleDialog &d) { d.setBelow(residuals, "p_initial", "1e-5"); });
+    c.w->CSVlookTimer_Timer();
+    EXPECT_NE(c.text().indexOf("Cd, Cl within 1% over 10 iterations and p_initial below 1e-05 holds at "
+                               "iteration 30; the stop is requested once the run writes a new row"),
+              -1)
+        << c.text().toStdString();
+    EXPECT_TRUE(c.dialogs.messages.empty());
 }

@@ -63,6 +63,35 @@ TEST(StopWhenStableCli, WatchedColumnsAndRangeAreChosen)
         << r.out << r.err;
 }
 
+TEST(StopWhenStableCli, ALogColumnBelowAValueJoinsTheRule)
+{
+    // A solver log beside the function objects: its residual table is watched as it is named.
+    TempDir dir;
+    const fs::path c = stableCase(dir);
+    std::string log = "Exec   : simpleFoam\n";
+    for (int i = 1; i <= 31; ++i)
+        log += "Time = " + std::to_string(i) + "\n\nGAMG:  Solving for p, Initial residual = " +
+               (i < 29 ? "0.01" : "0.0002") + ", Final residual = 1e-06, No Iterations 5\nExecutionTime = " +
+               std::to_string(i) + " s  ClockTime = " + std::to_string(i) + " s\n\n";
+    writeText(c / "log.simpleFoam", log);
+    struct Case {
+        std::string watch, said;
+    };
+    const std::vector<Case> cases = {
+        {"forceCoeffs/coefficient.dat:Cd,Cl,log.simpleFoam: residuals:p_initial<1e-3",
+         "Cd, Cl within 1% over 10 iterations and p_initial below 0.001 holds at iteration 30"},
+        // 2e-4 is not below 2e-4: the rule does not hold
+        {"log.simpleFoam: residuals:p_initial < 2e-4", "Korvane stops the run when p_initial below 2e-04.\n"},
+    };
+    for (const Case &k : cases) {
+        const CliResult r = runCli("stability " + quoted(c.string()) +
+                                   " --ma 2 --window 10 --follow --stop-when-stable --rounds 0 --watch " +
+                                   quoted(k.watch));
+        EXPECT_NE(r.out.find(k.said), std::string::npos) << k.watch << "\n" << r.out << r.err;
+        EXPECT_EQ(r.out.find("holds") != std::string::npos, k.said.find("holds") != std::string::npos) << r.out;
+    }
+}
+
 TEST(StopWhenStableCli, RefusesWithAReason)
 {
     TempDir dir;
@@ -92,7 +121,13 @@ TEST(StopWhenStableCli, RefusesWithAReason)
     writeText(c / "system" / "controlDict", kControlDict);
     const CliResult bad = runCli("stability " + path + " --follow --stop-when-stable --watch Cd --rounds 0");
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_EQ(bad.err.rfind("--watch: 'Cd' is no DATASET:COLUMN (for example forceCoeffs/coefficient.dat:Cd)\nusage:", 0), 0u)
+    EXPECT_EQ(bad.err.rfind("--watch: 'Cd' names no data set: the first column needs one, DATASET:COLUMN (for "
+                            "example forceCoeffs/coefficient.dat:Cd,Cl or \"log.simpleFoam: residuals:p_initial<1e-5\")\n"
+                            "usage:", 0), 0u)
         << bad.err;
+    const CliResult noValue = runCli("stability " + path + " --follow --stop-when-stable --rounds 0 "
+                                     "--watch 'forceCoeffs/coefficient.dat:Cd,Cl<'");
+    EXPECT_EQ(noValue.exitCode, 1);
+    EXPECT_EQ(noValue.err.rfind("--watch: 'Cl<' has no value after '<'", 0), 0u) << noValue.err;
     EXPECT_EQ(readFile(c / "system" / "controlDict"), kControlDict);
 }

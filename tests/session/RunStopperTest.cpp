@@ -120,6 +120,22 @@ TEST(RunStopper, TheLogsEndCountsAsAStop)
     }
 }
 
+TEST(RunStopper, TheEndReadFromASolverLogCountsWithLinesAfterIt)
+{
+    // A log named as job scripts name them (*.log) whose End is followed by closing lines: its
+    // last lines do not say End, the events the follower read from it do.
+    RunningCase run;
+    const fs::path log = run.folder / "simpleFoam.log";
+    writeText(log, "Time = 30\n\n");
+    ASSERT_EQ(run.tick(0s).kind, RunStopper::Event::Kind::Requested);
+    appendText(log, "    Re-reading object controlDict from file \"...\"\nTime = 31\n\nExecutionTime = 2 s\n\n"
+                    "End\n\nclosing report:\n    a 1\n    b 2\n    c 3\n    d 4\n");
+    const RunStopper::Event e = run.tick(1s);
+    EXPECT_EQ(e.kind, RunStopper::Event::Kind::Stopped) << e.message;
+    EXPECT_EQ(e.message, kRequested + "; the solver stopped at iteration 30.\r\nEvidence: simpleFoam.log "
+                                      "ends with \"End\".");
+}
+
 TEST(RunStopper, ARunThatEndsOnItsOwnAfterTheRequestGetsItsControlDictBack)
 {
     RunningCase run;
