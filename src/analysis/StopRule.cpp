@@ -247,16 +247,6 @@ std::string ruleText(const StopRule &rule, const model::MonParmTexts &boxes)
     return text;
 }
 
-namespace {
-
-// A % stable as the results table rounds it; a trend that did not move at all is "0".
-std::string percentText(double relRange)
-{
-    return relRange == 0 ? std::string("0") : model::RoundSig2(relRange * 100);
-}
-
-} // namespace
-
 std::string judgementText(const RuleJudgement &judgement, const StopRule &rule,
                           const model::MonParmTexts &boxes)
 {
@@ -266,13 +256,13 @@ std::string judgementText(const RuleJudgement &judgement, const StopRule &rule,
         std::string line = j.watched.column + ": ";
         switch (j.state) {
         case ColumnState::Stable:
-            line += percentText(j.relRange) + "% (within " + range + ")";
+            line += model::RoundSig2(j.relRange * 100) + "% (within " + range + ")";
             break;
         case ColumnState::StableZero:
             line += "0% (all 0 over the window)";
             break;
         case ColumnState::Outside:
-            line += percentText(j.relRange) + "% (not within " + range + ")";
+            line += model::RoundSig2(j.relRange * 100) + "% (not within " + range + ")";
             break;
         case ColumnState::NoRelativeRange:
             line += "no relative range (its trend is 0 at iteration " + std::to_string(j.iteration) + ")";

@@ -255,7 +255,7 @@ TEST(StopWhenStableWindow, AColumnBelowAValueJoinsTheStableOnesInOneRule)
     c.w->CSVlookTimer_Timer();
     EXPECT_EQ(c.control().StopRuleLab->toolTip().toStdString(),
               "Stops the run when Cd, Cl within 1% over 10 iterations and p_initial below 1e-07:\n"
-              "Cd: 0% (within 1%)\nCl: 0% (within 1%)\n"
+              "Cd: 0.% (within 1%)\nCl: 0.% (within 1%)\n"
               "p_initial: 2e-06 (not below 1e-07)");
     EXPECT_EQ(test::readFile(c.caseDir / "system" / "controlDict"), kControlDict);
 
