@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/YPlusFrm.h"
+#include "session/CaseFollower.h"
 #include "session/MonitoringSession.h"
 #include "model/MonParms.h"
 #include "model/NumberTexts.h"
@@ -30,6 +31,16 @@ results::RForm &YPlusFrm::results()
     if (!rForm_) {
         rForm_ = std::make_unique<results::RForm>(session_->data(), [this] { return bandBoxes(); });
         rForm_->onDataSetChosen = [this](const std::string &name) { chooseDataSet(name); };
+        // The chosen data set of a followed case as its files were read; a monitored csv file's
+        // values are those the window holds.
+        rForm_->dataAsRead = [this]() -> std::optional<model::ReadFile> {
+            const session::CaseFollower *follower = session_->caseFollower();
+            const std::string shown = session_->shownEntry();
+            const std::string key = session::MonitoringSession::caseKey({});
+            if (!follower || !shown.starts_with(key) || !follower->contains(shown.substr(key.size())))
+                return std::nullopt;
+            return follower->readFileAsRead(shown.substr(key.size()));
+        };
         rForm_->stopControl().onStart = [this] { StopWhenStable_Click(); };
         rForm_->stopControl().onCancel = [this] { CancelStop_Click(); };
         // Pictures and tables are saved where the file browser is.

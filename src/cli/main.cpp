@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/DataCommand.h"
 #include "cli/LayersCommand.h"
 #include "cli/StabilityCommand.h"
 #include "cli/YPlusCommand.h"
@@ -19,7 +20,8 @@ using korvane::cli::Command;
 
 const Command *const kCommands[] = {&korvane::cli::kYPlusCommand,
                                      &korvane::cli::kLayersCommand,
-                                     &korvane::cli::kStabilityCommand};
+                                     &korvane::cli::kStabilityCommand,
+                                     &korvane::cli::kDataCommand};
 
 void printUsage(std::ostream &to)
 {

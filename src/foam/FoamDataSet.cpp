@@ -19,7 +19,7 @@ const Series &seriesOf(const DataSetPart &p) { return p.file->series()[p.series]
 
 } // namespace
 
-model::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart> parts)
+model::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart> parts, MissingValues missing)
 {
     model::ReadFile file;
     file.origin = model::ReadFile::Origin::OpenFoamFile;
@@ -95,7 +95,7 @@ model::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart
         double previous = 0;
         for (int32_t r = 1; r <= nRows; ++r) {
             const double v = valueAt(kept[k], rows[static_cast<std::size_t>(r - 1)]);
-            if (!std::isnan(v))
+            if (!std::isnan(v) || missing == MissingValues::Kept)
                 previous = v;
             file.RawVal.at(c, r) = previous;
         }

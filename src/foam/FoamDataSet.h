@@ -4,8 +4,8 @@
 // in the order they were written: start folders by their time, within one F, F_0, F_1, ...; each
 // file's rows replace the rows before it from its first time on (a restart, also one that starts
 // earlier than the run before it).
-// A missing value takes the column's previous value (0 before the first); a column missing in
-// every row is left out.
+// A missing value takes the column's previous value (0 before the first), or, for the data as
+// read (MissingValues::Kept), stays kMissing; a column missing in every row is left out.
 #include <string>
 #include <vector>
 
@@ -25,7 +25,12 @@ struct DataSetPart {
 // The data set as a monitored file: rows 1..n are its rows, column 1 "Time", then its columns
 // as titled; sCSVfile and sCSVbase are its name, dCSVdate the date of its newest file, the kind
 // "resid" (every column analysed). A data set without any value has no row and one column.
-model::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart> parts);
+// What becomes of a value a row lacks: it takes the value before it, as the analysis wants, or it
+// is kept missing (NaN), as the data was read.
+enum class MissingValues { Carried, Kept };
+
+model::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart> parts,
+                                MissingValues missing = MissingValues::Carried);
 
 // True when the read file holds values to analyse; otherwise it is shown as "no values".
 bool hasValues(const model::ReadFile &file);

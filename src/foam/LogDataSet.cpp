@@ -13,7 +13,8 @@ std::string logDataSetName(const std::string &logName, const LogTable &table)
     return logName + ": " + (table.region.empty() ? table.group : table.region + " " + table.group);
 }
 
-model::ReadFile logReadFile(const std::string &name, const std::vector<const LogTable *> &parts, double dateDays)
+model::ReadFile logReadFile(const std::string &name, const std::vector<const LogTable *> &parts, double dateDays,
+                            MissingValues missing)
 {
     model::ReadFile file;
     file.origin = model::ReadFile::Origin::OpenFoamFile;
@@ -72,7 +73,8 @@ model::ReadFile logReadFile(const std::string &name, const std::vector<const Log
         for (std::size_t k = 0; k < kept.size(); ++k)
             file.RawVal.at(static_cast<int32_t>(k) + 2, r) = valueAt(kept[k], ref);
     }
-    model::carryMissingValues(file.RawVal, nRows);
+    if (missing == MissingValues::Carried)
+        model::carryMissingValues(file.RawVal, nRows);
     return file;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foam/FoamDataSet.h"
 #include "foam/SolverLogReader.h"
 #include "model/DataSet.h"
 
@@ -19,7 +20,9 @@ std::string logDataSetName(const std::string &logName, const LogTable &table);
 // file: column 1 "Time", then every column that holds a value, by name in the order they first
 // came. As in every other data set the analysis takes, a value a row lacks (a field not solved in
 // that step) takes the value before it, and the rows before a column's first value take that
-// value; `dateDays` is the date of its newest log.
-model::ReadFile logReadFile(const std::string &name, const std::vector<const LogTable *> &parts, double dateDays);
+// value (unless `missing` keeps them missing: the data as read); `dateDays` is the date of its
+// newest log.
+model::ReadFile logReadFile(const std::string &name, const std::vector<const LogTable *> &parts, double dateDays,
+                            MissingValues missing = MissingValues::Carried);
 
 } // namespace korvane::foam

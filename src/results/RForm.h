@@ -121,11 +121,17 @@ public:
     void CopyPicture_Click();        // Ctrl+Shift+C
     void CopyTable_Click();          // Ctrl+C (the selected text instead, when there is one)
     void SaveTable_Click();          // Ctrl+Shift+S
+    // The shown data set as it was read (model::dataCsv): "Time", its columns, an empty field where
+    // a row lacks a value. `dataAsRead` gives it for a followed case's data set; unset, or giving
+    // nothing, the window's own values are saved (a monitored csv file).
+    void SaveData_Click();
+    std::function<std::optional<model::ReadFile>()> dataAsRead;
     void LogScale_Click();           // Ctrl+L: the log scale on or off, drawn again at once
     // The menu of the plot and of the results text (which puts "Copy" of its selection first).
     std::unique_ptr<QMenu> exportMenu(bool forText);
     QAction *SavePictureAct = nullptr, *SavePictureAtSizeAct = nullptr, *CopyPictureAct = nullptr,
-            *CopyTableAct = nullptr, *SaveTableAct = nullptr, *LogScaleAct = nullptr;
+            *CopyTableAct = nullptr, *SaveTableAct = nullptr, *SaveDataAct = nullptr,
+            *LogScaleAct = nullptr;
     QAction *PlotCellAct = nullptr;   // Enter in the results text
 
     // ---- Events and methods of the window (the Qt events and timers call them; tests call

@@ -1,5 +1,5 @@
 // Pictures and tables out of the results window: the plot as a PNG file or on the clipboard, the
-// results table as csv, and the log scale. The menu comes up on a right click over the plot that
+// results table as csv, the data set as read as csv, and the log scale. The menu comes up on a right click over the plot that
 // does not drag (a right drag pans) and on the results text; the shortcuts work anywhere in the
 // window.
 #include <QAction>
@@ -11,6 +11,7 @@
 
 #include "common/TextRoutines.h"
 #include "model/AnalysisTables.h"
+#include "model/DataCsv.h"
 #include "model/ResultsCsv.h"
 #include "results/PlotDriver.h"
 #include "results/PlotView.h"
@@ -28,6 +29,7 @@ constexpr const char *kPngFilter = "PNG pictures (*.png)";
 constexpr const char *kCsvFilter = "CSV files (*.csv)";
 constexpr const char *kNoPlot = "Nothing is plotted yet, so there is no picture to save or copy.";
 constexpr const char *kNoTable = "There is no results table yet.";
+constexpr const char *kNoData = "No data set is shown yet, so there is no data to save.";
 
 } // namespace
 
@@ -48,6 +50,7 @@ void RForm::createExportActions()
     CopyTableAct = make("Copy table", QKeySequence(Qt::CTRL | Qt::Key_C), &RForm::CopyTable_Click);
     SaveTableAct = make("Save table...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                         &RForm::SaveTable_Click);
+    SaveDataAct = make("Save data...", {}, &RForm::SaveData_Click);
     LogScaleAct = make("Log scale", QKeySequence(Qt::CTRL | Qt::Key_L), &RForm::LogScale_Click);
     LogScaleAct->setCheckable(true);
 
@@ -86,7 +89,7 @@ std::unique_ptr<QMenu> RForm::exportMenu(bool forText)
         menu->addSeparator();
     }
     if (forText) {
-        menu->addActions({CopyTableAct, SaveTableAct});
+        menu->addActions({CopyTableAct, SaveTableAct, SaveDataAct});
         menu->addSeparator();
     }
     menu->addActions({SavePictureAct, SavePictureAtSizeAct, CopyPictureAct});
@@ -94,7 +97,7 @@ std::unique_ptr<QMenu> RForm::exportMenu(bool forText)
     menu->addAction(LogScaleAct);
     if (!forText) {
         menu->addSeparator();
-        menu->addActions({CopyTableAct, SaveTableAct});
+        menu->addActions({CopyTableAct, SaveTableAct, SaveDataAct});
     }
     LogScaleAct->setChecked(view_.logScale);
     return menu;
@@ -231,6 +234,31 @@ void RForm::SaveTable_Click()
     const std::string path = withEnding(chosen, ".csv");
     if (auto reason = ui::saveText(model::resultsTableCsv(data_), path))
         dialogs_->message("The table could not be saved to '" + path + "': " + *reason);
+}
+
+void RForm::SaveData_Click()
+{
+    const std::optional<model::ReadFile> read = dataAsRead ? dataAsRead() : std::nullopt;
+    const model::ReadFile &file = read ? *read : static_cast<const model::ReadFile &>(data_);
+    if (file.nCols < 1 || file.nRows < 1 || file.RawVal.rows() < 1) {
+        exportRefused(kNoData);
+        return;
+    }
+    if (!dialogs_)
+        return;
+    // A followed data set's file takes the name the command line gives it; a monitored csv file's
+    // copy is told apart from the file itself.
+    std::string folder = saveFolder_ ? saveFolder_() : std::string();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    const std::string suggested =
+        folder + (read ? model::dataCsvFileName(file.sCSVfile) : fileSafeName(data_.sCSVbase) + "-data.csv");
+    const std::string chosen = dialogs_->saveFileName("Save data", suggested, kCsvFilter);
+    if (chosen.empty())
+        return;
+    const std::string path = withEnding(chosen, ".csv");
+    if (auto reason = ui::saveText(model::dataCsv(file), path))
+        dialogs_->message("The data could not be saved to '" + path + "': " + *reason);
 }
 
 void RForm::LogScale_Click()

@@ -311,13 +311,23 @@ std::vector<std::string> CaseFollower::dataSetNames() const
 
 model::ReadFile CaseFollower::readFile(const std::string &name) const
 {
+    return readWith(name, foam::MissingValues::Carried);
+}
+
+model::ReadFile CaseFollower::readFileAsRead(const std::string &name) const
+{
+    return readWith(name, foam::MissingValues::Kept);
+}
+
+model::ReadFile CaseFollower::readWith(const std::string &name, foam::MissingValues missing) const
+{
     if (!dataSets_.count(name) && logs_.contains(name))
-        return logs_.readFile(name);
+        return logs_.readFile(name, missing);
     std::vector<foam::DataSetPart> parts;
     if (auto it = dataSets_.find(name); it != dataSets_.end())
         for (const auto &[entry, series] : it->second.parts)
             parts.push_back({entry->reader.get(), series, entry->startTime, entry->continuation});
-    return foam::dataSetReadFile(name, std::move(parts));
+    return foam::dataSetReadFile(name, std::move(parts), missing);
 }
 
 std::vector<fs::path> CaseFollower::dataSetFiles(const std::string &name) const

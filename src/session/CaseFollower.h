@@ -70,6 +70,9 @@ public:
     // The data set as read so far, as a monitored file (see dataSetReadFile); an empty file with
     // no rows for an unknown name.
     model::ReadFile readFile(const std::string &name) const;
+    // The data set as read: a value a row lacks (a field not solved in a step, a diagonal solve)
+    // is NaN instead of the value before it. For "Save data..." and `korvane-cli data`.
+    model::ReadFile readFileAsRead(const std::string &name) const;
 
     // The files the data set's rows come from (none for an unknown name).
     std::vector<std::filesystem::path> dataSetFiles(const std::string &name) const;
@@ -93,6 +96,7 @@ private:
         std::string signature;     // what changes when any of its rows change
     };
 
+    model::ReadFile readWith(const std::string &name, foam::MissingValues missing) const;
     void findFiles();
     void addFile(const std::filesystem::path &file, const std::string &base, double startTime,
                  int continuation);

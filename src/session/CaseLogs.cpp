@@ -106,11 +106,11 @@ std::vector<std::string> CaseLogs::dataSetNames() const
     return names;
 }
 
-model::ReadFile CaseLogs::readFile(const std::string &name) const
+model::ReadFile CaseLogs::readFile(const std::string &name, foam::MissingValues missing) const
 {
     auto it = dataSets_.find(name);
     if (it == dataSets_.end())
-        return foam::logReadFile(name, {}, 0);
+        return foam::logReadFile(name, {}, 0, missing);
     const std::string logName = it->second.logs.front()->path().filename().string();
     std::vector<std::vector<foam::LogTable>> tables;   // kept alive for the parts
     std::vector<const foam::LogTable *> parts;
@@ -132,7 +132,7 @@ model::ReadFile CaseLogs::readFile(const std::string &name) const
             if (foam::logDataSetName(logName, t) == name)
                 parts.push_back(&t);
     }
-    return foam::logReadFile(name, parts, date);
+    return foam::logReadFile(name, parts, date, missing);
 }
 
 std::vector<fs::path> CaseLogs::dataSetFiles(const std::string &name) const

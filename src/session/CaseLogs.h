@@ -37,7 +37,8 @@ public:
     std::vector<std::string> tick();
     std::vector<std::string> dataSetNames() const;
     bool contains(const std::string &name) const { return dataSets_.count(name) != 0; }
-    model::ReadFile readFile(const std::string &name) const;
+    model::ReadFile readFile(const std::string &name,
+                             foam::MissingValues missing = foam::MissingValues::Carried) const;
     std::vector<std::filesystem::path> dataSetFiles(const std::string &name) const;
     // The events met since the last call (an event is said once its text is whole).
     std::vector<LogEventNote> takeEvents();

@@ -207,7 +207,7 @@ TEST(ResultsExport, MenusShortcutsAndTheLogScaleKeptWhileTheWindowIsClosed)
         if (!a->isSeparator())
             plotMenu << a->text();
     EXPECT_EQ(plotMenu, QStringList({"Save picture...", "Save picture at a size...", "Copy picture",
-                                     "Log scale", "Copy table", "Save table..."}));
+                                     "Log scale", "Copy table", "Save table...", "Save data..."}));
 
     // Ctrl+C in the results text: its selection when there is one, else the window's Copy table.
     QKeyEvent copyKey(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
@@ -340,4 +340,20 @@ TEST(ResultsExport, AFullDiskKeepsTheEarlierTableAndPictureAndSaysSo)
                                          "': No space left on device");
     EXPECT_EQ(test::readFile(table), "earlier table\r\n");
     EXPECT_EQ(test::readFile(picture), "earlier picture");
+}
+
+// A monitored csv file's values are saved as the window holds them, under a name that is not the
+// file's own.
+TEST(ResultsExport, SaveDataOfACsvFileIsItsValues)
+{
+    Shown s;
+    const fs::path saved = s.folder.path() / "values.csv";
+    s.dialogs.saveAnswers.push_back(saved.string());
+    s.r().SaveDataAct->trigger();
+    ASSERT_EQ(s.dialogs.saveStarts.size(), 1u);
+    EXPECT_EQ(fs::path(s.dialogs.saveStarts[0]).filename(), "resid-data.csv");
+    const std::string text = test::readFile(saved);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Time (s),Ux,p");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 601);
+    EXPECT_TRUE(s.dialogs.messages.empty());
 }

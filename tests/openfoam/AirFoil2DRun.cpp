@@ -13,6 +13,7 @@
 #include "model/MonParms.h"
 #include "session/MonitoringSession.h"
 #include "openfoam/OpenFoamCase.h"
+#include "openfoam/SolverInfoCompare.h"
 #include "support/CliRunner.h"
 #include "support/TempDir.h"
 
@@ -297,4 +298,19 @@ TEST_F(AirFoil2DRun, OpenFoamWroteItsOwnSummariesOfYPlus)
     EXPECT_EQ(averages.back()[0], iterations);
     EXPECT_GT(averages.back()[1], rows.back()[1]);
     EXPECT_LT(averages.back()[1], rows.back()[2]);
+}
+
+// The log and solverInfo.dat of the run say the same of every step: the first solve's residuals
+// and iterations under the same names, to the digits written.
+TEST_F(AirFoil2DRun, TheLogsResidualsAreThoseOfSolverInfo)
+{
+    const SolverInfoAgreement a = compareWithSolverInfo(caseDir_, "log.simpleFoam: residuals",
+                                                        caseDir_ / "postProcessing" / "solverInfo1" / "0" / "solverInfo.dat");
+    EXPECT_TRUE(a.logOnly.empty() && a.infoOnly.empty()) << a.logOnly.size() << " times only in the log, "
+                                                         << a.infoOnly.size() << " only in solverInfo.dat";
+    EXPECT_GT(a.rows, 300u);
+    EXPECT_EQ(a.columns, (std::set<std::string>{"Ux_initial", "Ux_final", "Ux_iters", "Uy_initial", "Uy_final",
+                                                "Uy_iters", "p_initial", "p_final", "p_iters"}));
+    EXPECT_GE(a.values, a.rows * 9 * 9 / 10);
+    EXPECT_TRUE(a.differences.empty()) << a.differences.size() << " differ, the first: " << a.differences.front();
 }
