@@ -127,8 +127,9 @@ double meanOf(std::span<const double> x)
 }
 
 struct Spread {
-    double variance = 0;  // of the deviations
-    double g = 1;         // statistical inefficiency
+    double variance = 0;   // of the deviations
+    double g = 1;          // statistical inefficiency, at least 1 (n_eff at most n)
+    double meanVariance = 0;  // the variance of their mean
 };
 
 // Geyer's initial monotone positive sequence over the autocovariances of y (deviations).
@@ -147,7 +148,9 @@ double sequenceInefficiency(const std::vector<double> &y)
     if (!(g0 > 0))
         return 1;
     double sum = -g0, last = std::numeric_limits<double>::infinity();
-    for (std::size_t m = 0; 2 * m + 1 < n / 2; ++m) {
+    // Up to an eighth of the series: a sequence still positive there means no stationary series
+    // (a trend), whose g no longer matters.
+    for (std::size_t m = 0; 2 * m + 1 < std::max<std::size_t>(n / 8, 4); ++m) {
         double pair = (m == 0 ? g0 : gamma(2 * m)) + gamma(2 * m + 1);
         if (!(pair > 0))
             break;
@@ -168,27 +171,29 @@ Spread spreadOf(std::size_t n, Deviation dev, double period = 0)
     Spread s;
     if (n < 2)
         return s;
+    std::size_t b = (n + kMaxBlocks - 1) / kMaxBlocks;
+    if (period > 1)
+        b = static_cast<std::size_t>(std::lround(std::ceil(static_cast<double>(b) / period) * period));
+    // One pass: the squares and the block sums.
+    std::vector<double> blocks(n / b);
     double ss = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double d = dev(i);
-        ss += d * d;
+    for (std::size_t j = 0, i = 0; i < n; ++j) {
+        double sum = 0;
+        for (const std::size_t end = std::min(n, i + b); i < end; ++i) {
+            const double d = dev(i);
+            ss += d * d;
+            sum += d;
+        }
+        if (j < blocks.size())
+            blocks[j] = sum / static_cast<double>(b);
     }
     s.variance = ss / static_cast<double>(n - 1);
     if (!(s.variance > 0))
         return s;
-    std::size_t b = (n + kMaxBlocks - 1) / kMaxBlocks;
-    if (period > 1)
-        b = static_cast<std::size_t>(std::lround(std::ceil(static_cast<double>(b) / period) * period));
-    if (n / b < 8) {
+    if (blocks.size() < 8) {
         s.g = static_cast<double>(n);
+        s.meanVariance = s.variance;
         return s;
-    }
-    std::vector<double> blocks(n / b);
-    for (std::size_t j = 0; j < blocks.size(); ++j) {
-        double sum = 0;
-        for (std::size_t i = j * b; i < (j + 1) * b; ++i)
-            sum += dev(i);
-        blocks[j] = sum / static_cast<double>(b);
     }
     double blockVar = 0;
     const double bm = meanOf(blocks);
@@ -197,6 +202,10 @@ Spread spreadOf(std::size_t n, Deviation dev, double period = 0)
     blockVar /= static_cast<double>(blocks.size());
     const double g = static_cast<double>(b) * blockVar * sequenceInefficiency(blocks) / s.variance;
     s.g = std::clamp(g, 1.0, static_cast<double>(n));
+    // Over whole periods an oscillation adds almost nothing to the uncertainty of the mean: g
+    // below 1 then stands (the mean is known better than from as many independent rows).
+    s.meanVariance = s.variance * (period > 1 ? std::max(g, 1 / static_cast<double>(n)) : s.g) /
+                     static_cast<double>(n);
     return s;
 }
 
@@ -233,16 +242,13 @@ Line lineOf(std::span<const double> x)
 
 // The slope dies away: under half of the first half's in the second half, or no longer
 // significant there.
-std::vector<double> periodMeans(std::span<const double> x, double period, std::size_t &block);
+std::vector<double> coarseMeans(std::span<const double> x, double period, std::size_t &block);
 
 bool settles(std::span<const double> x, double period = 0)
 {
-    if (period > 1) {
-        std::size_t block = 0;
-        const std::vector<double> means = periodMeans(x, period, block);
-        if (block > 0)
-            return settles(means);
-    }
+    std::size_t block = 0;
+    if (const std::vector<double> means = coarseMeans(x, period, block); block > 0)
+        return settles(means);
     const std::size_t half = x.size() / 2;
     if (half < kMinKeptRows / 2)
         return false;
@@ -258,18 +264,28 @@ struct Drift {
     bool significant = false;
 };
 
-// The means of consecutive blocks of a whole number of periods (at least one), and the block
-// length in samples (0 when fewer than 8 blocks fit).
-std::vector<double> periodMeans(std::span<const double> x, double period, std::size_t &block)
+// The means of consecutive blocks: of a whole number of periods (at least one) when x oscillates
+// (period in samples, > 1), else of as many rows as keep at most kMaxBlocks of them; and the
+// block length in samples (0, and no means, when fewer than 8 blocks fit or blocks of one row
+// would do).
+std::vector<double> coarseMeans(std::span<const double> x, double period, std::size_t &block)
 {
-    block = static_cast<std::size_t>(std::lround(period));
-    if (x.size() / std::max<std::size_t>(block, 1) < 8 || block < 2) {
-        block = 0;
-        return {};
+    if (period > 1) {
+        block = static_cast<std::size_t>(std::lround(period));
+        if (x.size() / std::max<std::size_t>(block, 1) < 8 || block < 2) {
+            block = 0;
+            return {};
+        }
+        if (x.size() / block > kMaxBlocks)
+            block = static_cast<std::size_t>(std::lround(
+                std::ceil(static_cast<double>(x.size()) / (kMaxBlocks * period)) * period));
+    } else {
+        block = (x.size() + kMaxBlocks - 1) / kMaxBlocks;
+        if (block < 2) {
+            block = 0;
+            return {};
+        }
     }
-    if (x.size() / block > kMaxBlocks)
-        block = static_cast<std::size_t>(std::lround(
-            std::ceil(static_cast<double>(x.size()) / (kMaxBlocks * period)) * period));
     std::vector<double> means(x.size() / block);
     for (std::size_t j = 0; j < means.size(); ++j)
         means[j] = meanOf(x.subspan(j * block, block));
@@ -287,25 +303,23 @@ constexpr double kLeastDrift = 1e-4;
 
 Drift driftOf(std::span<const double> x, double period, double strictness)
 {
+    // On the means of blocks (of whole periods for an oscillating x): the line, the thirds and
+    // their intervals are those of the rows, at a fraction of the cost.
     Drift d;
+    std::size_t block = 0;
+    if (const std::vector<double> means = coarseMeans(x, period, block); block > 0) {
+        d = driftOf(means, 0, strictness);
+        const double b = static_cast<double>(block);
+        d.line.slope /= b;
+        d.line.slopeHalfWidth /= b;
+        return d;
+    }
     const double mean = meanOf(x);
     double ss = 0;
     for (std::size_t i = 0, n = x.size(); i < n; ++i)
         ss += (x.data()[i] - mean) * (x.data()[i] - mean);
     const double size = std::max(std::abs(mean), std::sqrt(ss / static_cast<double>(x.size())));
     const double least = kLeastDrift * size / static_cast<double>(x.size());
-    if (period > 1) {
-        std::size_t block = 0;
-        const std::vector<double> means = periodMeans(x, period, block);
-        if (block > 0) {
-            d = driftOf(means, 0, strictness);
-            const double b = static_cast<double>(block);
-            d.line.slope /= b;
-            d.line.slopeHalfWidth /= b;
-            d.significant = d.significant && std::abs(d.line.slope) > least;
-            return d;
-        }
-    }
     d.line = lineOf(x);
     const std::size_t third = x.size() / 3;
     d.firstThird = meanOf(x.first(third));
@@ -545,21 +559,33 @@ Cut mserCut(std::span<const double> u, std::size_t batch, bool firstHalf)
 // ---- Divergence ------------------------------------------------------------------------------
 
 // The last tenth's largest |value| ten times above the tenths' median of it, and above every
-// earlier tenth's: the row where that tenth begins, or none.
+// earlier tenth's: the row where that tenth begins, or none. magnitude: the last tenth's largest
+// |value|, or NaN when a value is not a finite number (then never a growth).
 std::optional<std::size_t> growth(std::span<const double> x, double &magnitude)
 {
     const std::size_t n = x.size();
     std::vector<double> tenth(10, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        double &t = tenth[std::min<std::size_t>(9, i * 10 / n)];
-        t = std::max(t, std::abs(x[i]));
+    for (std::size_t k = 0; k < 10; ++k) {
+        double t = 0;
+        bool finite = true;
+        for (std::size_t i = k * n / 10, end = (k + 1) * n / 10; i < end; ++i) {
+            const double a = std::abs(x.data()[i]);
+            t = std::max(t, a);
+            finite &= a <= std::numeric_limits<double>::max();
+        }
+        tenth[k] = finite ? t : std::numeric_limits<double>::quiet_NaN();
     }
+    magnitude = tenth[9];
+    for (double t : tenth)
+        if (!(t <= std::numeric_limits<double>::max()))
+            magnitude = t;
+    if (!(magnitude <= std::numeric_limits<double>::max()) || n < 10)
+        return std::nullopt;
     std::vector<double> sorted = tenth;
     std::nth_element(sorted.begin(), sorted.begin() + 5, sorted.end());
     const double earlier = *std::max_element(tenth.begin(), tenth.end() - 1);
-    magnitude = tenth[9];
     if (tenth[9] > kGrowth * sorted[5] && tenth[9] > earlier)
-        return (9 * n + 9) / 10;
+        return 9 * n / 10;
     return std::nullopt;
 }
 
@@ -572,6 +598,13 @@ std::string num(double v, int digits = 4)
     char buf[40];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
     return std::string(buf, r.ptr);
+}
+
+std::string fixed(double v, int decimals)
+{
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : num(v);
 }
 
 std::string driftText(const ColumnStatistics &s)
@@ -590,8 +623,7 @@ std::string driftIntervalText(const ColumnStatistics &s)
 
 std::string meanText(const ColumnStatistics &s)
 {
-    return "mean " + num(s.mean) + " ± " + num(s.halfWidth, 2) + " (95 %, n_eff " +
-           num(std::floor(s.nEff), 6) + ")";
+    return "mean " + meanIntervalText(s) + " (95 %, n_eff " + num(std::floor(s.nEff), 15) + ")";
 }
 
 } // namespace
@@ -621,19 +653,25 @@ ColumnStatistics columnStatistics(std::span<const double> values, std::span<cons
     ColumnStatistics s;
     const std::size_t n = values.size();
     s.rows = n;
-    for (std::size_t r = 0; r < n; ++r)
-        if (!std::isfinite(values[r])) {
+    double magnitude = 0;
+    const auto grown = growth(values, magnitude);
+    if (!(magnitude <= std::numeric_limits<double>::max())) {   // NaN or infinite somewhere
+        const auto bad = std::find_if(values.begin(), values.end(),
+                                      [](double v) { return !std::isfinite(v); });
+        if (bad != values.end()) {
             s.state = StatState::Diverging;
             s.cause = StatCause::NotANumber;
-            s.badRow = r;
+            s.badRow = static_cast<std::size_t>(bad - values.begin());
             return s;
         }
+    }
     if (n < kMinRows) {
         s.state = StatState::TooShort;
         s.cause = StatCause::FewRows;
         return s;
     }
-    if (const auto row = growth(values, s.peakMagnitude)) {
+    s.peakMagnitude = magnitude;
+    if (const auto row = grown) {
         s.state = StatState::Diverging;
         s.cause = StatCause::Growing;
         s.badRow = *row;
@@ -720,7 +758,7 @@ ColumnStatistics columnStatistics(std::span<const double> values, std::span<cons
     s.stdDev = std::sqrt(spread.variance);
     s.inefficiency = spread.g;
     s.nEff = nk / spread.g;
-    s.halfWidth = studentT975(s.nEff - 1) * std::sqrt(spread.variance * spread.g / nk);
+    s.halfWidth = studentT975(s.nEff - 1) * std::sqrt(spread.meanVariance);
     s.userScale = options.scale && std::isfinite(*options.scale) && *options.scale > 0;
     s.scale = s.userScale ? *options.scale : std::abs(s.mean);
 
@@ -751,6 +789,17 @@ ColumnStatistics columnStatistics(std::span<const double> values, std::span<cons
         s.cause = StatCause::Steady;
     }
     return s;
+}
+
+std::string meanIntervalText(const ColumnStatistics &s)
+{
+    // The mean to the second significant digit of its half-width.
+    if (std::isfinite(s.mean) && s.halfWidth > 0 && std::abs(s.mean) < 1e15) {
+        const int decimals = 1 - static_cast<int>(std::floor(std::log10(s.halfWidth)));
+        if (decimals >= 0 && decimals <= 17)
+            return fixed(s.mean, decimals) + " ± " + fixed(s.halfWidth, decimals);
+    }
+    return num(s.mean) + " ± " + num(s.halfWidth, 2);
 }
 
 bool meanKnownWithin(const ColumnStatistics &stats, double fraction)
@@ -802,7 +851,7 @@ std::string reasonText(const ColumnStatistics &s)
                num(s.lastThirdMean) + " differs from the first third's " + num(s.firstThirdMean) +
                " by more than " + num(s.thirdsHalfWidth, 2) + " (95 %)";
     case StatCause::Peak:
-        return "one peak holds " + num(100 * s.periodShare, 2) +
+        return "one peak holds " + num(100 * s.periodShare, 3) +
                " % of the fluctuations' power: period " + num(s.period) + " (" +
                num(s.periodRows) + " rows), frequency " + num(s.frequency) + "; " + meanText(s) +
                ", drift " + driftIntervalText(s);

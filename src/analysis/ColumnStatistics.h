@@ -105,6 +105,9 @@ bool meanKnownWithin(const ColumnStatistics &stats, double fraction);
 // "stable", "oscillating (period 37.02)", "drifting (0.1 %/1000 it)", ...
 std::string stateText(const ColumnStatistics &stats);
 
+// "0.32051 ± 0.00042": the mean to the second significant digit of its half-width.
+std::string meanIntervalText(const ColumnStatistics &stats);
+
 // Why the state is what it is, in a sentence.
 std::string reasonText(const ColumnStatistics &stats);
 

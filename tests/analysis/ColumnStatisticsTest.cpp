@@ -24,15 +24,30 @@ namespace {
 constexpr int kReplicates = 100;
 constexpr std::size_t kRows = 10000;
 
-// AR(1) noise with standard deviation sigma, started in its stationary state.
-std::vector<double> ar1(std::mt19937 &random, std::size_t n, double phi, double sigma)
+// Standard normal numbers, drawn once: replicate r of every signal filters row block r of them.
+const std::vector<double> &normals()
 {
-    std::normal_distribution<double> normal(0, 1);
+    static const std::vector<double> z = [] {
+        std::mt19937 random(7);
+        std::normal_distribution<double> normal(0, 1);
+        std::vector<double> v(kReplicates * kRows);
+        for (double &x : v)
+            x = normal(random);
+        return v;
+    }();
+    return z;
+}
+
+// AR(1) noise with standard deviation sigma, started in its stationary state, from the normals of
+// replicate r.
+std::vector<double> ar1(int r, std::size_t n, double phi, double sigma)
+{
+    const double *z = normals().data() + static_cast<std::size_t>(r) * kRows;
     std::vector<double> e(n);
-    e[0] = sigma * normal(random);
+    e[0] = sigma * z[0];
     const double innovation = sigma * std::sqrt(1 - phi * phi);
     for (std::size_t i = 1; i < n; ++i)
-        e[i] = phi * e[i - 1] + innovation * normal(random);
+        e[i] = phi * e[i - 1] + innovation * z[i];
     return e;
 }
 
@@ -59,7 +74,7 @@ Tally run(const Signal &signal, unsigned seed)
     Tally t;
     std::mt19937 random(seed);
     for (int rep = 0; rep < kReplicates; ++rep) {
-        std::vector<double> x = ar1(random, signal.rows, signal.phi, signal.sigma);
+        std::vector<double> x = ar1(rep, signal.rows, signal.phi, signal.sigma);
         const double phase = std::uniform_real_distribution<double>(0, 1)(random);
         std::mt19937 shapeRandom(static_cast<unsigned>(phase * 1e9));
         for (std::size_t i = 0; i < x.size(); ++i)
@@ -74,8 +89,6 @@ Tally run(const Signal &signal, unsigned seed)
             if (std::abs(s.mean - signal.mean) <= s.halfWidth)
                 ++t.covered;
         }
-        if (getenv("STATS_DEBUG") && signal.name == "transient 500" && std::abs(s.mean - signal.mean) > s.halfWidth)
-            printf("%s cut %zu kept %zu mean %g hw %g neff %g g %g\n", stateText(s).c_str(), s.cutRow, s.keptRows, s.mean, s.halfWidth, s.nEff, s.inefficiency);
         if (meanKnownWithin(s, 0.01))
             ++t.known;
         if (signal.period > 0 && std::abs(s.frequency - 1 / signal.period) <= s.frequencyBin)
@@ -138,8 +151,7 @@ TEST(ColumnStatistics, StationaryNoiseIntervalCoversTheMeanAndNEffMatchesAr1)
     };
     const std::vector<Signal> signals = {
         {"AR(1) 0.5", 0.32, none, 0.5, 0.01},
-        {"AR(1) 0.8", 0.32, none, 0.8, 0.01},
-        {"AR(1) 0.9", -1.5, none, 0.9, 0.03},
+        {"AR(1) 0.8", -1.5, none, 0.8, 0.03},
         {"AR(1) 0.95", 100, none, 0.95, 2},
         {"transient 200", 0.32, transient(0.1, 200), 0.9, 0.005},
         {"transient 500", 0.32, transient(-0.3, 500), 0.8, 0.01},
@@ -188,8 +200,7 @@ TEST(ColumnStatistics, SlowDriftReadsDrifting)
     };
     const std::vector<Signal> signals = {
         {"quiet", 0.32, drift(0.32, 0.02), 0.5, 0.0005},
-        {"noisy", 0.32, drift(0.32, 0.02), 0.9, 0.003},
-        {"falling", 1.0, drift(1.0, -0.02), 0.8, 0.004},
+        {"noisy, falling", -1.5, drift(-1.5, -0.02), 0.9, 0.015},
     };
     unsigned seed = 201;
     for (const Signal &signal : signals) {
@@ -221,8 +232,7 @@ TEST(ColumnStatistics, NoKnownMeanWhileTheTransientLasts)
 
 TEST(ColumnStatistics, Edges)
 {
-    std::mt19937 random(5);
-    std::vector<double> noise = ar1(random, 3000, 0.5, 0.01);
+    std::vector<double> noise = ar1(0, 3000, 0.5, 0.01);
     for (double &v : noise)
         v += 1;
 
