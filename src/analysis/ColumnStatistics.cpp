@@ -17,27 +17,33 @@
 // g = 1 + 2 sum_k (1 - k/n) rho_k, summed with Geyer's initial positive (and monotone) sequence,
 // n_eff = n / g and Student's t with n_eff - 1 degrees of freedom. This was chosen over batch
 // means because batch means need a batch far longer than the correlation (unknown beforehand)
-// and, with the few batches a run gives, estimate g to 25-30 % at best, where the sequence gives
-// it to a few percent and gives n_eff, which the user reads, directly. For speed the
+// and, with the 20-30 such batches a run gives, estimate g to 25-30 % at best, where the
+// sequence finds its own cut-off and, on 10 000 rows of AR(1) noise, gives g to about 5 %
+// (phi 0.5) to 15 % (phi 0.95); and n_eff, which the user reads, comes out of it directly. For speed the
 // autocorrelation is taken of the means of short consecutive blocks (at most 2048 of them): a
 // block mean is a coarser view of the same process, and g of the rows is b * var(block means) *
 // g(block means) / var(rows) exactly as long as the blocks (b rows) are far shorter than the run.
 //
 // The transient is cut where MSER (White's marginal standard error rule) on batch means of
 // 5 rows, or of one period when the signal oscillates, is least; a least in the second half of
-// the rows means that there is no stationary part yet.
+// the rows means that there is no stationary part yet. MSER leaves a tail of the transient about
+// as large as the noise of one batch, which may still be far above the interval of the mean: while
+// the kept part still settles, the cut moves on by an eighth of it.
 //
-// The drift is the least-squares slope of the kept part; its interval takes g of the residuals.
-// It counts only when the means of the first and last thirds also differ by more than their
-// combined 95 % interval. A kept part whose slope dies away (the second half's slope under half
-// of the first half's) is still settling: transient, not drifting.
+// The drift is the least-squares slope of the kept part (on block means: the same line at a
+// fraction of the cost); its interval takes g of the residuals. It counts only when the means of
+// the first and last thirds also differ by more than their combined 95 % interval. A kept part
+// whose slope dies away (the second half's slope under half of the first half's) is still
+// settling: transient, not drifting.
 //
 // The period comes from a Welch periodogram (Hann windows, up to 8 segments of up to 2048
 // points, each with its line removed) of the kept part, averaged into at most 16384 points; a
 // peak counts when it holds 10 % of the power of the fluctuations and stands 10 times above the
-// spectrum around it (red noise, strong at low frequencies, has no such peak). The peak's
-// frequency is then read from the periodogram of the whole kept part, to a fraction of 1 / its
-// length.
+// spectrum on either side of it (red noise, strong at low frequencies, has no such peak). The
+// peak's frequency is then read from the periodogram of the whole kept part, to a fraction of
+// 1 / its length. An oscillating kept part keeps a whole number of periods, and its mean's
+// interval and drift come from means over whole periods: a steady oscillation then adds almost
+// nothing to them (n_eff, at most the rows, still counts the rows against their whole spread).
 
 namespace korvane::analysis {
 namespace {
