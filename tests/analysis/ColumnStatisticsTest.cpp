@@ -54,7 +54,7 @@ std::vector<double> ar1(int r, std::size_t n, double phi, double sigma)
 struct Signal {
     std::string name;
     double mean;                   // the true mean of the stationary part
-    std::function<double(std::size_t, std::mt19937 &)> shape;  // the value less the noise
+    std::function<double(std::size_t, double)> shape;  // the value less the noise at row i, phase
     double phi, sigma;             // the noise
     std::size_t rows = kRows;
     double scale = 0;              // the user's scale (0: none)
@@ -75,10 +75,9 @@ Tally run(const Signal &signal, unsigned seed)
     std::mt19937 random(seed);
     for (int rep = 0; rep < kReplicates; ++rep) {
         std::vector<double> x = ar1(rep, signal.rows, signal.phi, signal.sigma);
-        const double phase = std::uniform_real_distribution<double>(0, 1)(random);
-        std::mt19937 shapeRandom(static_cast<unsigned>(phase * 1e9));
+        const double phase = std::uniform_real_distribution<double>(0, 2 * std::numbers::pi)(random);
         for (std::size_t i = 0; i < x.size(); ++i)
-            x[i] += signal.mean + signal.shape(i, shapeRandom);
+            x[i] += signal.mean + signal.shape(i, phase);
         StatisticsOptions options;
         if (signal.scale > 0)
             options.scale = signal.scale;
@@ -124,15 +123,12 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-auto none = [](std::size_t, std::mt19937 &) { return 0.0; };
+auto none = [](std::size_t, double) { return 0.0; };
 
-// A sine of amplitude a and period p with a phase drawn once per replicate.
+// A sine of amplitude a and period p, its phase drawn for each replicate.
 auto sine(double a, double p)
 {
-    return [a, p](std::size_t i, std::mt19937 &random) {
-        thread_local double phase = 0;
-        if (i == 0)
-            phase = std::uniform_real_distribution<double>(0, 2 * std::numbers::pi)(random);
+    return [a, p](std::size_t i, double phase) {
         return a * std::sin(2 * std::numbers::pi * static_cast<double>(i) / p + phase);
     };
 }
@@ -145,7 +141,7 @@ auto sine(double a, double p)
 TEST(ColumnStatistics, StationaryNoiseIntervalCoversTheMeanAndNEffMatchesAr1)
 {
     const auto transient = [](double a, double tau) {
-        return [a, tau](std::size_t i, std::mt19937 &) {
+        return [a, tau](std::size_t i, double) {
             return a * std::exp(-static_cast<double>(i) / tau);
         };
     };
@@ -194,7 +190,7 @@ TEST(ColumnStatistics, PeriodicSignalsOscillateWithTheirPeriodAndAKnownMean)
 TEST(ColumnStatistics, SlowDriftReadsDrifting)
 {
     const auto drift = [](double mean, double total) {
-        return [mean, total](std::size_t i, std::mt19937 &) {
+        return [mean, total](std::size_t i, double) {
             return mean * total * static_cast<double>(i) / static_cast<double>(kRows);
         };
     };
@@ -219,7 +215,7 @@ TEST(ColumnStatistics, NoKnownMeanWhileTheTransientLasts)
     for (const std::size_t rows : {2000, 3000, 4000}) {
         SCOPED_TRACE(rows);
         const Signal signal{"transient", 0.32,
-                            [](std::size_t i, std::mt19937 &) {
+                            [](std::size_t i, double) {
                                 return 0.2 * 0.32 * std::exp(-static_cast<double>(i) / 1000);
                             },
                             0.9, 0.0032, rows};
