@@ -12,6 +12,7 @@
 
 #include "cli/PictureOutput.h"
 #include "cli/StabilityExport.h"
+#include "cli/StatisticsOutput.h"
 #include "cli/StopWhenStable.h"
 #include "common/OpenFile.h"
 #include "session/CaseFollower.h"
@@ -63,6 +64,7 @@ struct Options {
     long rounds = -1;         // --follow: rounds after the first (for tests); -1 until interrupted
     ExportOptions exported;   // --png, --csv and what the picture shows
     StopOptions stop;         // --stop-when-stable, --watch, --range
+    StatsOptions stats;       // --stats, --stats-csv, --from, --scale
 };
 
 // nullopt when the arguments are fine, otherwise what is wrong with them.
@@ -70,7 +72,10 @@ std::optional<std::string> parseOptions(const std::vector<std::string> &args, Op
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
-        if (arg == "--ma" || arg == "--window" || arg == "--ranges") {
+        if (std::optional<std::string> problem; parseStatsOption(args, i, o.stats, problem)) {
+            if (problem)
+                return problem;
+        } else if (arg == "--ma" || arg == "--window" || arg == "--ranges") {
             if (i + 1 == args.size())
                 return arg + " needs a value";
             const std::string &value = args[++i];
@@ -142,6 +147,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string> &args, Op
         return std::string("--watch and --range go with --stop-when-stable");
     if (o.stop.enabled && !o.follow)
         return std::string("--stop-when-stable needs --follow: the run is stopped while it is followed");
+    if (auto problem = checkStatsOptions(o.stats))
+        return problem;
     return checkExportOptions(o.exported);
 }
 
@@ -244,6 +251,7 @@ public:
                 const ResultsTable table = makeResultsTable(session_.data(), titleWidth);
                 out_ << withLfLineEnds(session_.data().sResultsHeader + table.text);
                 noteLeftOut(session_.data(), name + ": ", err_);
+                stats_.add(session_.data(), name, out_);
                 anyAnalysed_ = true;
                 refused_[name] = false;
                 if (o_.exported.any()) {
@@ -262,6 +270,7 @@ public:
                     refused_[name] = true;
             }
         }
+        failed_ = !stats_.writeCsv(out_, err_) || failed_;
         out_.flush();
     }
 
@@ -277,6 +286,7 @@ private:
     bool failed_ = false, anyColumn_ = false;
     std::set<std::string> told_;
     bool anyProblem_ = false;
+    StatsReport stats_{o_.stats};
 };
 
 int runOpenFoam(const Options &o, std::ostream &out, std::ostream &err)
@@ -374,6 +384,10 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
     const ResultsTable table = makeResultsTable(session.data(), titleWidth);
     out << withLfLineEnds(session.data().sResultsHeader + table.text);
     noteLeftOut(session.data(), {}, err);
+    StatsReport stats(o.stats);
+    stats.add(session.data(), {}, out);
+    if (!stats.writeCsv(out, err))
+        return InputRefused;
     if (o.exported.any() &&
         exportDataSet(o.exported, session.data(), o.boxes, {}, {}, out, err) != ExportResult::Written)
         return InputRefused;
@@ -385,7 +399,8 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
 const Command kStabilityCommand{"stability",
                                 "PATH [--ma N] [--window L] [--ranges \"r0 r1 r2 r3 r4\"]\n"
                                 "      [--follow [--stop-when-stable [--watch \"DATASET:COLUMN[<VALUE],COLUMN...\"] [--range N]]]\n"
-                                "      [--png OUT.png [--column NAME] [--size WxH] [--log]] [--csv OUT.csv]",
+                                "      [--png OUT.png [--column NAME] [--size WxH] [--log]] [--csv OUT.csv]\n"
+                                "      [--stats] [--stats-csv OUT.csv] [--from ITER] [--scale COLUMN=VALUE]",
                                 runStability};
 
 } // namespace korvane::cli
