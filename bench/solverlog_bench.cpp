@@ -17,7 +17,7 @@
 //       data set alive, over the values of the data sets
 //   solverlog_bench follow DIR [MB]
 //       writes a log of MB (1024) megabytes in DIR, reads it whole, appends 10 kB of steps and
-//       times the reader's next update (and the case's whole tick, which rebuilds the tables);
+//       times the reader's next update and the whole tick of the case (which data sets changed);
 //       deletes the file
 #include <malloc.h>
 #include <sys/resource.h>
@@ -302,7 +302,7 @@ int follow(const std::string &dir, long megabytes)
         start = wallSeconds();
         logs.tick();
         const double caseTick = wallSeconds() - start;
-        std::printf("  %5.1f kB appended: reader tick %7.3f ms, the case's tick (tables rebuilt) %7.1f ms\n",
+        std::printf("  %5.1f kB appended: reader tick %7.3f ms, the case's tick %7.3f ms\n",
                     static_cast<double>(written - before) / 1e3, reader * 1e3, caseTick * 1e3);
     }
     fs::remove(file);
