@@ -1,54 +1,20 @@
 #include "foam/DataFileReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <cmath>
-
-#include "common/LocalDate.h"
 
 namespace korvane::foam {
 namespace {
 
-constexpr std::size_t kPrefixBytes = 256;
-constexpr std::size_t kLastBytes = 64;
-constexpr std::size_t kFirstChunk = std::size_t{1} << 16;  // what a file not yet read costs
 constexpr double kOutsideMesh = -1e300;  // a probe outside the mesh writes about -1.8e307
 
 // A column whose values name the series a row belongs to: the patch of a yPlus or wallShearStress
 // file, the field of a fieldMinMax file (one row per field and time).
 bool isSeriesKey(std::string_view name) { return name == "patch" || name == "field"; }
 
-// Closes the descriptor at the end of a read.
-struct FileDescriptor {
-    int fd = -1;
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 bool endsWith(std::string_view text, std::string_view end)
 {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-// Bytes [offset, offset + count) of the file; fewer when it ended sooner.
-std::size_t readAt(int fd, char *to, std::size_t count, uint64_t offset)
-{
-    std::size_t got = 0;
-    while (got < count) {
-        const ssize_t n = ::pread(fd, to + got, count - got, static_cast<off_t>(offset + got));
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got;
 }
 
 std::vector<std::string> componentNames(int components)
@@ -116,122 +82,34 @@ ContinuationName continuationOf(std::string_view fileName)
 }
 
 DataFileReader::DataFileReader(std::filesystem::path path, ReadLimits limits)
-    : path_(std::move(path)), limits_(limits)
+    : file_(std::make_unique<GrowingFile>(std::move(path), limits)), limits_(limits)
 {
     limits_.longestLine = std::max<std::size_t>(limits_.longestLine, 1);
-    limits_.chunk = std::max<std::size_t>(limits_.chunk, 1);
-    probeField_ = continuationOf(path_.filename().string()).base;
+    probeField_ = continuationOf(file_->path().filename().string()).base;
 }
 
-void DataFileReader::reset()
+// The file is read anew: everything read from it is dropped (the file keeps its place).
+void DataFileReader::startAgain()
 {
-    const uint64_t generation = generation_ + 1;
-    std::filesystem::path path = std::move(path_);
-    *this = DataFileReader(std::move(path), limits_);
-    generation_ = generation;
+    std::unique_ptr<GrowingFile> file = std::move(file_);
+    *this = DataFileReader(file->path(), limits_);
+    file_ = std::move(file);
 }
 
 DataFileReader::Update DataFileReader::update()
 {
-    struct stat st {};
-    FileDescriptor file;
-    file.fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);   // a FIFO: no wait
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const std::string why = file.fd < 0 && errno != ENOENT ? std::strerror(errno) : "";
-        const bool wasStarted = started_;
-        if (wasStarted)
-            reset();
-        openError_ = why;
-        return wasStarted ? Update::Gone : Update::Unchanged;
-    }
-    openError_.clear();
-    const auto size = static_cast<uint64_t>(st.st_size);
-    const int64_t modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    const bool touched = size != size_ || modifiedNs != modifiedNs_;
-    bool again = false;
-    if (started_ && (static_cast<uint64_t>(st.st_dev) != device_ ||
-                     static_cast<uint64_t>(st.st_ino) != inode_ || size < offset_))
-        again = true;
-    // Taken for no data file: any change may have made it one (a file written anew in place).
-    if (started_ && notData_ && touched)
-        again = true;
-    // A file written anew in place: its first bytes, or the end of the last line read, differ.
-    if (!again && started_ && touched) {
-        std::string now(prefix_.size(), '\0');
-        if (readAt(file.fd, now.data(), now.size(), 0) != now.size() || now != prefix_)
-            again = true;
-        now.assign(lastBytes_.size(), '\0');
-        if (readAt(file.fd, now.data(), now.size(), offset_ - lastBytes_.size()) != now.size() ||
-            now != lastBytes_)
-            again = true;
-    }
-    if (again)
-        reset();
-    size_ = size;
-    modifiedNs_ = modifiedNs;
-    if (started_ && (size == offset_ || notData_))
-        return Update::Unchanged;
-
-    device_ = static_cast<uint64_t>(st.st_dev);
-    inode_ = static_cast<uint64_t>(st.st_ino);
-    started_ = true;
     grew_ = false;
-    if (!readFrom(file.fd, size))
-        return again ? Update::ReadAgain : Update::Unchanged;
-    dateDays_ = fileDateDays(path_.string());
-    if (again)
+    switch (file_->update(*this)) {
+    case GrowingFile::Change::Gone:
+        return Update::Gone;
+    case GrowingFile::Change::ReadAgain:
         return Update::ReadAgain;
-    return grew_ ? Update::Grew : Update::Unchanged;
-}
-
-// Reads whole lines from offset_ up to `size`; false when nothing could be read.
-bool DataFileReader::readFrom(int fd, uint64_t size)
-{
-    std::string buffer;   // an incomplete line from the chunk before, then the bytes read
-    bool any = false;
-    std::size_t chunk = std::min(kFirstChunk, limits_.chunk);
-    while (offset_ + buffer.size() < size && !notData_) {
-        const std::size_t kept = buffer.size();
-        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(size - offset_ - kept, chunk));
-        chunk = std::min(limits_.chunk, chunk * 2);
-        buffer.resize(kept + want);
-        const std::size_t got = readAt(fd, buffer.data() + kept, want, offset_ + kept);
-        buffer.resize(kept + got);
-        if (got == 0)
-            break;
-        any = true;
-        if (offset_ == 0 && prefix_.empty())
-            prefix_ = buffer.substr(0, std::min(buffer.size(), kPrefixBytes));
-        std::string_view text(buffer);
-        std::size_t start = 0;
-        if (skipping_) {
-            const std::size_t end = text.find('\n');
-            skipping_ = end == std::string_view::npos;
-            start = skipping_ ? text.size() : end + 1;
-        }
-        for (std::size_t end; !skipping_ && !notData_ && (end = text.find('\n', start)) != std::string_view::npos;
-             start = end + 1)
-            processLine(text.substr(start, end - start));
-        advance(buffer, start);
-        // A line that grew too long to hold is judged by its first byte and skipped to its end.
-        if (!skipping_ && !notData_ && buffer.size() > limits_.longestLine) {
-            longLine(buffer.front());
-            skipping_ = !notData_;
-            advance(buffer, buffer.size());
-        }
+    case GrowingFile::Change::Appended:
+        return grew_ ? Update::Grew : Update::Unchanged;
+    case GrowingFile::Change::Unchanged:
+        break;
     }
-    return any;
-}
-
-// The first `count` bytes of the buffer are read: offset_ moves past them.
-void DataFileReader::advance(std::string &buffer, std::size_t count)
-{
-    if (count == 0)
-        return;
-    offset_ += count;
-    const std::size_t keep = std::min(count, kLastBytes);
-    lastBytes_ = buffer.substr(count - keep, keep);
-    buffer.erase(0, count);
+    return Update::Unchanged;
 }
 
 void DataFileReader::longLine(char first)

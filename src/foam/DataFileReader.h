@@ -24,11 +24,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foam/FoamTokens.h"
+#include "foam/GrowingFile.h"
 
 namespace korvane::foam {
 
@@ -49,13 +51,7 @@ struct Series {
     uint64_t version = 0;                       // grows with every added row
 };
 
-// How much of a file is held at once.
-struct ReadLimits {
-    std::size_t longestLine = std::size_t{1} << 20;  // bytes of a line, without its line end
-    std::size_t chunk = std::size_t{1} << 22;        // bytes read at once
-};
-
-class DataFileReader {
+class DataFileReader : private GrowingFile::Sink {
 public:
     explicit DataFileReader(std::filesystem::path path, ReadLimits limits = {});
 
@@ -67,7 +63,7 @@ public:
     };
     Update update();
 
-    const std::filesystem::path &path() const { return path_; }
+    const std::filesystem::path &path() const { return file_->path(); }
     // A header line came before the first data line, or so far no data line but a header line.
     bool isDataFile() const { return dataFile_ || (!notData_ && !header_.empty()); }
     // A data line (or a long line) came before any header: no data file, as far as it was read.
@@ -80,10 +76,10 @@ public:
     // value came).
     std::vector<std::size_t> columnsInHeaderOrder() const;
     const std::vector<Series> &series() const { return series_; }
-    double dateDays() const { return dateDays_; }   // modification time at the last read (local)
-    uint64_t generation() const { return generation_; }  // grows whenever the file is read anew
+    double dateDays() const { return file_->dateDays(); }   // modification time at the last read (local)
+    uint64_t generation() const { return file_->generation(); }  // grows whenever the file is read anew
     // Why the last update could not open the file ("Permission denied"); empty when it could.
-    const std::string &openError() const { return openError_; }
+    const std::string &openError() const { return file_->openError(); }
 
 private:
     enum class SlotState { Unknown, Numbers, Text, Ignored, Patch };
@@ -94,39 +90,30 @@ private:
         std::size_t firstColumn = 0;  // its columns in columnNames_
     };
 
-    void reset();
-    bool readFrom(int fd, uint64_t size);
-    void advance(std::string &buffer, std::size_t count);
+    // What the file hands on.
+    void startAgain() override;
+    void line(std::string_view text) override { processLine(text); }
+    void longLine(char first) override;
+    bool wantsMore() const override { return !notData_; }
+
     void processLine(std::string_view line);
     void processComment(std::string_view text);
-    void longLine(char first);
     void startData();
     void readRow(std::string_view line);
     // The numbers of slot i in the row's tokens; its shape (Missing when it has none).
     TokenShape slotValues(std::size_t i);
     Series &seriesFor(std::string_view patch);
 
-    std::filesystem::path path_;
+    // The file (on the heap: it goes on reading while the rest is set back to its start).
+    std::unique_ptr<GrowingFile> file_;
     ReadLimits limits_;
     std::string probeField_;
-    // Identity of the file as last read, and how far it was read.
-    uint64_t device_ = 0, inode_ = 0;
-    uint64_t size_ = 0;
-    int64_t modifiedNs_ = 0;
-    uint64_t offset_ = 0;
-    bool skipping_ = false;  // within a line too long to hold: up to its line end
-    std::string prefix_;     // its first bytes and the last bytes read, to notice a file
-    std::string lastBytes_;  // written anew in place
-    bool started_ = false;  // something was read since the last reset
     bool notData_ = false;  // a data line came before any header: ignored until it changes
     bool dataFile_ = false;
     bool probes_ = false;
     std::vector<std::string> probeNames_;  // "# Probe 0 1 2" of the older layout
     std::size_t probePoints_ = 0;          // "# Probe k (x y z)" lines, or numbers of "# x ..."
     int flatComponents_ = 0;               // values per probe written without parentheses; -1: no
-    double dateDays_ = 0;
-    uint64_t generation_ = 0;
-    std::string openError_;
     bool grew_ = false;
 
     std::vector<std::string> header_;     // tokens after "#", "Time" first

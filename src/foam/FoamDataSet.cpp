@@ -21,13 +21,9 @@ const Series &seriesOf(const DataSetPart &p) { return p.file->series()[p.series]
 
 model::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart> parts, MissingValues missing)
 {
-    model::ReadFile file;
-    file.origin = model::ReadFile::Origin::OpenFoamFile;
-    file.sCSVfile = name;
-    file.sCSVbase = name;
-    file.sCSVkind = std::string(model::kResidKind);
+    double dateDays = 0;
     for (const DataSetPart &p : parts)
-        file.dCSVdate = std::max(file.dCSVdate, p.file->dateDays());
+        dateDays = std::max(dateDays, p.file->dateDays());
 
     std::erase_if(parts, [](const DataSetPart &p) { return seriesOf(p).times.empty(); });
     // Written order: start folders by their time, in a folder F before F_0, F_1, ... (OpenFOAM
@@ -38,39 +34,59 @@ model::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart
         return a.continuation < b.continuation;
     });
 
-    // The rows in order, a later file replacing the rows from its first time on.
-    std::vector<RowRef> rows;
-    auto timeOf = [&](const RowRef &r) { return seriesOf(parts[r.part]).times[r.row]; };
-    for (uint32_t p = 0; p < parts.size(); ++p) {
+    std::vector<StitchedPart> stitched(parts.size());
+    for (std::size_t p = 0; p < parts.size(); ++p) {
         const Series &s = seriesOf(parts[p]);
-        const double first = s.times.front();
-        while (!rows.empty() && timeOf(rows.back()) >= first)
+        const std::vector<std::string> &fileNames = parts[p].file->columnNames();
+        stitched[p].times = &s.times;
+        for (const std::size_t c : parts[p].file->columnsInHeaderOrder())
+            if (c < s.columns.size())
+                stitched[p].columns.emplace_back(fileNames[c], &s.columns[c]);
+    }
+    return stitchedReadFile(name, stitched, dateDays, false, missing);
+}
+
+model::ReadFile stitchedReadFile(const std::string &name, const std::vector<StitchedPart> &parts, double dateDays,
+                                 bool fillStart, MissingValues missing)
+{
+    model::ReadFile file;
+    file.origin = model::ReadFile::Origin::OpenFoamFile;
+    file.sCSVfile = name;
+    file.sCSVbase = name;
+    file.sCSVkind = std::string(model::kResidKind);
+    file.dCSVdate = dateDays;
+
+    // The rows in order, a later part replacing the rows from its first time on.
+    std::vector<RowRef> rows;
+    auto timeOf = [&](const RowRef &r) { return (*parts[r.part].times)[r.row]; };
+    for (uint32_t p = 0; p < parts.size(); ++p) {
+        const std::vector<double> &times = *parts[p].times;
+        if (times.empty())
+            continue;
+        while (!rows.empty() && timeOf(rows.back()) >= times.front())
             rows.pop_back();
-        for (uint32_t r = 0; r < s.times.size(); ++r)
+        for (uint32_t r = 0; r < times.size(); ++r)
             rows.push_back({p, r});
     }
 
     // Columns by name, in the order they first appear; for each part its column of that name.
     std::vector<std::string> names;
-    std::map<std::string, std::size_t> index;
-    std::vector<std::vector<int>> partColumn;  // [column][part] -> column of the part's file, or -1
-    for (std::size_t p = 0; p < parts.size(); ++p) {
-        const std::vector<std::string> &fileNames = parts[p].file->columnNames();
-        const std::size_t present = seriesOf(parts[p]).columns.size();
-        for (const std::size_t c : parts[p].file->columnsInHeaderOrder()) {
-            if (c >= present)
-                continue;
-            auto [it, added] = index.emplace(fileNames[c], names.size());
-            if (added) {
-                names.push_back(fileNames[c]);
+    std::map<std::string, std::size_t, std::less<>> index;
+    std::vector<std::vector<int>> partColumn;  // [column][part] -> the part's column, or -1
+    for (std::size_t p = 0; p < parts.size(); ++p)
+        for (std::size_t c = 0; c < parts[p].columns.size(); ++c) {
+            const std::string_view columnName = parts[p].columns[c].first;
+            auto it = index.find(columnName);
+            if (it == index.end()) {
+                it = index.emplace(std::string(columnName), names.size()).first;
+                names.emplace_back(columnName);
                 partColumn.emplace_back(parts.size(), -1);
             }
             partColumn[it->second][p] = static_cast<int>(c);
         }
-    }
     auto valueAt = [&](std::size_t column, const RowRef &r) {
         const int c = partColumn[column][r.part];
-        return c < 0 ? kMissing : seriesOf(parts[r.part]).columns[static_cast<std::size_t>(c)][r.row];
+        return c < 0 ? kMissing : (*parts[r.part].columns[static_cast<std::size_t>(c)].second)[r.row];
     };
 
     std::vector<std::size_t> kept;
@@ -92,12 +108,23 @@ model::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart
         file.RawVal.at(1, r) = timeOf(rows[static_cast<std::size_t>(r - 1)]);
     for (std::size_t k = 0; k < kept.size(); ++k) {
         const auto c = static_cast<int32_t>(k) + 2;
-        double previous = 0;
-        for (int32_t r = 1; r <= nRows; ++r) {
-            const double v = valueAt(kept[k], rows[static_cast<std::size_t>(r - 1)]);
-            if (!std::isnan(v) || missing == MissingValues::Kept)
-                previous = v;
-            file.RawVal.at(c, r) = previous;
+        for (int32_t r = 1; r <= nRows; ++r)
+            file.RawVal.at(c, r) = valueAt(kept[k], rows[static_cast<std::size_t>(r - 1)]);
+    }
+    if (missing == MissingValues::Kept) {
+        // as read: a missing value stays missing
+    } else if (fillStart) {
+        model::carryMissingValues(file.RawVal, nRows);
+    } else {
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            const auto c = static_cast<int32_t>(k) + 2;
+            double previous = 0;
+            for (int32_t r = 1; r <= nRows; ++r) {
+                double &v = file.RawVal.at(c, r);
+                if (!std::isnan(v))
+                    previous = v;
+                v = previous;
+            }
         }
     }
     return file;

@@ -7,6 +7,8 @@
 // A missing value takes the column's previous value (0 before the first), or, for the data as
 // read (MissingValues::Kept), stays kMissing; a column missing in every row is left out.
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foam/DataFileReader.h"
@@ -31,6 +33,21 @@ enum class MissingValues { Carried, Kept };
 
 model::ReadFile dataSetReadFile(const std::string &name, std::vector<DataSetPart> parts,
                                 MissingValues missing = MissingValues::Carried);
+
+// One part of a data set stitched from several files (restarts): the times of its rows and its
+// columns by name, each [row].
+struct StitchedPart {
+    const std::vector<double> *times = nullptr;
+    std::vector<std::pair<std::string_view, const std::vector<double> *>> columns;
+};
+
+// The parts (in the order they were written) as a monitored file, as dataSetReadFile describes:
+// a later part replaces the rows from its first time on; columns by name in the order they first
+// come, a column without any value left out. A missing value takes the column's previous value;
+// before a column's first value, 0, or with `fillStart` that first value. With MissingValues::Kept
+// a missing value stays kMissing.
+model::ReadFile stitchedReadFile(const std::string &name, const std::vector<StitchedPart> &parts, double dateDays,
+                                 bool fillStart, MissingValues missing = MissingValues::Carried);
 
 // True when the read file holds values to analyse; otherwise it is shown as "no values".
 bool hasValues(const model::ReadFile &file);

@@ -54,6 +54,7 @@ void GrowingFile::forget()
     started_ = skipping_ = false;
     prefix_.clear();
     lastBytes_.clear();
+    dateDays_ = 0;
     ++generation_;
 }
 
@@ -135,14 +136,14 @@ bool GrowingFile::readFrom(int fd, uint64_t size, Sink &sink)
         for (std::size_t end; !skipping_ && sink.wantsMore() && (end = text.find('\n', start)) != std::string_view::npos;
              start = end + 1) {
             if (end - start > limits_.longestLine)
-                sink.longLine();
+                sink.longLine(text[start]);
             else
                 sink.line(text.substr(start, end - start));
         }
         advance(buffer, start);
         // A line that grew too long to hold is skipped to its end.
         if (!skipping_ && sink.wantsMore() && buffer.size() > limits_.longestLine) {
-            sink.longLine();
+            sink.longLine(buffer.front());
             skipping_ = true;
             advance(buffer, buffer.size());
         }

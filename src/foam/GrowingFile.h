@@ -3,15 +3,20 @@
 // hands on only the whole lines added since the last one. A last line without its line end waits
 // until it is complete. A file that shrank, was replaced or whose beginning or last read bytes
 // changed (written anew in place) is read again from its start, after the reader was told so.
-// The file is only ever opened for reading.
+// The file is only ever opened for reading. Solver logs and postProcessing files are read
+// through it.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "foam/DataFileReader.h"
-
 namespace korvane::foam {
+
+// How much of a file is held at once.
+struct ReadLimits {
+    std::size_t longestLine = std::size_t{1} << 20;  // bytes of a line, without its line end
+    std::size_t chunk = std::size_t{1} << 22;        // bytes read at once
+};
 
 class GrowingFile {
 public:
@@ -21,7 +26,7 @@ public:
         virtual ~Sink() = default;
         virtual void startAgain() = 0;                 // forget every line handed on so far
         virtual void line(std::string_view text) = 0;  // without its line end ('\n')
-        virtual void longLine() = 0;                   // a line over ReadLimits::longestLine
+        virtual void longLine(char first) = 0;         // a line over ReadLimits::longestLine
         // False once the sink wants nothing more of this file (until it changes).
         virtual bool wantsMore() const { return true; }
     };
@@ -32,7 +37,7 @@ public:
     Change update(Sink &sink);
 
     const std::filesystem::path &path() const { return path_; }
-    double dateDays() const { return dateDays_; }     // modification time at the last read
+    double dateDays() const { return dateDays_; }     // modification time at the last read (0: none)
     uint64_t generation() const { return generation_; } // grows whenever the file is read anew
     const std::string &openError() const { return openError_; }  // why it could not be opened
 

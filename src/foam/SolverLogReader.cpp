@@ -68,7 +68,7 @@ void SolverLogReader::readText(std::string_view text)
             if (!skipping_)
                 partial_.append(text);
             if (partial_.size() > limits_.longestLine) {
-                longLine();
+                longLine(partial_.front());
                 partial_.clear();
                 skipping_ = true;
             }
@@ -77,7 +77,7 @@ void SolverLogReader::readText(std::string_view text)
         if (!skipping_) {
             partial_.append(text.substr(0, end));
             if (partial_.size() > limits_.longestLine)
-                longLine();
+                longLine(partial_.front());
             else
                 line(partial_);
         }
@@ -92,7 +92,6 @@ void SolverLogReader::startAgain()
     partial_.clear();
     skipping_ = false;
     stores_.clear();
-    storeIndex_.clear();
     times_.clear();
     solved_.clear();
     solvedSteps_ = 0;
@@ -108,7 +107,7 @@ void SolverLogReader::startAgain()
     ++version_;
 }
 
-void SolverLogReader::longLine()
+void SolverLogReader::longLine(char)
 {
     ++version_;
     if (times_.empty())
@@ -159,8 +158,8 @@ void SolverLogReader::take(const SolverLogLine &l)
     case Kind::Execution:
         if (!times_.empty()) {
             const std::size_t s = store("", "run time");
-            set(s, column(s, "ExecutionTime_step"), l.value[0] - executionTotal_);
-            set(s, column(s, "ClockTime_step"), l.value[1] - clockTotal_);
+            set(s, column(s, ExecutionStep, "ExecutionTime_step"), l.value[0] - executionTotal_);
+            set(s, column(s, ClockStep, "ClockTime_step"), l.value[1] - clockTotal_);
             executionTotal_ = l.value[0];
             clockTotal_ = l.value[1];
             afterExecution_ = true;
@@ -207,20 +206,26 @@ void SolverLogReader::take(const SolverLogLine &l)
     switch (l.kind) {
     case Kind::Continuity: {
         const std::size_t s = store(region, "continuity");
-        set(s, column(s, "local"), l.value[0]);
-        set(s, column(s, "global"), l.value[1]);
-        const std::size_t c = column(s, "cumulative");
+        set(s, column(s, Local, "local"), l.value[0]);
+        set(s, column(s, Global, "global"), l.value[1]);
+        const std::size_t c = column(s, Cumulative, "cumulative");
         if (l.hasCumulative)
             set(s, c, l.value[2]);
         return;
     }
     case Kind::Bounding: {
-        const std::string name(l.name);
         const std::size_t s = store(region, "bounding");
-        set(s, column(s, name + "_min"), l.value[0]);
-        set(s, column(s, name + "_max"), l.value[1]);
-        set(s, column(s, name + "_average"), l.value[2]);
-        const std::size_t lines = column(s, name + "_lines");
+        const Named &n = named(s, l, [&](std::array<std::size_t, 9> &c) {
+            const std::string name(l.name);
+            c[0] = column(s, name + "_min");
+            c[1] = column(s, name + "_max");
+            c[2] = column(s, name + "_average");
+            c[3] = column(s, name + "_lines");
+        });
+        set(s, n.columns[0], l.value[0]);
+        set(s, n.columns[1], l.value[1]);
+        set(s, n.columns[2], l.value[2]);
+        const std::size_t lines = n.columns[3];
         const double before = get(s, lines);
         set(s, lines, std::isnan(before) ? 1 : before + 1);
         return;
@@ -228,21 +233,30 @@ void SolverLogReader::take(const SolverLogLine &l)
     case Kind::PhaseFraction: {
         // name: the phase ("Phase-1"); text: the field of its Min(...) and Max(...).
         const std::size_t s = store(region, "field ranges");
-        set(s, column(s, std::string(l.name) + "_fraction"), l.value[0]);
-        set(s, column(s, std::string(l.text) + "_min"), l.value[1]);
-        set(s, column(s, std::string(l.text) + "_max"), l.value[2]);
+        const Named &n = named(s, l, [&](std::array<std::size_t, 9> &c) {
+            c[0] = column(s, std::string(l.name) + "_fraction");
+            c[1] = column(s, std::string(l.text) + "_min");
+            c[2] = column(s, std::string(l.text) + "_max");
+        });
+        set(s, n.columns[0], l.value[0]);
+        set(s, n.columns[1], l.value[1]);
+        set(s, n.columns[2], l.value[2]);
         return;
     }
     case Kind::MinMax: {
         const std::size_t s = store(region, "field ranges");
-        set(s, column(s, std::string(l.name) + "_min"), l.value[0]);
-        set(s, column(s, std::string(l.name) + "_max"), l.value[1]);
+        const Named &n = named(s, l, [&](std::array<std::size_t, 9> &c) {
+            c[0] = column(s, std::string(l.name) + "_min");
+            c[1] = column(s, std::string(l.name) + "_max");
+        });
+        set(s, n.columns[0], l.value[0]);
+        set(s, n.columns[1], l.value[1]);
         return;
     }
     case Kind::PimpleIteration: {
         pimple_ = true;
         const std::size_t s = store(region, "PIMPLE");
-        const std::size_t c = column(s, "outerIterations");
+        const std::size_t c = column(s, OuterIterations, "outerIterations");
         const double before = get(s, c);
         set(s, c, std::isnan(before) ? l.value[0] : std::max(before, l.value[0]));
         return;
@@ -315,18 +329,23 @@ void SolverLogReader::solve(const SolverLogLine &l)
         ++solvedSteps_;
     }
     const std::size_t s = store(regionOf(l), "residuals");
-    Store &st = stores_[s];
-    for (int i = 0; i < l.components; ++i) {
-        const std::string name = componentName(l.name, l.components, i);
-        auto it = st.fields.find(name);
-        if (it == st.fields.end()) {
-            const std::size_t first = st.columns.size();
-            for (const char *suffix : {"_initial", "_final", "_iters", "_lastFinal", "_totalIters", "_solves"})
-                column(s, name + suffix);
-            it = st.fields.emplace(name, first).first;
+    const Named &n = named(s, l, [&](std::array<std::size_t, 9> &first) {
+        Store &st = stores_[s];
+        for (int i = 0; i < l.components; ++i) {
+            const std::string name = componentName(l.name, l.components, i);
+            auto it = st.fields.find(name);
+            if (it == st.fields.end()) {
+                const std::size_t at = st.columns.size();
+                for (const char *suffix : {"_initial", "_final", "_iters", "_lastFinal", "_totalIters", "_solves"})
+                    column(s, name + suffix);
+                it = st.fields.emplace(name, at).first;
+            }
+            first[static_cast<std::size_t>(i)] = it->second;
         }
-        const std::size_t c = it->second;
+    });
+    for (int i = 0; i < l.components; ++i) {
         const auto k = static_cast<std::size_t>(i);
+        const std::size_t c = n.columns[k];
         const double solves = get(s, c + 5);
         if (std::isnan(solves)) {
             set(s, c, residual(l.initial[k]));
@@ -349,17 +368,42 @@ std::string_view SolverLogReader::regionOf(const SolverLogLine &l) const
 
 std::size_t SolverLogReader::store(std::string_view region, std::string_view group)
 {
-    // The last store asked for is asked for again most of the time.
-    if (lastStore_ < stores_.size() && stores_[lastStore_].region == region && stores_[lastStore_].group == group)
+    // The last store asked for is asked for again most of the time; there are a few of them (a
+    // few groups in each region).
+    if (lastStore_ < stores_.size() && stores_[lastStore_].group == group && stores_[lastStore_].region == region)
         return lastStore_;
-    auto [it, added] = storeIndex_.try_emplace({std::string(region), std::string(group)}, stores_.size());
-    if (added) {
-        stores_.emplace_back();
-        stores_.back().region = region;
-        stores_.back().group = group;
-    }
-    lastStore_ = it->second;
-    return it->second;
+    for (std::size_t i = 0; i < stores_.size(); ++i)
+        if (stores_[i].group == group && stores_[i].region == region)
+            return lastStore_ = i;
+    stores_.emplace_back();
+    stores_.back().region = region;
+    stores_.back().group = group;
+    return lastStore_ = stores_.size() - 1;
+}
+
+std::size_t SolverLogReader::column(std::size_t s, Slot slot, std::string_view name)
+{
+    std::size_t &c = stores_[s].fixed[slot];
+    if (c == static_cast<std::size_t>(-1))
+        c = column(s, name);
+    return c;
+}
+
+template <typename LookUp>
+const SolverLogReader::Named &SolverLogReader::named(std::size_t s, const SolverLogLine &l, LookUp lookUp)
+{
+    const std::string_view text = l.kind == Kind::PhaseFraction ? l.text : std::string_view();
+    for (const Named &n : stores_[s].named)
+        if (n.kind == l.kind && n.components == l.components && n.name == l.name && n.text == text)
+            return n;
+    Named n;
+    n.kind = l.kind;
+    n.name = l.name;
+    n.text = text;
+    n.components = l.components;
+    lookUp(n.columns);
+    stores_[s].named.push_back(std::move(n));
+    return stores_[s].named.back();
 }
 
 std::size_t SolverLogReader::column(std::size_t s, std::string_view name)
@@ -376,6 +420,10 @@ std::size_t SolverLogReader::column(std::size_t s, std::string_view name)
 void SolverLogReader::set(std::size_t s, std::size_t c, double value)
 {
     std::vector<double> &values = stores_[s].values[c];
+    if (values.size() + 1 == times_.size()) {
+        values.push_back(value);
+        return;
+    }
     if (values.size() < times_.size())
         values.resize(times_.size(), kMissing);
     values[times_.size() - 1] = value;
@@ -448,7 +496,7 @@ std::optional<double> SolverLogReader::openStepTime() const
     return ended ? std::nullopt : std::optional<double>(times_.back());
 }
 
-std::vector<LogTable> SolverLogReader::tables() const
+std::vector<std::size_t> SolverLogReader::tableOrder() const
 {
     std::vector<std::size_t> order(stores_.size());
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -459,6 +507,36 @@ std::vector<LogTable> SolverLogReader::tables() const
             return x.region < y.region;
         return groupRank(x.group) < groupRank(y.group);
     });
+    return order;
+}
+
+// Some step printed a value of the store (a PIMPLE table has a row for every step).
+bool SolverLogReader::hasRows(std::size_t store) const
+{
+    const Store &st = stores_[store];
+    if (st.group == "PIMPLE")
+        return !times_.empty();
+    return std::any_of(st.values.begin(), st.values.end(), [&](const std::vector<double> &v) {
+        const std::size_t n = std::min(v.size(), times_.size());
+        return std::any_of(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n), [](double x) { return !std::isnan(x); });
+    });
+}
+
+std::vector<LogTable> SolverLogReader::tableHeads() const
+{
+    std::vector<LogTable> heads;
+    for (const std::size_t i : tableOrder())
+        if (hasRows(i)) {
+            heads.emplace_back();
+            heads.back().region = stores_[i].region;
+            heads.back().group = stores_[i].group;
+        }
+    return heads;
+}
+
+std::vector<LogTable> SolverLogReader::tables() const
+{
+    const std::vector<std::size_t> order = tableOrder();
     std::vector<LogTable> tables;
     for (const std::size_t i : order) {
         const Store &st = stores_[i];
@@ -479,23 +557,30 @@ std::vector<LogTable> SolverLogReader::tables() const
             });
         }
         const bool everyStep = st.group == "PIMPLE";
+        // The steps that printed any of its values: a row each.
+        std::vector<char> present(times_.size(), everyStep ? 1 : 0);
+        if (!everyStep)
+            for (const std::vector<double> &v : st.values)
+                for (std::size_t step = 0; step < v.size(); ++step)
+                    present[step] |= !std::isnan(v[step]);
+        const auto rows = static_cast<std::size_t>(std::count(present.begin(), present.end(), char{1}));
         LogTable t;
         t.region = st.region;
         t.group = st.group;
-        for (const std::size_t c : shown)
-            t.columns.push_back(st.columns[c]);
+        t.times.reserve(rows);
+        for (std::size_t step = 0; step < times_.size(); ++step)
+            if (present[step])
+                t.times.push_back(times_[step]);
         t.values.resize(shown.size());
-        for (std::size_t step = 0; step < times_.size(); ++step) {
-            const bool any = everyStep || std::any_of(st.values.begin(), st.values.end(), [&](const std::vector<double> &v) {
-                                 return step < v.size() && !std::isnan(v[step]);
-                             });
-            if (!any)
-                continue;
-            t.times.push_back(times_[step]);
-            for (std::size_t k = 0; k < shown.size(); ++k) {
-                const double v = at(shown[k], step);
-                t.values[k].push_back(everyStep && std::isnan(v) ? 1 : v);
-            }
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            t.columns.push_back(st.columns[shown[k]]);
+            std::vector<double> &to = t.values[k];
+            to.reserve(rows);
+            for (std::size_t step = 0; step < times_.size(); ++step)
+                if (present[step]) {
+                    const double v = at(shown[k], step);
+                    to.push_back(everyStep && std::isnan(v) ? 1 : v);
+                }
         }
         if (!t.times.empty())
             tables.push_back(std::move(t));

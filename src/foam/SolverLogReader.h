@@ -19,6 +19,7 @@
 // Regions: "Solving for fluid region X" names the region of the lines up to the next such line,
 // the ExecutionTime line or the next step; "Region: X", "(X)" in a continuity line and
 // openfoam.org's "<region>   <line>" name the region of their own line.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -64,6 +65,8 @@ struct LogCounts {
 };
 
 class SolverLogReader : private GrowingFile::Sink {
+    using Kind = SolverLogLine::Kind;
+
 public:
     explicit SolverLogReader(std::filesystem::path path, ReadLimits limits = {});
 
@@ -97,14 +100,30 @@ public:
     // The tables as read so far (the last step may still be growing), ordered by region (the whole
     // case first) and group.
     std::vector<LogTable> tables() const;
+    // The same tables' region and group only, without columns and rows: which data sets the log
+    // has, at a cost that does not grow with its steps.
+    std::vector<LogTable> tableHeads() const;
 
 private:
+    // The columns of fixed name, looked up once per store.
+    enum Slot { Local, Global, Cumulative, ExecutionStep, ClockStep, OuterIterations, kSlots };
+    // The columns a line of one kind and name fills (a solve of "U" in 3 components, "bounding
+    // k"), looked up once per store.
+    struct Named {
+        Kind kind;
+        std::string name, text;
+        int components = 0;
+        std::array<std::size_t, 9> columns{};
+    };
     struct Store {
         std::string region, group;
         std::vector<std::string> columns;
         std::unordered_map<std::string, std::size_t> index;
         std::unordered_map<std::string, std::size_t> fields;   // residuals: a field's first column
         std::vector<std::vector<double>> values;   // [column][step]
+        std::array<std::size_t, kSlots> fixed;
+        std::vector<Named> named;
+        Store() { fixed.fill(static_cast<std::size_t>(-1)); }
     };
     struct Pending {           // a value for the step not yet opened
         std::size_t store, column;
@@ -113,7 +132,7 @@ private:
 
     void startAgain() override;
     void line(std::string_view text) override;
-    void longLine() override;
+    void longLine(char first) override;
     bool wantsMore() const override { return !binary_; }
 
     void take(const SolverLogLine &l);
@@ -126,9 +145,16 @@ private:
     void closeEvent();
     std::size_t store(std::string_view region, std::string_view group);
     std::size_t column(std::size_t store, std::string_view name);
+    std::size_t column(std::size_t store, Slot slot, std::string_view name);
+    // The Named entry of the store for a line (added on first use; its columns are then looked
+    // up by `lookUp`).
+    template <typename LookUp>
+    const Named &named(std::size_t store, const SolverLogLine &l, LookUp lookUp);
     void set(std::size_t store, std::size_t column, double value);
     double get(std::size_t store, std::size_t column) const;
     std::string_view regionOf(const SolverLogLine &l) const;
+    std::vector<std::size_t> tableOrder() const;   // the stores by region and group
+    bool hasRows(std::size_t store) const;
 
     GrowingFile file_;
     ReadLimits limits_;
@@ -136,7 +162,6 @@ private:
     bool skipping_ = false;  // readText: within a line over the bound
     std::size_t lastStore_ = 0;
     std::vector<Store> stores_;
-    std::map<std::pair<std::string, std::string>, std::size_t> storeIndex_;
     std::vector<double> times_;
     std::vector<char> solved_;       // per step: it printed a "Solving for" line
     std::size_t solvedSteps_ = 0;

@@ -82,7 +82,7 @@ std::vector<std::string> CaseLogs::tick()
                          std::to_string(log->steps() - (log->openStepTime() ? 1 : 0)) + ':' +
                          std::to_string(log->events().size()) + ';';
         for (const foam::SolverLogReader *log : logs)
-            for (const foam::LogTable &t : log->tables()) {
+            for (const foam::LogTable &t : log->tableHeads()) {
                 DataSetEntry &set = sets[foam::logDataSetName(logName, t)];
                 set.logs = logs;
                 set.signature = signature;
