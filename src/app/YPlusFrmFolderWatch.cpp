@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/YPlusFrm.h"
+#include "session/LogEventMarks.h"
 #include "session/MonitoringSession.h"
 #include "model/MonParms.h"
 #include "model/NumberTexts.h"
@@ -110,6 +111,7 @@ void YPlusFrm::watchTick()
     }
     if (session_->followingCase() && !applyingParms_)
         followCaseTick(parms);
+    showLogEvents();
 }
 
 void YPlusFrm::showOutcome(const session::TickOutcome &o, const model::MonParmValues &parms)
@@ -132,7 +134,10 @@ void YPlusFrm::showOutcome(const session::TickOutcome &o, const model::MonParmVa
         tellAboutFile(o.file, o.message);
     if (shown && o.newFile) {
         showDataSets();
+        const std::string &key = session_->shownEntry();
+        results().setShownDataSet(key, session::opensOnLogScale(key.substr(key.find(':') + 1)));
         results().showNewResults();
+        showLogEvents();
     }
 }
 

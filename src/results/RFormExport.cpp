@@ -92,6 +92,7 @@ std::unique_ptr<QMenu> RForm::exportMenu(bool forText)
     menu->addActions({SavePictureAct, SavePictureAtSizeAct, CopyPictureAct});
     menu->addSeparator();
     menu->addAction(LogScaleAct);
+    menu->addAction(NotifyAct);
     if (!forText) {
         menu->addSeparator();
         menu->addActions({CopyTableAct, SaveTableAct});
@@ -237,6 +238,7 @@ void RForm::LogScale_Click()
 {
     view_.logScale = !view_.logScale;
     LogScaleAct->setChecked(view_.logScale);
+    logScaleChosen_[shownKey_] = view_.logScale;
     if (view_.nPlotCol == 0)
         return;
     const PlotState &s = plotView_->driver().state();
