@@ -57,7 +57,7 @@ void RForm::showLogEvents(const std::vector<session::LogEventNote> &notes)
         });
     view_.events = std::move(marks);
 
-    // The status line: the latest event, its first line (all of it in the tooltip).
+    // The status line: the latest event on one line (its lines as printed in the tooltip).
     const bool wasShown = !EventLab->isHidden();
     if (notes.empty()) {
         EventLab->clear();
@@ -66,7 +66,7 @@ void RForm::showLogEvents(const std::vector<session::LogEventNote> &notes)
     } else {
         const session::LogEventNote &latest = notes.back();
         const std::string text = latest.text();
-        EventLab->setText(ui::qs(session::firstLine(text)));
+        EventLab->setText(ui::qs(session::oneLine(text)));
         EventLab->setToolTip(ui::qs(text));
         EventLab->setStyleSheet(session::isFatal(latest.event) ? QStringLiteral("color: rgb(200, 0, 0); font-weight: bold;")
                                                                : QString());

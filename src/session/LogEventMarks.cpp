@@ -58,10 +58,24 @@ std::string eventListText(const std::vector<LogEventNote> &notes)
     return text;
 }
 
-std::string firstLine(const std::string &text)
+std::string oneLine(const std::string &text)
 {
-    const std::size_t end = text.find_first_of("\r\n");
-    return end == std::string::npos ? text : text.substr(0, end);
+    std::string line;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::size_t b = at, e = end;
+        while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r'))
+            ++b;
+        while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r'))
+            --e;
+        if (e > b)
+            line += (line.empty() ? "" : " ") + text.substr(b, e - b);
+        at = end + 1;
+    }
+    return line;
 }
 
 bool isLogDataSet(const std::string &name)

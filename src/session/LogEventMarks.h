@@ -31,8 +31,8 @@ std::vector<LogEventMark> eventMarks(const model::ReadFile &file, const std::vec
 // (the lines after a warning's first indented).
 std::string eventListText(const std::vector<LogEventNote> &notes);
 
-// The first line of an event's text (the status line shows it).
-std::string firstLine(const std::string &text);
+// An event's text on one line (what the status line shows): its lines trimmed, joined by a space.
+std::string oneLine(const std::string &text);
 
 // A data set of a solver log whose values span decades: residuals, continuity errors, Courant
 // numbers ("log.simpleFoam: residuals", "log.chtMultiRegionFoam: bottomWater residuals").

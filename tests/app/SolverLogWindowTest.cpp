@@ -21,6 +21,7 @@
 #include "common/Locale.h"
 #include "results/PlotDriver.h"
 #include "results/RForm.h"
+#include "results/StopControl.h"
 #include "session/FolderWatch.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPlatform.h"
@@ -215,7 +216,10 @@ TEST(SolverLogWindow, AFatalErrorWhileFollowingIsSaidAtOnceAndTheDataStay)
     ASSERT_EQ(s.dialogs.messages.size(), 1u);
     EXPECT_NE(s.dialogs.messages[0].find("Time = 26: --> FOAM FATAL ERROR"), std::string::npos);
     EXPECT_NE(s.dialogs.messages[0].find("Maximum number of iterations exceeded"), std::string::npos);
-    EXPECT_EQ(s.status(), "log.simpleFoam: Time = 26: --> FOAM FATAL ERROR:");
+    EXPECT_EQ(s.status().rfind("log.simpleFoam: Time = 26: --> FOAM FATAL ERROR: Maximum number of iterations "
+                               "exceeded From function",
+                               0),
+              0u);
     EXPECT_NE(r.EventLab->toolTip().toStdString().find("Maximum number of iterations exceeded"), std::string::npos);
     EXPECT_FALSE(r.EventLab->isHidden());
     EXPECT_LT(r.Plot->height(), plotHeight);   // the status line takes its row from the plot
@@ -223,6 +227,10 @@ TEST(SolverLogWindow, AFatalErrorWhileFollowingIsSaidAtOnceAndTheDataStay)
     EXPECT_NE(s.text().find("Events of the solver log:"), std::string::npos);
     ASSERT_EQ(s.platform->notifications.size(), 1u);
     EXPECT_EQ(s.platform->notifications[0].rfind("Korvane: fatal error in log.simpleFoam: ", 0), 0u);
+    s.shot("solver-log-fatal.png");
+    r.resize(700, 400);
+    r.resizeResults();
+    s.shot("solver-log-fatal-700x400.png");
     // Said once: the next tick says nothing new.
     s.w->CSVlookTimer_Timer();
     EXPECT_EQ(s.dialogs.messages.size(), 1u);
@@ -288,4 +296,34 @@ TEST(SolverLogWindow, ALogDroppedIntoTheDropFolderIsReadAsItsDataSets)
     s.chooseEntry("log.simpleFoam: continuity");
     EXPECT_NE(s.text().find("log.simpleFoam: continuity"), std::string::npos);
     EXPECT_EQ(s.status(), "log.simpleFoam: Time = 40: End");
+}
+
+TEST(SolverLogWindow, TheDesktopIsToldWhenTheStopRuleHolds)
+{
+    ScopedSeparators us(".", ",");
+    Window s;
+    const fs::path caseDir = s.logs.path();
+    fs::create_directories(caseDir / "system");
+    std::ofstream(caseDir / "system" / "controlDict") << "application simpleFoam;\nstopAt endTime;\nrunTimeModifiable true;\n";
+    fs::last_write_time(caseDir / "system" / "controlDict", fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    fs::create_directories(caseDir / "postProcessing" / "forceCoeffs" / "0");
+    const fs::path coeffs = caseDir / "postProcessing" / "forceCoeffs" / "0" / "coefficient.dat";
+    std::ofstream out(coeffs);
+    out << "# Time Cd Cl\n";
+    for (int r = 1; r <= 30; ++r)
+        out << r << " 0.5 1.2\n";
+    out.close();
+    s.w->MAitsTB->setText("2");
+    ASSERT_TRUE(s.w->followCase(caseDir.string()));
+    s.r().NotifyAct->setChecked(true);
+    s.w->runStopDialog = [](results::StopRuleDialog &) { return true; };   // Cd and Cl, 1 %
+    s.r().stopControl().onStart();
+    s.w->CSVlookTimer_Timer();
+    EXPECT_TRUE(s.platform->notifications.empty());   // it holds, but the run is not seen writing
+    std::ofstream(caseDir / "log.simpleFoam") << "Time = 31\n\n";
+    std::ofstream(coeffs, std::ios::app) << "31 0.5 1.2\n";
+    s.w->CSVlookTimer_Timer();
+    ASSERT_EQ(s.platform->notifications.size(), 1u) << s.text() << (s.dialogs.messages.empty() ? "" : s.dialogs.messages[0]);
+    EXPECT_EQ(s.platform->notifications[0].rfind("Korvane: the stop rule holds: Stop requested at iteration 31", 0), 0u)
+        << s.platform->notifications[0];
 }

@@ -51,7 +51,9 @@ TEST(LogEventMarks, AnEventIsMarkedAtTheRowOfItsStep)
               "  log.pimpleFoam: Time = 0.0035: --> FOAM Warning :\r\n"
               "      From function x");
     EXPECT_EQ(session::eventListText({}), "");
-    EXPECT_EQ(session::firstLine(notes[2].text()), "log.pimpleFoam: Time = 0.0035: --> FOAM Warning :");
+    EXPECT_EQ(session::oneLine(notes[2].text()), "log.pimpleFoam: Time = 0.0035: --> FOAM Warning : From function x");
+    EXPECT_EQ(session::oneLine("--> FOAM FATAL ERROR: \r\nMaximum number of iterations exceeded\r\n\r\n    From x\n"),
+              "--> FOAM FATAL ERROR: Maximum number of iterations exceeded From x");
 }
 
 TEST(LogEventMarks, ResidualsContinuityAndCourantOfALogOpenOnTheLogScale)
