@@ -250,6 +250,12 @@ private:
     void showCaseProblems();
     // What the stop of the followed run did in the last tick, into the control and the note.
     void showStopState();
+    // The events of the solver logs (YPlusFrmEvents.cpp): those of the shown data set into the
+    // results window; a fatal error met since the last tick said at once in the box that does not
+    // wait; desktop notifications of a fatal error and of the run's end when the user asked for
+    // them.
+    void showLogEvents();
+    void notifyDesktop(const std::string &summary, const std::string &body);
     // A new case, or none: the stop's control and note start afresh.
     void forgetStop();
     results::BandBoxes bandBoxes() const;

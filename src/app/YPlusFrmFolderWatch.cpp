@@ -11,6 +11,7 @@
 
 #include "app/YPlusFrm.h"
 #include "session/CaseFollower.h"
+#include "session/LogEventMarks.h"
 #include "session/MonitoringSession.h"
 #include "model/MonParms.h"
 #include "model/NumberTexts.h"
@@ -121,6 +122,7 @@ void YPlusFrm::watchTick()
     }
     if (session_->followingCase() && !applyingParms_)
         followCaseTick(parms);
+    showLogEvents();
 }
 
 void YPlusFrm::showOutcome(const session::TickOutcome &o, const model::MonParmValues &parms)
@@ -143,7 +145,10 @@ void YPlusFrm::showOutcome(const session::TickOutcome &o, const model::MonParmVa
         tellAboutFile(o.file, o.message);
     if (shown && o.newFile) {
         showDataSets();
+        const std::string &key = session_->shownEntry();
+        results().setShownDataSet(key, session::opensOnLogScale(key.substr(key.find(':') + 1)));
         results().showNewResults();
+        showLogEvents();
     }
 }
 

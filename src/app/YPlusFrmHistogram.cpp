@@ -5,6 +5,7 @@
 #include "app/CaseChooser.h"
 #include "app/YPlusFrm.h"
 #include "common/TextFile.h"
+#include "session/CaseLogs.h"
 #include "ui/Dialogs.h"
 #include "ui/DirList.h"
 #include "ui/FileList.h"
@@ -54,6 +55,12 @@ void YPlusFrm::File1_Click()
     const std::string fileName = ui::ss(File1->fileName());
     if (fileName.empty())
         return;
+    // A solver log is followed: its residuals and other series go into the results window.
+    if (session::isSolverLogName(fileName)) {
+        const std::string folder = browserFolder();
+        followCase((folder == "/" ? folder : folder + "/") + fileName);
+        return;
+    }
 
     std::array<std::string, 6> poiTexts;
     yplus::PoiSet pois{};

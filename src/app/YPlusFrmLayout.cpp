@@ -65,7 +65,8 @@ void YPlusFrm::createControls()
                    "Click any ParaView generated y+ csv file to generate a Korvane for it.", {});
     File1 = new ui::FileList(page);
     File1->setObjectName("File1");
-    File1->setPattern("*.csv");
+    // y+ csv files, and solver logs to follow.
+    File1->setPattern("*.csv;log;log.*;*.log;slurm-*.out");
     File1->setAccessibleName("y+ csv files");
     File1->setMinimumSize(200, 60);
     Label5->setBuddy(File1);

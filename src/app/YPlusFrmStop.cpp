@@ -79,6 +79,8 @@ void YPlusFrm::showStopState()
         stopLog_ += (stopLog_.empty() ? "" : "\r\n") + e.message;
     if (!rForm_)
         return;
+    if (e.kind == Kind::Requested)
+        notifyDesktop("Korvane: the stop rule holds", e.message);
     std::string note = stopLog_;
     if (const session::RunStopper *stopper = session_->stopper()) {
         const bool requested = stopper->phase() == session::RunStopper::Phase::Requested;

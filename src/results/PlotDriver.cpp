@@ -5,12 +5,14 @@
 #include <exception>
 
 #include "model/AnalysisTables.h"
+#include "plot/LogAxis.h"
 #include "plot/PlotGeometry.h"
 #include "analysis/StabilityAnalysis.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
 #include "ui/PictureLine.h"
 #include "ui/PictureShape.h"
+#include "ui/VbColor.h"
 
 namespace korvane::results {
 
@@ -83,7 +85,10 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
     e.Plot->cls();
 
     const BandBoxes boxes = bands_ ? bands_() : BandBoxes{};
+    drawLogGrid(false);
+    drawEventMarks(view.nPlotFrom, nRight);
     drawCurves(nCol, nRight, boxes);
+    drawLogGrid(true);
     placeBandMarks(nCol, boxes);
 
     state_.nShownFrom = state_.nPlotFrom;
@@ -157,6 +162,71 @@ void PlotDriver::placeValues(int32_t nCol, int32_t from, int32_t to)
     elements_.Plot->setScaleTop(vertical.top);
     elements_.Plot->setScaleHeight(vertical.height * dataAreaStretch());
     state_.dFlipY = vertical.flipY;
+}
+
+void PlotDriver::drawLogGrid(bool labels)
+{
+    if (!state_.axis.log)
+        return;
+    ui::PictureArea &plot = *elements_.Plot;
+    const int width = plot.drawWidth();
+    plot.setDrawWidth(1);
+    // The picture's y runs from scaleTop (top edge) down; a placed value p is at flipY - p. The
+    // legend strip takes the bottom: the values lie above it.
+    const double topY = plot.scaleTop();
+    const double bottomY = topY + plot.scaleHeight() / dataAreaStretch();
+    const double hi = state_.dFlipY - topY, lo = state_.dFlipY - bottomY;
+    plot.setFontName("Arial");
+    plot.setFontSize(8.25);
+    plot.setFontBold(false);
+    const double textH = std::abs(plot.textHeight(QStringLiteral("1e-5")));   // in scale units
+    const int most = textH > 0 ? std::max(1, static_cast<int>(std::abs(hi - lo) / (2.2 * textH))) : 1;
+    // A label stays clear of the readout's boxes at the left edge: the iteration boxes at the top
+    // and bottom, the trend's largest and smallest value at their heights.
+    const double trendMax = state_.axis.y(state_.nMAmaxShown), trendMin = state_.axis.y(state_.nMAminShown);
+    const auto clear = [&](double at) {
+        return at <= hi - 1.6 * textH && at >= lo + 0.8 * textH && std::abs(at - trendMax) > 1.2 * textH &&
+               std::abs(at - trendMin) > 1.2 * textH;
+    };
+    for (const plot::LogAxisTick &t : plot::logAxisTicks(std::min(lo, hi), std::max(lo, hi), most)) {
+        const double y = state_.dFlipY - t.at;
+        if (!labels) {
+            if (t.decade) {
+                plot.setDrawStyle(2);
+                plot.line(plot.scaleLeft(), y, plot.scaleLeft() + plot.scaleWidth(), y, ui::vbRgb(160, 160, 160));
+                plot.setDrawStyle(0);
+            }
+            continue;
+        }
+        if (!clear(t.at))
+            continue;
+        // The label on the picture's background, so that it reads over a curve.
+        const QString text = QString::fromStdString(t.text);
+        const double tick = plot.textWidth(QStringLiteral("0")) * 0.8;
+        const double left = plot.scaleLeft() + tick + plot.textWidth(QStringLiteral("0")) * 0.2;
+        plot.line(plot.scaleLeft(), y, plot.scaleLeft() + tick, y, ui::vbRgb(0, 0, 0));
+        plot.boxFilled(left, y - textH / 2, left + plot.textWidth(text), y + textH / 2, plot.backColor());
+        plot.setForeColor(ui::vbRgb(0, 0, 0));
+        plot.setCurrentX(left);
+        plot.setCurrentY(y - textH / 2);
+        plot.print(text);
+    }
+    plot.setDrawWidth(width);
+}
+
+void PlotDriver::drawEventMarks(int32_t from, int32_t to)
+{
+    ui::PictureArea &plot = *elements_.Plot;
+    const int width = plot.drawWidth();
+    plot.setDrawWidth(1);
+    for (const session::LogEventMark &mark : view_.events) {
+        if (mark.iteration < from || mark.iteration > to || mark.iteration < 1)
+            continue;
+        const double top = plot.scaleTop(), bottom = plot.scaleTop() + plot.scaleHeight();
+        plot.line(mark.iteration, top, mark.iteration, bottom,
+                  mark.fatal ? ui::vbRgb(220, 0, 0) : ui::vbRgb(110, 60, 170));
+    }
+    plot.setDrawWidth(width);
 }
 
 double PlotDriver::dataAreaStretch() const

@@ -67,6 +67,11 @@ private:
     // grows by this factor, so that the values take the height above the strip.
     double dataAreaStretch() const;
     void placeBandMarks(int32_t nCol, const BandBoxes &boxes);
+    // On a log scale: a faint line at each power of ten (under the curves), and its label at the
+    // left edge (over them).
+    void drawLogGrid(bool labels);
+    // A thin vertical line at each event's iteration in view.
+    void drawEventMarks(int32_t from, int32_t to);
     void showReadout(int32_t nCol, int32_t &nIter);
     void showTooLargeNote(int32_t nCol, int32_t nIter);
     void setReadoutVisible(bool visible); // the readout's lines, labels and white dot

@@ -82,6 +82,7 @@ RForm::RForm(model::DataSet &data, BandBoxesSource bands, QWidget *parent)
     connectMouse();
     connectText();
     createExportActions();
+    createEventControls();
 }
 
 RForm::~RForm() = default;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ class QTimer;
 
 namespace korvane::ui {
 class Dialogs;
+class ElidedLabel;
 class Platform;
 class PictureArea;
 class PictureLabel;
@@ -46,6 +48,10 @@ class SplitHandle;
 namespace korvane::scrollbar {
 class cStdScrollBar;
 } // namespace korvane::scrollbar
+
+namespace korvane::session {
+struct LogEventNote;
+} // namespace korvane::session
 
 namespace korvane::results {
 
@@ -105,6 +111,21 @@ public:
     void setStopNote(const std::string &note);
     // The strip beside the chooser is laid out again (after its controls changed their texts).
     void placeDataSetTools();
+
+    // ---- The events of the shown data set's solver logs (RFormEvents.cpp): the latest in the
+    // status line under the plot (hidden while there is none), each as a thin vertical mark on
+    // the plot at its iteration (its text the mark's tooltip), and listed after the results table
+    // (after the stop's note).
+    void showLogEvents(const std::vector<session::LogEventNote> &notes);
+    ui::ElidedLabel *EventLab = nullptr;
+    // A data set is shown (its chooser key): the log scale as the user last set it for that data
+    // set with Ctrl+L, else `logByDefault` (the residuals of a log). Grown rows keep the choice.
+    void setShownDataSet(const std::string &key, bool logByDefault);
+    // "Desktop notifications": off until the user checks it, for this run of the program.
+    QAction *NotifyAct = nullptr;
+    bool notificationsOn() const;
+    // Tells the mark under the pointer (x in the plot's scale) in the plot's tooltip.
+    void showEventTip(double x);
 
     // ---- Pictures and tables out (RFormExport.cpp), from a menu on the plot (a right click
     // that does not drag) and on the results text, and from the window's shortcuts. Messages and
@@ -263,6 +284,12 @@ protected:
 
 private:
     void appendStopNote();
+    // What follows the results table: the stop's note, then the events of the log.
+    std::string tailNote() const;
+    void createEventControls();
+    std::string eventNote_;
+    std::string shownKey_;                       // the shown data set's chooser key
+    std::map<std::string, bool> logScaleChosen_;  // by key: what the user set with Ctrl+L
     StopControl *stopControl_ = nullptr;
     std::string stopNote_;
     int stopNoteStart_ = -1;   // where the note begins in the results text; -1 when not there

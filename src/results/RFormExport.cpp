@@ -95,6 +95,7 @@ std::unique_ptr<QMenu> RForm::exportMenu(bool forText)
     menu->addActions({SavePictureAct, SavePictureAtSizeAct, CopyPictureAct});
     menu->addSeparator();
     menu->addAction(LogScaleAct);
+    menu->addAction(NotifyAct);
     if (!forText) {
         menu->addSeparator();
         menu->addActions({CopyTableAct, SaveTableAct, SaveDataAct});
@@ -265,6 +266,7 @@ void RForm::LogScale_Click()
 {
     view_.logScale = !view_.logScale;
     LogScaleAct->setChecked(view_.logScale);
+    logScaleChosen_[shownKey_] = view_.logScale;
     if (view_.nPlotCol == 0)
         return;
     const PlotState &s = plotView_->driver().state();

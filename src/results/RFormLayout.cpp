@@ -11,6 +11,7 @@
 #include "results/PlotView.h"
 #include "results/RForm.h"
 #include "results/StopControl.h"
+#include "ui/ElidedLabel.h"
 #include "ui/PictureArea.h"
 #include "ui/PictureLabel.h"
 #include "ui/PictureShape.h"
@@ -32,6 +33,7 @@ constexpr double kUnderPlot = 20;
 constexpr double kHandle = 90;
 constexpr double kMinText = 600;
 constexpr double kMinPlot = 1200;
+constexpr double kStatusRow = 285;   // the status line of the log's events, while it shows
 
 } // namespace
 
@@ -222,7 +224,8 @@ void RForm::resizeResults()
 }
 
 // The chooser row (the data set chooser and its tools strip) on top, then the results text, the
-// bar that shares the height, the range row, and the plot, which takes the rest.
+// bar that shares the height, the range row, the plot, which takes the rest, and the status line
+// of the log's events while there is one.
 void RForm::placeRows()
 {
     const double width = Width() - 2 * nResFrameW;
@@ -242,7 +245,8 @@ void RForm::placeRows()
         applyTwips(DataSetTools);
     }
 
-    const double client = ui::pixelsToTwipsY(height());
+    const double status = EventLab->isHidden() ? 0 : kStatusRow;
+    const double client = ui::pixelsToTwipsY(height()) - status;
     const double lowest = chooser + kMinText + kHandle;
     const double highest = client - kRangeRow - kUnderPlot - kMinPlot;
     const double split = std::max(lowest, std::min(dSplitTop, highest));
@@ -267,6 +271,10 @@ void RForm::placeRows()
     plot.Top = split + kRangeRow;
     plot.Height = std::max(kMinPlot, client - plot.Top - kUnderPlot);
     applyTwips(Plot);
+    if (status > 0) {
+        twipsOf(EventLab) = {0, plot.Top + plot.Height + kUnderPlot, width, status};
+        applyTwips(EventLab);
+    }
 }
 
 void RForm::fitOnScreen()

@@ -31,11 +31,12 @@ void RForm::placeDataSetTools()
 void RForm::appendStopNote()
 {
     stopNoteStart_ = rTB->textLength();
-    if (stopNote_.empty())
+    const std::string note = tailNote();
+    if (note.empty())
         return;
     const int caret = rTB->selStart();
     rTB->setSelStart(stopNoteStart_);
-    rTB->setSelText(ui::qs("\r\n" + stopNote_ + "\r\n"));
+    rTB->setSelText(ui::qs("\r\n" + note + "\r\n"));
     rTB->setSelStart(stopNoteStart_);
     rTB->setSelLength(rTB->textLength() - stopNoteStart_);
     rTB->setSelBackColor(model::kResultsTextBack);

@@ -4,6 +4,9 @@
 // the monitoring session never touches it.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "session/LogEventMarks.h"
 
 namespace korvane::results {
 
@@ -16,6 +19,8 @@ struct ResultsView {
     int32_t nTitleWidth = 0;       // longest title ever written into a results table
     bool newDataSet = false;       // a header was written: the range bars take the whole data
     bool logScale = false;         // values placed by their log10 where every drawn value is > 0
+    // The events of the shown data set's solver logs: a thin vertical mark at each iteration.
+    std::vector<session::LogEventMark> events;
 };
 
 } // namespace korvane::results

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <vector>
 
+#include "session/CaseLogs.h"
+
 namespace korvane::session {
 namespace fs = std::filesystem;
 
@@ -85,7 +87,7 @@ std::optional<std::string> FolderWatch::settledCsv()
     std::map<std::string, Seen> now;
     for (const auto &entry : fs::directory_iterator(folder_, ec)) {
         const std::string name = entry.path().filename().string();
-        if (!isCsvName(name) || !entry.is_regular_file(ec))
+        if (!(isCsvName(name) || isSolverLogName(name)) || !entry.is_regular_file(ec))
             continue;
         if (auto seen = look(name)) {
             // Unchanged since the last call: quiet since it was first seen so.
@@ -191,10 +193,19 @@ fs::path FolderWatch::archiveName(const std::string &base) const
     return dest;
 }
 
+fs::path FolderWatch::archiveNameOfLog(const std::string &name) const
+{
+    std::error_code ec;
+    fs::path dest = archiveFolder() / name;
+    for (int i = 2; fs::exists(dest, ec); ++i)
+        dest = archiveFolder() / (name + "-" + std::to_string(i));
+    return dest;
+}
+
 std::optional<std::string> FolderWatch::archive(const std::string &name)
 {
     const fs::path source = folder_ / name;
-    const fs::path dest = archiveName(csvBase(name));
+    const fs::path dest = isCsvName(name) ? archiveName(csvBase(name)) : archiveNameOfLog(name);
     // On the same file system a second name is instant whatever the size, takes no room and is
     // whole from its first moment; it never replaces a file that took the name meanwhile.
     std::error_code linkError;

@@ -1,6 +1,7 @@
 #pragma once
-// The file side of the folder watch: which csv file of the watched folder is ready to be read,
-// and moving an unusable one into the archive folder "OldCSVs" without losing it.
+// The file side of the folder watch: which csv file (or solver log: log.*, *.log, slurm-*.out) of
+// the watched folder is ready to be read, and moving an unusable one into the archive folder
+// "OldCSVs" without losing it.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -71,6 +72,8 @@ public:
 
     // The archive name of `base`: OldCSVs/<base>.csv, or with -2, -3, ... when that is taken.
     std::filesystem::path archiveName(const std::string &base) const;
+    // A solver log keeps its own name: OldCSVs/log.simpleFoam, log.simpleFoam-2, ...
+    std::filesystem::path archiveNameOfLog(const std::string &name) const;
 
     // Gives the file its archive name as a second name (a hard link) and deletes the first. Where
     // that cannot be (another file system), copies the file into the archive under a temporary

@@ -6,6 +6,7 @@
 
 #include "common/OpenFile.h"
 #include "session/CaseFollower.h"
+#include "session/LogEventMarks.h"
 #include "foam/FoamDataSet.h"
 #include "foam/SampledLine.h"
 #include "csv/MonitoredFile.h"
@@ -70,6 +71,11 @@ std::string notMonitoredKindMessage(const std::string &path)
 {
     return path + ": not a monitored results file: its first line does not begin with \"Time "
                   "(s),\" (the folder watch would move it to OldCSVs)";
+}
+
+std::string noSolverStepsMessage(const std::string &path)
+{
+    return "no solver steps ('Time = ...' lines) in " + path;
 }
 
 MonitoringSession::MonitoringSession(std::filesystem::path folder) : watch_(std::move(folder)) {}
@@ -141,11 +147,12 @@ TickOutcome MonitoringSession::tick(const model::MonParmValues &parms, const Dat
     const auto name = watch_.settledCsv();
     if (!name)
         return {};
-    TickOutcome o = readAndAnalyse((watch_.folder() / *name).string(), *name, parms, dateText,
+    const bool log = isSolverLogName(*name);
+    TickOutcome o = log ? readLog((watch_.folder() / *name).string(), *name, parms, dateText) : readAndAnalyse((watch_.folder() / *name).string(), *name, parms, dateText,
                                    Source::Folder);
     if (o.kind == Kind::Archived)
         return archived(*name, std::move(o.message));
-    if (o.kind == Kind::Analysed)
+    if (o.kind == Kind::Analysed && !log)
         keepFile(*name);
     // The held data set now holds the only copy of the file's values. A file that grew or was
     // opened again since it was read is kept: a later tick reads it whole.
@@ -217,6 +224,65 @@ TickOutcome MonitoringSession::readFile(const std::string &path)
     return o;
 }
 
+TickOutcome MonitoringSession::readLog(const std::string &path, const std::string &name,
+                                       const model::MonParmValues &parms, const DateTextFn &dateText)
+{
+    CaseLogs logs(path, true);
+    logs.tick();
+    const std::vector<LogEventNote> events = logs.takeEvents();
+    const std::vector<std::string> names = logs.dataSetNames();
+    if (names.empty()) {
+        std::string message = noSolverStepsMessage(name);
+        // What kept the solver from starting, when it says so.
+        for (const LogEventNote &note : events)
+            if (isFatal(note.event)) {
+                message += "\r\n" + note.text();
+                break;
+            }
+        return outcome(Kind::Archived, name, message);
+    }
+    // The residuals first, then the data sets in their order.
+    std::vector<std::string> order;
+    for (const std::string &n : names)
+        if (n.ends_with(": residuals"))
+            order.push_back(n);
+    for (const std::string &n : names)
+        if (!n.ends_with(": residuals"))
+            order.push_back(n);
+    std::optional<std::string> refusal;
+    std::vector<std::pair<std::string, model::ReadFile>> kept;
+    for (const std::string &n : order) {
+        model::ReadFile file = logs.readFile(n);
+        if (!foam::hasValues(file))
+            continue;
+        if (auto why = lengthRefusalOf(file, parms)) {
+            refusal = refusal ? refusal : why;
+            continue;
+        }
+        kept.emplace_back(n, std::move(file));
+    }
+    if (kept.empty())
+        return outcome(Kind::Archived, name, name + ": " + refusal.value_or(kNoValuesMessage));
+    TickOutcome o = analyseAdmitted(kept.front().second, parms, dateText);
+    if (o.kind != Kind::Analysed)
+        return outcome(Kind::Archived, name, o.message);
+    // Every data set of the log stays in the chooser with the log's events; the file itself is
+    // consumed like a csv file.
+    for (auto &[n, file] : kept) {
+        auto it = std::find_if(files_.begin(), files_.end(), [&n](const auto &f) { return f.first == n; });
+        if (it == files_.end())
+            files_.emplace_back(n, std::move(file));
+        else
+            it->second = std::move(file);
+        fileEvents_[n] = events;
+    }
+    shown_ = fileKey(kept.front().first);
+    chosen_.clear();
+    newEvents_.insert(newEvents_.end(), events.begin(), events.end());
+    o.file = name;
+    return o;
+}
+
 // ---------------------------------------------------------------- a followed OpenFOAM case
 
 TickOutcome MonitoringSession::followCase(const std::string &path)
@@ -233,8 +299,25 @@ TickOutcome MonitoringSession::followCase(const std::string &path)
         if (const std::string why = notRegularFileReason(path); !why.empty())
             return outcome(Kind::Refused, path,
                            "The OpenFOAM case '" + path + "' cannot be followed: " + why + ".");
-    follower_ = std::make_unique<CaseFollower>(path);
+    auto follower = std::make_unique<CaseFollower>(path);
+    // A log file given alone must hold solver steps, unless a solver is still writing it.
+    if (!std::filesystem::is_directory(path, ec) &&
+        isSolverLogName(std::filesystem::path(path).filename().string())) {
+        follower->tick();
+        if (follower->logs().logCount() == 0 && follower->dataSetNames().empty() &&
+            openStateOf(path) != OpenState::Open) {
+            std::string message = noSolverStepsMessage(path);
+            for (const LogEventNote &note : follower->logs().takeEvents())
+                if (isFatal(note.event)) {
+                    message += "\r\n" + note.text();
+                    break;
+                }
+            return outcome(Kind::Refused, path, message);
+        }
+    }
+    follower_ = std::move(follower);
     followedPath_ = path;
+    caseEvents_.clear();
     stopper_.reset();
     chosen_.clear();
     entries_.clear();
@@ -255,9 +338,12 @@ std::vector<std::string> MonitoringSession::caseProblems() const
 void MonitoringSession::stopFollowingCase()
 {
     // A shown data set of the case stays shown, and in the chooser, as a file's values do.
-    if (!chosen_.empty() && shown_ == caseKey(chosen_))
+    if (!chosen_.empty() && shown_ == caseKey(chosen_)) {
+        fileEvents_[chosen_] = shownLogEvents();
         keepFile(chosen_);
+    }
     follower_.reset();
+    caseEvents_.clear();
     stopper_.reset();
     followedPath_.clear();
     chosen_.clear();
@@ -312,6 +398,7 @@ TickOutcome MonitoringSession::caseTick(const model::MonParmValues &parms, const
     if (!follower_)
         return outcome(Kind::Nothing, {});
     const std::vector<std::string> grown = follower_->tick();
+    takeCaseEvents();
     if (stopper_ && !stopper_->finished())
         stopEvent_ = stopper_->tick(*follower_, grown, RunStopper::Clock::now());
     std::optional<model::ReadFile> chosenRead;
@@ -323,9 +410,16 @@ TickOutcome MonitoringSession::caseTick(const model::MonParmValues &parms, const
         // since stays until the user chooses otherwise.
         if (!shown_.empty())
             return outcome(Kind::Nothing, {});
+        // A function object's data set first; of the logs, their residuals.
+        const auto rank = [](const CaseEntry *e) {
+            return !e ? 3 : !isLogDataSet(e->name) ? 0 : e->name.ends_with(" residuals") ? 1 : 2;
+        };
+        const CaseEntry *first = nullptr;
         for (const CaseEntry &e : entries_)
-            if (e.analysable)
-                return chooseDataSet(e.name, parms, dateText);
+            if (e.analysable && rank(&e) < rank(first))
+                first = &e;
+        if (first)
+            return chooseDataSet(first->name, parms, dateText);
         return outcome(Kind::Nothing, {});
     }
     if (std::find(grown.begin(), grown.end(), chosen_) == grown.end())
@@ -374,6 +468,30 @@ TickOutcome MonitoringSession::chooseDataSet(const std::string &name, const mode
     else if (!o.message.empty())
         o.message = name + ": " + o.message;
     return o;
+}
+
+void MonitoringSession::takeCaseEvents()
+{
+    for (LogEventNote &note : follower_->logs().takeEvents()) {
+        caseEvents_.push_back(note);
+        newEvents_.push_back(std::move(note));
+    }
+}
+
+std::vector<LogEventNote> MonitoringSession::shownLogEvents() const
+{
+    if (shown_.starts_with("file:")) {
+        const auto it = fileEvents_.find(shown_.substr(5));
+        return it == fileEvents_.end() ? std::vector<LogEventNote>{} : it->second;
+    }
+    if (!follower_ || chosen_.empty() || !isLogDataSet(chosen_))
+        return caseEvents_;
+    std::vector<LogEventNote> events;
+    const std::vector<std::filesystem::path> files = follower_->dataSetFiles(chosen_);
+    for (const LogEventNote &note : caseEvents_)
+        if (std::any_of(files.begin(), files.end(), [&](const auto &f) { return f.filename().string() == note.log; }))
+            events.push_back(note);
+    return events;
 }
 
 // ---------------------------------------------------------------- every data set of the session

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "session/CaseLogs.h"
 #include "session/FolderWatch.h"
 #include "common/LocalDate.h"
 #include "model/MonParms.h"
@@ -144,6 +145,13 @@ public:
     static std::string fileKey(const std::string &name) { return "file:" + name; }
     static std::string caseKey(const std::string &name) { return "case:" + name; }
 
+    // ---- The events of solver logs (a followed case's, a log dropped into the folder).
+    // The events met since the last call, each once, in the order met.
+    std::vector<LogEventNote> takeLogEvents() { return std::exchange(newEvents_, {}); }
+    // The events that go with the shown data set: those of the logs it comes from, or for another
+    // data set of a followed case, those of every log of the case.
+    std::vector<LogEventNote> shownLogEvents() const;
+
 private:
     enum class Source { Folder, CommandLine };
     // Reads and analyses `path` into a new data set; Analysed when it replaced the held one.
@@ -151,6 +159,11 @@ private:
                                const model::MonParmValues &parms, const DateTextFn &dateText,
                                Source source, bool analyse = true);
     TickOutcome archived(const std::string &name, std::string message);
+    // A solver log of the folder: its data sets kept as the values of analysed files, the
+    // residuals (or its first data set that can be analysed) shown.
+    TickOutcome readLog(const std::string &path, const std::string &name, const model::MonParmValues &parms,
+                        const DateTextFn &dateText);
+    void takeCaseEvents();
     // A read data set checked for its length and analysed; only then it becomes the held one.
     // A refusal has the kind `refused` (Archived for a file of the folder, else Refused).
     // A data set of the case that has values and the length the parameters need: checks its
@@ -181,6 +194,9 @@ private:
     // The values of each csv file analysed, by name, in the order first analysed.
     std::vector<std::pair<std::string, model::ReadFile>> files_;
     std::string shown_;
+    std::vector<LogEventNote> newEvents_;    // not yet taken
+    std::vector<LogEventNote> caseEvents_;   // every event of the followed case's logs
+    std::map<std::string, std::vector<LogEventNote>> fileEvents_;   // by the kept file's name
     void keepFile(const std::string &name);
 };
 
@@ -194,5 +210,7 @@ std::string notArchivedMessage(const std::string &name, const std::string &reaso
                                const std::string &folder);
 std::string notDeletedMessage(const std::string &name, const std::string &reason);
 std::string notMonitoredKindMessage(const std::string &path);
+// A file with a solver log's name that holds no solver step.
+std::string noSolverStepsMessage(const std::string &path);
 
 } // namespace korvane::session

@@ -1,6 +1,7 @@
 #pragma once
 // What the windows ask of the desktop: clipboard, opening a document with its viewer, the
-// program folder, the user's folders for Korvane and the installed data folder.
+// program folder, the user's folders for Korvane and the installed data folder, and a note in
+// the desktop's notifications.
 #include <string>
 
 class QImage;
@@ -26,6 +27,9 @@ public:
     virtual std::string installedDataFolder() = 0;
     // The folder the program was started in.
     virtual std::string currentFolder() = 0;
+    // A notification through the desktop's notification service; nothing (and no error) where
+    // none is running. Never waits for the desktop.
+    virtual void notify(const std::string &summary, const std::string &body) = 0;
 };
 
 } // namespace korvane::ui

@@ -2,6 +2,8 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -64,5 +66,22 @@ std::string QtPlatform::installedDataFolder()
 }
 
 std::string QtPlatform::currentFolder() { return ss(QDir::cleanPath(QDir::currentPath())); }
+
+void QtPlatform::notify(const std::string &summary, const std::string &body)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;   // no desktop session: nothing to tell
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout (-1: the
+    // server's default).
+    call << QStringLiteral("Korvane") << 0u << QString() << qs(summary) << qs(body) << QStringList()
+         << QVariantMap() << -1;
+    // Sent without waiting (a desktop may start its service on demand); where no notification
+    // service runs, the bus's error answer is dropped.
+    bus.send(call);
+}
 
 } // namespace korvane::ui

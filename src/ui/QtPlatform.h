@@ -16,6 +16,8 @@ public:
     std::string userDataFolder() override;
     std::string installedDataFolder() override;
     std::string currentFolder() override;
+    // org.freedesktop.Notifications on the session bus, sent without waiting for an answer.
+    void notify(const std::string &summary, const std::string &body) override;
 };
 
 } // namespace korvane::ui

@@ -207,7 +207,7 @@ TEST(ResultsExport, MenusShortcutsAndTheLogScaleKeptWhileTheWindowIsClosed)
         if (!a->isSeparator())
             plotMenu << a->text();
     EXPECT_EQ(plotMenu, QStringList({"Save picture...", "Save picture at a size...", "Copy picture",
-                                     "Log scale", "Copy table", "Save table...", "Save data..."}));
+                                     "Log scale", "Desktop notifications", "Copy table", "Save table...", "Save data..."}));
 
     // Ctrl+C in the results text: its selection when there is one, else the window's Copy table.
     QKeyEvent copyKey(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);

@@ -35,11 +35,16 @@ public:
     std::string userDataFolder() override { return userData; }
     std::string installedDataFolder() override { return installedData; }
     std::string currentFolder() override { return current.empty() ? folder_ : current; }
+    void notify(const std::string &summary, const std::string &body) override
+    {
+        notifications.push_back(summary + ": " + body);
+    }
 
     std::string clipboard;
     QImage clipboardImage;
     bool hasViewer = true;   // false: the desktop has no viewer for any document
     std::vector<std::string> opened;
+    std::vector<std::string> notifications;   // "summary: body", in order
     // The folders of an installed program; empty unless a test sets them.
     std::string userConfig, userData, installedData, current;
 
