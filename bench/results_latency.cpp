@@ -54,6 +54,7 @@ struct FolderPlatform : korvane::ui::Platform {
     std::string userDataFolder() override { return folder; }
     std::string installedDataFolder() override { return folder; }
     std::string currentFolder() override { return folder; }
+    void notify(const std::string &, const std::string &) override {}
     std::string folder;
 };
 
