@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <system_error>
 
 #include "model/CsvKinds.h"
@@ -87,7 +88,31 @@ WatchList parseWatchList(std::string_view text)
         // "COLUMN<VALUE": the column must be below the value.
         std::string_view named = item;
         std::optional<double> below;
-        if (const std::size_t less = item.find('<'); less != std::string_view::npos) {
+        std::optional<double> knownWithin;
+        const std::size_t tilde = item.rfind('~');
+        const std::size_t lastColon = item.rfind(':');
+        if (tilde != std::string_view::npos && (lastColon == std::string_view::npos || tilde > lastColon) &&
+            item.find('<') == std::string_view::npos) {
+            // "COLUMN~PERCENT%": the column's mean must be known within ±PERCENT %.
+            named = trimmed(item.substr(0, tilde));
+            std::string_view value = trimmed(item.substr(tilde + 1));
+            const bool percent = !value.empty() && value.back() == '%';
+            if (percent)
+                value = trimmed(value.substr(0, value.size() - 1));
+            if (value.empty())
+                return fail(quotedItem + " has no percentage after '~' (COLUMN~0.5% for its mean known "
+                                         "within ±0.5 %)" + example);
+            double v = 0;
+            const auto r = std::from_chars(value.data(), value.data() + value.size(), v);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !std::isfinite(v) || !(v > 0))
+                return fail("'" + std::string(trimmed(item.substr(tilde + 1))) + "' after '~' in " + quotedItem +
+                            " is no percentage above 0 (COLUMN~0.5% for its mean known within ±0.5 %)" + example);
+            if (!percent)
+                return fail(quotedItem + " needs '%' after its percentage ('" + std::string(named) + "~" +
+                            std::string(value) + "%' for its mean known within ±" + std::string(value) + " %)" +
+                            example);
+            knownWithin = v;
+        } else if (const std::size_t less = item.find('<'); less != std::string_view::npos) {
             named = trimmed(item.substr(0, less));
             std::string_view value = trimmed(item.substr(less + 1));
             if (value.empty())
@@ -121,7 +146,7 @@ WatchList parseWatchList(std::string_view text)
         }
         if (column.empty())
             return fail(quotedItem + " names no column" + example);
-        WatchedColumn w{dataSet, std::move(column), below};
+        WatchedColumn w{dataSet, std::move(column), below, knownWithin};
         if (std::find(list.columns.begin(), list.columns.end(), w) == list.columns.end())
             list.columns.push_back(std::move(w));
         if (comma == std::string_view::npos)
@@ -140,9 +165,13 @@ RuleJudgement judgeStopRule(const StopRule &rule,
     const model::BandLimits limits(model::rangePercents(boxes));
 
     RuleJudgement out;
-    out.columns.reserve(rule.columns.size());
-    for (const WatchedColumn &w : rule.columns)
-        out.columns.push_back({w, ColumnState::NoDataSet});
+    const std::vector<std::vector<WatchedColumn>> sets = ruleSets(rule);
+    for (std::size_t s = 0; s < sets.size(); ++s)
+        for (const WatchedColumn &w : sets[s]) {
+            ColumnJudgement j{w, ColumnState::NoDataSet};
+            j.set = s;
+            out.columns.push_back(std::move(j));
+        }
 
     // Each data set is analysed once, for all its watched columns.
     for (const auto &[name, file] : dataSets) {
@@ -156,6 +185,17 @@ RuleJudgement judgeStopRule(const StopRule &rule,
             const int32_t c = columnOf(file, j.watched.column);
             if (c == 0) {
                 j.state = ColumnState::NoColumn;
+            } else if (j.watched.knownWithin) {
+                const auto rows = static_cast<std::size_t>(std::max(file.nRows, 0));
+                StatisticsOptions options;
+                if (const auto scale = rule.scales.find(j.watched.column); scale != rule.scales.end())
+                    options.scale = scale->second;
+                const std::span<const double> times = file.RawVal.column(1).subspan(1, rows);
+                j.stats = columnStatistics(file.RawVal.column(c).subspan(1, rows), times, options);
+                if (std::isfinite(j.stats.mean) && j.stats.cutRow < rows)
+                    j.cutTime = times[j.stats.cutRow];
+                j.state = meanKnownWithin(j.stats, *j.watched.knownWithin / 100) ? ColumnState::Known
+                                                                                  : ColumnState::NotKnown;
             } else if (j.watched.below) {
                 // The value at the latest row (missing values were carried forward when read).
                 if (file.nRows < 1) {
@@ -195,12 +235,38 @@ RuleJudgement judgeStopRule(const StopRule &rule,
             }
         }
     }
-    out.holds = !out.columns.empty() &&
-                std::all_of(out.columns.begin(), out.columns.end(), [](const ColumnJudgement &j) {
-                    return j.state == ColumnState::Stable || j.state == ColumnState::StableZero ||
-                           j.state == ColumnState::Below;
-                });
+    for (std::size_t s = 0; s < sets.size() && !out.holds; ++s) {
+        bool any = false, all = true;
+        for (const ColumnJudgement &j : out.columns) {
+            if (j.set != s)
+                continue;
+            any = true;
+            all = all && (j.state == ColumnState::Stable || j.state == ColumnState::StableZero ||
+                          j.state == ColumnState::Below || j.state == ColumnState::Known);
+        }
+        if (any && all) {
+            out.holds = true;
+            out.holdingSet = s;
+        }
+    }
     return out;
+}
+
+std::vector<std::vector<WatchedColumn>> ruleSets(const StopRule &rule)
+{
+    std::vector<std::vector<WatchedColumn>> sets{rule.columns};
+    sets.insert(sets.end(), rule.otherSets.begin(), rule.otherSets.end());
+    return sets;
+}
+
+std::vector<WatchedColumn> allWatched(const StopRule &rule)
+{
+    std::vector<WatchedColumn> all;
+    for (const std::vector<WatchedColumn> &set : ruleSets(rule))
+        for (const WatchedColumn &w : set)
+            if (std::find(all.begin(), all.end(), w) == all.end())
+                all.push_back(w);
+    return all;
 }
 
 namespace {
@@ -223,11 +289,27 @@ std::string valueText(double value, double limit)
 
 } // namespace
 
-std::string ruleText(const StopRule &rule, const model::MonParmTexts &boxes)
+namespace {
+
+// The conditions of one set: "Cd, Cl within 1% over 500 iterations and p_initial below 1e-05 and
+// Cd known within ±0.5 % (95 %)".
+std::string setText(const std::vector<WatchedColumn> &columns, const StopRule &rule, const model::MonParmTexts &boxes)
 {
     std::string stable;
     std::vector<std::pair<double, std::string>> below;   // columns by limit, in the order given
-    for (const WatchedColumn &w : rule.columns) {
+    std::vector<std::pair<std::string, std::string>> known;   // columns by tolerance (and scale)
+    for (const WatchedColumn &w : columns) {
+        if (w.knownWithin) {
+            const auto scale = rule.scales.find(w.column);
+            const std::string tolerance = "within ±" + limitText(*w.knownWithin) + " %" +
+                                          (scale == rule.scales.end() ? "" : " of " + limitText(scale->second));
+            auto same = std::find_if(known.begin(), known.end(), [&](const auto &k) { return k.first == tolerance; });
+            if (same == known.end())
+                known.emplace_back(tolerance, w.column);
+            else
+                same->second += ", " + w.column;
+            continue;
+        }
         if (!w.below) {
             stable += (stable.empty() ? "" : ", ") + w.column;
             continue;
@@ -239,11 +321,69 @@ std::string ruleText(const StopRule &rule, const model::MonParmTexts &boxes)
             same->second += ", " + w.column;
     }
     std::string text;
-    if (!stable.empty() || below.empty())
+    if (!stable.empty() || (below.empty() && known.empty()))
         text = stable + " within " + rangeText(rule, boxes) + " over " + std::to_string(boxCount(boxes.PEits)) +
                " iterations";
-    for (const auto &[limit, columns] : below)
-        text += (text.empty() ? "" : " and ") + columns + " below " + limitText(limit);
+    for (const auto &[limit, names] : below)
+        text += (text.empty() ? "" : " and ") + names + " below " + limitText(limit);
+    for (const auto &[tolerance, names] : known)
+        text += (text.empty() ? "" : " and ") + names + " known " + tolerance + " (95 %)";
+    return text;
+}
+
+std::string percentText(double v)
+{
+    char text[40];
+    const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 2);
+    return std::string(text, r.ptr);
+}
+
+// Where a "known within" column stands: "0.32051 ± 0.00042 (±0.13 %, within ±0.5 %)",
+// "transient (not known yet: ...)".
+std::string knownText(const ColumnJudgement &j)
+{
+    const ColumnStatistics &s = j.stats;
+    const std::string tolerance = "±" + limitText(*j.watched.knownWithin) + " %";
+    const bool stationary = s.state == StatState::Stable || s.state == StatState::Oscillating;
+    if (!stationary || !std::isfinite(s.mean))
+        return stateText(s) + ", not known within " + tolerance + " yet: " + reasonText(s);
+    const std::string interval = meanIntervalText(s) + " (95 %, n_eff " + limitText(std::floor(s.nEff));
+    if (!(s.scale > 0))
+        return interval + "): the mean is 0, so its tolerance needs the column's scale (--scale " + j.watched.column +
+               "=VALUE)";
+    const std::string relative = "±" + percentText(100 * s.halfWidth / s.scale) + " %";
+    if (s.nEff < kKnownMinNEff)
+        return interval + ", " + limitText(kKnownMinNEff) + " needed: " + relative + ")";
+    return interval + ": " + relative + (j.state == ColumnState::Known ? ", within " : ", not within ") + tolerance +
+           ")";
+}
+
+} // namespace
+
+std::string ruleText(const StopRule &rule, const model::MonParmTexts &boxes)
+{
+    std::string text;
+    for (const std::vector<WatchedColumn> &set : ruleSets(rule))
+        text += (text.empty() ? "" : ", or ") + setText(set, rule, boxes);
+    return text;
+}
+
+std::string knownMeansText(const RuleJudgement &judgement)
+{
+    if (!judgement.holdingSet)
+        return {};
+    std::string text;
+    for (const ColumnJudgement &j : judgement.columns) {
+        if (j.set != *judgement.holdingSet || j.state != ColumnState::Known)
+            continue;
+        const ColumnStatistics &s = j.stats;
+        std::string line = j.watched.column + " = " + meanIntervalText(s) + " (95 %, n_eff " +
+                           limitText(std::floor(s.nEff)) + "), ";
+        line += s.cutRow == 0 ? std::string("no transient cut") : "transient cut at " + limitText(j.cutTime);
+        line += ", drift " + (std::isfinite(s.driftPer1000) ? percentText(s.driftPer1000) + " %/1000 it"
+                                                            : percentText(s.slope * 1000) + "/1000 it");
+        text += (text.empty() ? "" : "; ") + line;
+    }
     return text;
 }
 
@@ -252,7 +392,11 @@ std::string judgementText(const RuleJudgement &judgement, const StopRule &rule,
 {
     const std::string range = rangeText(rule, boxes);
     std::string text;
-    for (const ColumnJudgement &j : judgement.columns) {
+    for (std::size_t k = 0; k < judgement.columns.size(); ++k) {
+        const ColumnJudgement &j = judgement.columns[k];
+        // Sets after the first are told apart by a line "or".
+        if (k > 0 && j.set != judgement.columns[k - 1].set)
+            text += "\r\nor";
         std::string line = j.watched.column + ": ";
         switch (j.state) {
         case ColumnState::Stable:
@@ -288,6 +432,10 @@ std::string judgementText(const RuleJudgement &judgement, const StopRule &rule,
             break;
         case ColumnState::NoRows:
             line += "no rows in " + j.watched.dataSet + " yet";
+            break;
+        case ColumnState::Known:
+        case ColumnState::NotKnown:
+            line += knownText(j);
             break;
         }
         text += (text.empty() ? "" : "\r\n") + line;

@@ -7,7 +7,12 @@
 //   short data set: the rule waits until the data set is longer than the window);
 // - "below a value": the column's value at its data set's latest row is below the value (a value
 //   that row lacks is the one before it, as everywhere in a data set), for example the initial
-//   residual of p below 1e-5.
+//   residual of p below 1e-5;
+// - "known within": the mean of the column's stationary part is known within ±x % (95 %) of
+//   |mean|, or of the column's scale when one is given (a quantity whose mean is 0): the kept
+//   part does not drift and holds at least 20 independent samples (see ColumnStatistics.h).
+// A rule may have other sets of conditions beside the first: it then holds when all the
+// conditions of any one set hold ("Cd known within 0.5 % and p below 1e-4, or Cd, Cl within 1 %").
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -16,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/ColumnStatistics.h"
 #include "model/DataSet.h"
 #include "model/MonParms.h"
 
@@ -27,14 +33,17 @@ std::string limitText(double value);
 
 struct WatchedColumn {
     WatchedColumn() = default;
-    WatchedColumn(std::string dataSet_, std::string column_, std::optional<double> below_ = std::nullopt)
-        : dataSet(std::move(dataSet_)), column(std::move(column_)), below(below_)
+    WatchedColumn(std::string dataSet_, std::string column_, std::optional<double> below_ = std::nullopt,
+                  std::optional<double> knownWithin_ = std::nullopt)
+        : dataSet(std::move(dataSet_)), column(std::move(column_)), below(below_), knownWithin(knownWithin_)
     {
     }
     std::string dataSet;   // "forceCoeffs/coefficient.dat", "log.simpleFoam: residuals"
     std::string column;    // "Cd", "p_initial"
     // Set: the column must be below this value; unset: it must be stable within the range.
     std::optional<double> below;
+    // Set: the column's mean must be known within ± this many percent (0.5 for ±0.5 %) at 95 %.
+    std::optional<double> knownWithin;
     bool operator==(const WatchedColumn &) const = default;
 };
 
@@ -42,7 +51,8 @@ struct WatchedColumn {
 // dropped. The column is after the last ":" of an item, so data set names may hold ":"
 // ("log.simpleFoam: residuals:p_initial"); an item without ":" takes the data set of the item
 // before it ("forceCoeffs/coefficient.dat:Cd,Cl"). "<VALUE" after a column makes it a "below"
-// condition. The error says what is wrong with the text.
+// condition; "~PERCENT%" after a column ("Cd~0.5%") a "known within" condition. The error says
+// what is wrong with the text.
 struct WatchList {
     std::vector<WatchedColumn> columns;
     std::optional<std::string> error;
@@ -52,7 +62,16 @@ WatchList parseWatchList(std::string_view text);
 struct StopRule {
     std::vector<WatchedColumn> columns;
     int range = 0;   // 0..4: the range box, smallest first
+    // Other sets of conditions: the rule holds when all of `columns` hold, or all of one of these.
+    std::vector<std::vector<WatchedColumn>> otherSets = {};
+    // The reference scale of a column by its name, for "known within" (--scale Cl=0.5).
+    std::map<std::string, double> scales = {};
 };
+
+// Every set of the rule, the first (`columns`) first.
+std::vector<std::vector<WatchedColumn>> ruleSets(const StopRule &rule);
+// Every watched column of every set, each once.
+std::vector<WatchedColumn> allWatched(const StopRule &rule);
 
 // How a watched column stands at its data set's latest iteration.
 enum class ColumnState {
@@ -67,6 +86,8 @@ enum class ColumnState {
     Below,            // a "below" condition: the latest value is below the limit
     NotBelow,         // a "below" condition: the latest value is not below it (or is no number)
     NoRows,           // its data set has no rows yet
+    Known,            // a "known within" condition: the mean is known within the tolerance
+    NotKnown,         // a "known within" condition: not (yet)
 };
 
 struct ColumnJudgement {
@@ -75,10 +96,15 @@ struct ColumnJudgement {
     double relRange = 0;     // Stable, Outside: the fraction
     double value = 0;        // Below, NotBelow: the value at the latest iteration
     int32_t iteration = 0;   // the data set's latest iteration (its rows)
+    std::size_t set = 0;     // the set of conditions it belongs to (0: the rule's `columns`)
+    ColumnStatistics stats = {};   // Known, NotKnown: the column's statistics
+    double cutTime = kNoFigure;   // Known, NotKnown: the time (iteration) of the first kept row
 };
 
 struct RuleJudgement {
-    bool holds = false;      // every column Stable, StableZero or Below (and there is one at least)
+    // every column of a set Stable, StableZero, Below or Known (and the set has one at least)
+    bool holds = false;
+    std::optional<std::size_t> holdingSet;   // the first set that holds
     int32_t iteration = 0;   // the latest iteration of the watched data sets
     std::vector<ColumnJudgement> columns;
 };
@@ -97,5 +123,10 @@ std::string ruleText(const StopRule &rule, const model::MonParmTexts &boxes);
 // "p: 200 iterations so far", "p_initial: 3.2e-06 (below 1e-05)", ...
 std::string judgementText(const RuleJudgement &judgement, const StopRule &rule,
                           const model::MonParmTexts &boxes);
+
+// What the "known within" columns of the set that holds say, for the decision line:
+// "Cd = 0.3205 ± 0.0004 (95 %, n_eff 41), transient cut at 1345, drift 0.02 %/1000 it" (columns
+// joined by "; "); empty when the rule does not hold or the set has no such column.
+std::string knownMeansText(const RuleJudgement &judgement);
 
 } // namespace korvane::analysis

@@ -124,7 +124,7 @@ std::optional<std::string> parseOptions(const std::vector<std::string> &args, Op
                                                : " needs the number of a range, 1 (the smallest) to 5");
             const std::string &value = args[++i];
             if (arg == "--watch")
-                o.stop.watch = value;
+                o.stop.watch.push_back(value);   // each --watch one set of conditions
             else if (auto problem = parseStopRange(value, o.stop))
                 return problem;
         } else if (arg == "--rounds") {  // not in the usage: bounds --follow for the tests
@@ -147,8 +147,14 @@ std::optional<std::string> parseOptions(const std::vector<std::string> &args, Op
         return std::string("--watch and --range go with --stop-when-stable");
     if (o.stop.enabled && !o.follow)
         return std::string("--stop-when-stable needs --follow: the run is stopped while it is followed");
-    if (auto problem = checkStatsOptions(o.stats))
+    // --scale sets the scale of a "known within" condition too.
+    StatsOptions statsAlone = o.stats;
+    if (o.stop.enabled)
+        statsAlone.scales.clear();
+    if (auto problem = checkStatsOptions(statsAlone))
         return problem;
+    o.stop.scales = o.stats.scales;
+    o.stats.follow = o.follow;
     return checkExportOptions(o.exported);
 }
 
@@ -398,7 +404,7 @@ int runStability(const std::vector<std::string> &args, std::ostream &out, std::o
 
 const Command kStabilityCommand{"stability",
                                 "PATH [--ma N] [--window L] [--ranges \"r0 r1 r2 r3 r4\"]\n"
-                                "      [--follow [--stop-when-stable [--watch \"DATASET:COLUMN[<VALUE],COLUMN...\"] [--range N]]]\n"
+                                "      [--follow [--stop-when-stable [--watch \"DATASET:COLUMN[<VALUE|~PERCENT%],COLUMN...\"]... [--range N]]]\n"
                                 "      [--png OUT.png [--column NAME] [--size WxH] [--log]] [--csv OUT.csv]\n"
                                 "      [--stats] [--stats-csv OUT.csv] [--from ITER] [--scale COLUMN=VALUE]",
                                 runStability};

@@ -134,6 +134,9 @@ void StatsReport::add(const model::DataSet &data, const std::string &name, std::
     struct Line {
         std::string column, state, cut, mean, relative, nEff, drift, period, reason;
     };
+    const bool firstTime = told_.find(name) == told_.end();
+    std::map<std::string, Told> &told = told_[name];
+    std::vector<std::string> changes;
     std::vector<Line> lines;
     std::vector<std::string> csvRows;
     const model::ColumnRange columns = model::analysedColumns(data.sCSVkind, data.nCols);
@@ -145,6 +148,14 @@ void StatsReport::add(const model::DataSet &data, const std::string &name, std::
         options.scale = scale == o_.scales.end() ? std::nullopt : std::optional(scale->second);
         const ColumnStatistics s =
             analysis::columnStatistics(data.RawVal.column(c).subspan(1, rows), times, options);
+        if (const auto before = told.find(title);
+            before == told.end() || before->second.state != static_cast<int>(s.state)) {
+            changes.push_back(title + (name.empty() ? std::string() : " of " + name) + " at " +
+                              shortNumber(times.back(), 15) + ": " +
+                              (before == told.end() ? std::string() : before->second.text + " -> ") +
+                              analysis::stateText(s) + " (" + analysis::reasonText(s) + ")");
+            told[title] = {static_cast<int>(s.state), analysis::stateText(s)};
+        }
         const bool figures = hasMean(s);
         const double cutTime = figures && s.cutRow < rows ? times[s.cutRow] : NAN;
         lines.push_back({title, analysis::stateText(s),
@@ -168,6 +179,11 @@ void StatsReport::add(const model::DataSet &data, const std::string &name, std::
     rows_[name] = std::move(csvRows);
     if (!o_.table)
         return;
+    if (o_.follow && !firstTime) {
+        for (const std::string &change : changes)
+            out << change << '\n';
+        return;
+    }
 
     const Line header{"column", "state", "cut row", "mean ± 95 %", "of scale", "n_eff",
                       "drift %/1000 it", "period", ""};

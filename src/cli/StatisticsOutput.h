@@ -18,6 +18,9 @@ struct StatsOptions {
     std::string csv;                       // --stats-csv OUT.csv
     std::optional<double> from;            // --from ITER: the first iteration (time) kept
     std::map<std::string, double> scales;  // --scale COL=VALUE
+    // --follow: a data set's table is printed when it is first analysed; afterwards a line per
+    // column whose state changed.
+    bool follow = false;
 
     bool any() const { return table || !csv.empty(); }
 };
@@ -37,7 +40,8 @@ public:
     explicit StatsReport(const StatsOptions &o) : o_(o) {}
 
     // The statistics of every analysed column of `data`, named `name` (empty for a csv file);
-    // the table on `out` with --stats.
+    // the table on `out` with --stats (in a follow, after the first time, a line per change of a
+    // column's state: "Cd of forceCoeffs/coefficient.dat at 2700: transient -> stable (why)").
     void add(const model::DataSet &data, const std::string &name, std::ostream &out);
 
     // Writes the csv file of --stats-csv, if asked: false (and the reason on `err`) when it could
@@ -48,6 +52,11 @@ private:
     const StatsOptions &o_;
     std::vector<std::string> order_;                       // data sets as they came
     std::map<std::string, std::vector<std::string>> rows_;  // data set -> its csv rows
+    struct Told {
+        int state;          // analysis::StatState
+        std::string text;   // its stateText
+    };
+    std::map<std::string, std::map<std::string, Told>> told_;   // data set -> column -> state told
 };
 
 } // namespace korvane::cli

@@ -47,12 +47,21 @@ std::optional<int> StopWhenStable::start(const session::CaseFollower &follower)
         return InputRefused;
     }
     if (!options_.watch.empty()) {
-        const analysis::WatchList list = analysis::parseWatchList(options_.watch);
-        if (list.error) {
-            err_ << "--watch: " << *list.error << '\n';
-            return UsageError;
+        analysis::StopRule rule;
+        rule.range = options_.range;
+        rule.scales = options_.scales;
+        for (const std::string &watch : options_.watch) {
+            const analysis::WatchList list = analysis::parseWatchList(watch);
+            if (list.error) {
+                err_ << "--watch: " << *list.error << '\n';
+                return UsageError;
+            }
+            if (rule.columns.empty())
+                rule.columns = list.columns;
+            else
+                rule.otherSets.push_back(list.columns);
         }
-        stopper_ = std::make_unique<session::RunStopper>(case_, analysis::StopRule{list.columns, options_.range}, boxes_);
+        stopper_ = std::make_unique<session::RunStopper>(case_, std::move(rule), boxes_);
     }
     return std::nullopt;
 }
@@ -96,6 +105,9 @@ std::optional<int> StopWhenStable::tick(const session::CaseFollower &follower, c
         }
         return std::nullopt;
     case Kind::Requested:
+        // With means known within their tolerance, a line of what they are and where they were cut.
+        if (const std::string known = analysis::knownMeansText(stopper_->judgement()); !known.empty())
+            out_ << known << ": stop requested at " << stopper_->judgement().iteration << '\n';
         out_ << withLfLineEnds(e.message) << '\n';
         out_.flush();
         return std::nullopt;

@@ -1,8 +1,10 @@
 #pragma once
-// korvane-cli stability CASE --follow --stop-when-stable [--watch "DATASET:COLUMN[<VALUE],..."]
-// [--range N]: follows the case and ends its run once the watched columns are stable (and those
-// given a value are below it). Without --watch the first data set with columns Cd and Cl is
-// watched, as soon as there is one.
+// korvane-cli stability CASE --follow --stop-when-stable [--watch "DATASET:COLUMN[<VALUE|~PERCENT%],..."]...
+// [--range N] [--scale COLUMN=VALUE]: follows the case and ends its run once the watched columns
+// are stable (those given a value below it, those given a percentage with their mean known within
+// it). Each --watch is a set of conditions; the run is stopped when all of any one set hold.
+// Without --watch the first data set with columns Cd and Cl is watched, as soon as there is one.
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -20,8 +22,11 @@ namespace korvane::cli {
 
 struct StopOptions {
     bool enabled = false;
-    std::string watch;   // "DATASET:COLUMN[<VALUE],..."; empty: Cd and Cl of the first data set with both
+    // "DATASET:COLUMN[<VALUE|~PERCENT%],...", one set of conditions each; none: Cd and Cl of the
+    // first data set with both
+    std::vector<std::string> watch;
     int range = 0;       // 0..4, smallest range first (--range 1..5)
+    std::map<std::string, double> scales;   // --scale COLUMN=VALUE: the scale of a "known within" column
 };
 
 // --range's value: 1..5; nullopt (and a usage message) otherwise.

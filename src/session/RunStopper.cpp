@@ -114,8 +114,8 @@ std::string RunStopper::statusText() const
 
 bool RunStopper::watches(const std::string &name) const
 {
-    return std::any_of(rule_.columns.begin(), rule_.columns.end(),
-                       [&](const analysis::WatchedColumn &w) { return w.dataSet == name; });
+    const std::vector<analysis::WatchedColumn> all = analysis::allWatched(rule_);
+    return std::any_of(all.begin(), all.end(), [&](const analysis::WatchedColumn &w) { return w.dataSet == name; });
 }
 
 RunStopper::Event RunStopper::finish(Phase phase, std::string message)
@@ -170,7 +170,7 @@ RunStopper::Event RunStopper::watch(const CaseFollower &follower, const std::vec
     if (!changed)
         return {};
     std::map<std::string, model::ReadFile> dataSets;
-    for (const analysis::WatchedColumn &w : rule_.columns)
+    for (const analysis::WatchedColumn &w : analysis::allWatched(rule_))
         if (!dataSets.count(w.dataSet) && follower.contains(w.dataSet))
             dataSets.emplace(w.dataSet, follower.readFile(w.dataSet));
     judgement_ = analysis::judgeStopRule(rule_, dataSets, boxes_);
@@ -261,7 +261,7 @@ RunStopper::Event RunStopper::request(TimePoint now, bool futureDict)
 int32_t RunStopper::rowsNow(const CaseFollower &follower) const
 {
     int32_t rows = 0;
-    for (const analysis::WatchedColumn &w : rule_.columns)
+    for (const analysis::WatchedColumn &w : analysis::allWatched(rule_))
         if (follower.contains(w.dataSet))
             rows = std::max(rows, follower.readFile(w.dataSet).nRows);
     return rows;

@@ -2,7 +2,11 @@
 // --stats-csv, the user's cut (--from) and scale (--scale), and the refusals of wrong values.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <regex>
+#include <thread>
 #include <filesystem>
 #include <numbers>
 #include <random>
@@ -111,4 +115,33 @@ TEST(StatisticsCli, WrongValuesAreUsageErrors)
         EXPECT_EQ(r.exitCode, 1) << r.out;
         EXPECT_FALSE(r.err.empty());
     }
+}
+
+TEST(StatisticsCli, AFollowPrintsTheTableOnceAndThenALinePerChangeOfState)
+{
+    TempDir dir;
+    const fs::path full = coefficients(dir.path());
+    const std::vector<std::string> all = lines(korvane::test::readFile(full));
+    // The run has written 40 rows when it is first read (too short), all 3000 a moment later.
+    std::string start;
+    for (std::size_t k = 0; k < 2 + 40; ++k)
+        start += all[k] + '\n';
+    const fs::path file = dir.path() / "postProcessing" / "forceCoeffs" / "0" / "coefficient.dat";
+    writeText(file, start);
+    std::thread run([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::ofstream out(file, std::ios::app);
+        for (std::size_t k = 2 + 40; k < all.size(); ++k)
+            out << all[k] << '\n';
+    });
+    const CliResult r = runCli("stability " + quoted(file.string()) + " --follow --stats --rounds 3");
+    run.join();
+    std::size_t tables = 0;
+    for (std::size_t at = 0; (at = r.out.find("\nstatistics of ", at + 1)) != std::string::npos;)
+        ++tables;
+    EXPECT_EQ(tables, 1u) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\nCd of [^\n]+ at 3000: too short -> stable \\(no significant drift")))
+        << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\nCl of [^\n]+ at 3000: too short -> oscillating \\(period 37")))
+        << r.out;
 }

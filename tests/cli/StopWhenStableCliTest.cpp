@@ -2,6 +2,12 @@
 // request on a case whose run is stable (the whole stop on a real solver is in the openfoam tests).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <thread>
+
 #include "foam/ControlDictEdit.h"
 #include "foam/FoamFixtures.h"
 #include "support/CliRunner.h"
@@ -129,5 +135,79 @@ TEST(StopWhenStableCli, RefusesWithAReason)
                                      "--watch 'forceCoeffs/coefficient.dat:Cd,Cl<'");
     EXPECT_EQ(noValue.exitCode, 1);
     EXPECT_EQ(noValue.err.rfind("--watch: 'Cl<' has no value after '<'", 0), 0u) << noValue.err;
+    EXPECT_EQ(readFile(c / "system" / "controlDict"), kControlDict);
+}
+
+namespace {
+
+// A case whose Cd is AR(1) noise about 0.32 (fixed seed), `rows` rows of forceCoeffs.
+std::string noisyRows(int from, int to)
+{
+    std::mt19937 random(5);
+    std::normal_distribution<double> normal(0, 0.002);
+    std::string rows;
+    double e = 0;
+    for (int i = 1; i <= to; ++i) {
+        e = 0.7 * e + normal(random);
+        if (i >= from)
+            rows += std::to_string(i) + " " + std::to_string(0.32 + e) + " 1.2 0.01\n";
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(StopWhenStableCli, AMeanKnownWithinItsToleranceStopsTheRunAndSaysWhatIsKnown)
+{
+    TempDir dir;
+    const fs::path c = stableCase(dir);
+    const fs::path coeffs = c / "postProcessing" / "forceCoeffs" / "0" / "coefficient.dat";
+    writeText(coeffs, "# Time Cd Cl Cm\n" + noisyRows(1, 2000));
+    // The run writes more rows while it is followed: the rule is judged again and the stop requested.
+    std::thread run([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::ofstream(coeffs, std::ios::app) << noisyRows(2001, 2010);
+    });
+    const CliResult r = runCli("stability " + quoted(c.string()) +
+                               " --follow --stop-when-stable --rounds 3 --watch 'forceCoeffs/coefficient.dat:Cd~1%'"
+                               " --watch 'residuals/residuals.dat:p<1e-9'");
+    run.join();
+    EXPECT_NE(r.out.find("Korvane stops the run when Cd known within ±1 % (95 %), or p below 1e-09.\n"),
+              std::string::npos)
+        << r.out << r.err;
+    const std::regex decision("\nCd = 0\\.3[0-9]+ ± 0\\.[0-9]+ \\(95 %, n_eff [0-9]+\\), (no transient cut|transient "
+                              "cut at [0-9]+), drift -?[0-9.e-]+ %/1000 it: stop requested at 2010\n"
+                              "Stop requested at iteration 2010 \\(Cd known within ±1 % \\(95 %\\), or p below 1e-09\\)");
+    EXPECT_TRUE(std::regex_search(r.out, decision)) << r.out << r.err;
+    EXPECT_NE(readFile(c / "system" / "controlDict"), kControlDict);
+}
+
+TEST(StopWhenStableCli, KnownWithinConditionsAndSetsAreRefusedWithAReason)
+{
+    TempDir dir;
+    const fs::path c = stableCase(dir);
+    const std::string path = quoted(c.string());
+    struct Case {
+        std::string args, err;
+    };
+    const std::vector<Case> cases = {
+        {" --watch 'forceCoeffs/coefficient.dat:Cd~1'",
+         "--watch: 'forceCoeffs/coefficient.dat:Cd~1' needs '%' after its percentage "
+         "('forceCoeffs/coefficient.dat:Cd~1%' for its mean known within ±1 %)"},
+        {" --watch 'forceCoeffs/coefficient.dat:Cd' --watch 'forceCoeffs/coefficient.dat:Cl~0%'",
+         "--watch: '0%' after '~' in 'forceCoeffs/coefficient.dat:Cl~0%' is no percentage above 0"},
+        {" --watch 'forceCoeffs/coefficient.dat:Cl~1%' --scale Cl=0", "--scale needs COLUMN=VALUE with a number above 0"},
+    };
+    for (const Case &k : cases) {
+        const CliResult r = runCli("stability " + path + " --follow --stop-when-stable --rounds 0" + k.args);
+        EXPECT_EQ(r.exitCode, 1) << k.args;
+        EXPECT_EQ(r.err.rfind(k.err, 0), 0u) << k.args << "\n" << r.err;
+    }
+    // --scale goes with the rule without --stats; the 30 rows are too few to know a mean.
+    const CliResult scaled = runCli("stability " + path + " --follow --stop-when-stable --rounds 0 "
+                                    "--watch 'forceCoeffs/coefficient.dat:Cl~1%' --scale Cl=0.5");
+    EXPECT_NE(scaled.out.find("Korvane stops the run when Cl known within ±1 % of 0.5 (95 %).\n"), std::string::npos)
+        << scaled.out << scaled.err;
+    EXPECT_EQ(scaled.out.find("holds"), std::string::npos) << scaled.out;
     EXPECT_EQ(readFile(c / "system" / "controlDict"), kControlDict);
 }
