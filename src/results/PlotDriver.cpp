@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "model/AnalysisTables.h"
@@ -86,6 +88,7 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
 
     const BandBoxes boxes = bands_ ? bands_() : BandBoxes{};
     drawLogGrid(false);
+    drawStatistics(nCol, view.nPlotFrom, nRight);
     drawEventMarks(view.nPlotFrom, nRight);
     drawCurves(nCol, nRight, boxes);
     drawLogGrid(true);
@@ -225,6 +228,36 @@ void PlotDriver::drawEventMarks(int32_t from, int32_t to)
         const double top = plot.scaleTop(), bottom = plot.scaleTop() + plot.scaleHeight();
         plot.line(mark.iteration, top, mark.iteration, bottom,
                   mark.fatal ? ui::vbRgb(220, 0, 0) : ui::vbRgb(110, 60, 170));
+    }
+    plot.setDrawWidth(width);
+}
+
+void PlotDriver::drawStatistics(int32_t nCol, int32_t from, int32_t to)
+{
+    if (nCol < 0 || static_cast<std::size_t>(nCol) >= view_.stats.size() || !view_.stats[static_cast<std::size_t>(nCol)])
+        return;
+    const analysis::ColumnStatistics &s = *view_.stats[static_cast<std::size_t>(nCol)];
+    if (!std::isfinite(s.mean) || s.keptRows == 0)
+        return;
+    const double cut = static_cast<double>(s.cutRow) + 1;   // rows are drawn at x = 1 .. nRows
+    if (cut > to)
+        return;
+    ui::PictureArea &plot = *elements_.Plot;
+    const int width = plot.drawWidth();
+    plot.setDrawWidth(1);
+    const double left = std::max(cut, static_cast<double>(from)), right = to;
+    if (std::isfinite(s.halfWidth)) {
+        const double hi = state_.dFlipY - state_.axis.y(s.mean + s.halfWidth);
+        const double lo = state_.dFlipY - state_.axis.y(s.mean - s.halfWidth);
+        plot.boxFilled(left, hi, right, lo, kStatsBandColor);
+    }
+    const double y = state_.dFlipY - state_.axis.y(s.mean);
+    plot.setDrawStyle(2);
+    plot.line(left, y, right, y, kStatsMeanColor);
+    plot.setDrawStyle(0);
+    if (cut >= from) {
+        const double top = plot.scaleTop(), bottom = plot.scaleTop() + plot.scaleHeight();
+        plot.line(cut, top, cut, bottom, kCutMarkColor);
     }
     plot.setDrawWidth(width);
 }
