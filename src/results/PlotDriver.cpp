@@ -88,7 +88,7 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
 
     const BandBoxes boxes = bands_ ? bands_() : BandBoxes{};
     drawLogGrid(false);
-    drawStatistics(nCol, view.nPlotFrom, nRight);
+    drawStatistics(nCol, nRight);
     drawEventMarks(view.nPlotFrom, nRight);
     drawCurves(nCol, nRight, boxes);
     drawLogGrid(true);
@@ -232,20 +232,24 @@ void PlotDriver::drawEventMarks(int32_t from, int32_t to)
     plot.setDrawWidth(width);
 }
 
-void PlotDriver::drawStatistics(int32_t nCol, int32_t from, int32_t to)
+void PlotDriver::drawStatistics(int32_t nCol, int32_t to)
 {
     if (nCol < 0 || static_cast<std::size_t>(nCol) >= view_.stats.size() || !view_.stats[static_cast<std::size_t>(nCol)])
         return;
     const analysis::ColumnStatistics &s = *view_.stats[static_cast<std::size_t>(nCol)];
     if (!std::isfinite(s.mean) || s.keptRows == 0)
         return;
-    const double cut = static_cast<double>(s.cutRow) + 1;   // rows are drawn at x = 1 .. nRows
-    if (cut > to)
-        return;
     ui::PictureArea &plot = *elements_.Plot;
+    // The picture's x runs over the view's rows (row r at x = r), also left of the first drawn
+    // iteration.
+    const double viewLeft = std::min(plot.scaleLeft(), plot.scaleLeft() + plot.scaleWidth());
+    const double viewRight = std::max(plot.scaleLeft(), plot.scaleLeft() + plot.scaleWidth());
+    const double cut = static_cast<double>(s.cutRow) + 1;
+    const double left = std::max(cut, viewLeft), right = std::min<double>(to, viewRight);
+    if (left > right)
+        return;
     const int width = plot.drawWidth();
     plot.setDrawWidth(1);
-    const double left = std::max(cut, static_cast<double>(from)), right = to;
     if (std::isfinite(s.halfWidth)) {
         const double hi = state_.dFlipY - state_.axis.y(s.mean + s.halfWidth);
         const double lo = state_.dFlipY - state_.axis.y(s.mean - s.halfWidth);
@@ -255,7 +259,7 @@ void PlotDriver::drawStatistics(int32_t nCol, int32_t from, int32_t to)
     plot.setDrawStyle(2);
     plot.line(left, y, right, y, kStatsMeanColor);
     plot.setDrawStyle(0);
-    if (cut >= from) {
+    if (cut >= viewLeft) {
         const double top = plot.scaleTop(), bottom = plot.scaleTop() + plot.scaleHeight();
         plot.line(cut, top, cut, bottom, kCutMarkColor);
     }

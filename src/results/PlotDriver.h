@@ -80,7 +80,7 @@ private:
     void drawEventMarks(int32_t from, int32_t to);
     // The plotted column's statistics, under the curves: the mean as a dashed line with its 95 %
     // interval as a faint band over the kept part, and a thin vertical line at the cut.
-    void drawStatistics(int32_t nCol, int32_t from, int32_t to);
+    void drawStatistics(int32_t nCol, int32_t to);
     void showReadout(int32_t nCol, int32_t &nIter);
     void showTooLargeNote(int32_t nCol, int32_t nIter);
     void setReadoutVisible(bool visible); // the readout's lines, labels and white dot
