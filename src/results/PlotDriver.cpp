@@ -232,11 +232,26 @@ void PlotDriver::drawEventMarks(int32_t from, int32_t to)
     plot.setDrawWidth(width);
 }
 
+const analysis::ColumnStatistics *PlotDriver::columnStatistics(int32_t nCol)
+{
+    if (nCol < 2 || nCol >= data_.RawVal.cols() + 1 || data_.nRows < 1)
+        return nullptr;
+    const auto rows = static_cast<std::size_t>(data_.nRows);
+    const auto c = static_cast<std::size_t>(nCol);
+    if (c < view_.stats.size() && view_.stats[c] && view_.stats[c]->rows == rows)
+        return &*view_.stats[c];
+    // Not given with the view (a picture drawn without the window): worked out here.
+    ownStats_ = analysis::columnStatistics(data_.RawVal.column(nCol).subspan(1, rows),
+                                           data_.RawVal.column(1).subspan(1, rows));
+    return &*ownStats_;
+}
+
 void PlotDriver::drawStatistics(int32_t nCol, int32_t to)
 {
-    if (nCol < 0 || static_cast<std::size_t>(nCol) >= view_.stats.size() || !view_.stats[static_cast<std::size_t>(nCol)])
+    const analysis::ColumnStatistics *found = columnStatistics(nCol);
+    if (!found)
         return;
-    const analysis::ColumnStatistics &s = *view_.stats[static_cast<std::size_t>(nCol)];
+    const analysis::ColumnStatistics &s = *found;
     if (!std::isfinite(s.mean) || s.keptRows == 0)
         return;
     ui::PictureArea &plot = *elements_.Plot;

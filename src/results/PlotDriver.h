@@ -4,6 +4,7 @@
 // readout (ShowWhiteDot).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -81,6 +82,10 @@ private:
     // The plotted column's statistics, under the curves: the mean as a dashed line with its 95 %
     // interval as a faint band over the kept part, and a thin vertical line at the cut.
     void drawStatistics(int32_t nCol, int32_t to);
+    // The column's statistics: the view's when it holds them for the data's length, else worked
+    // out here (a picture drawn without the window). Null for a column that has none.
+    const analysis::ColumnStatistics *columnStatistics(int32_t nCol);
+    std::optional<analysis::ColumnStatistics> ownStats_;
     void showReadout(int32_t nCol, int32_t &nIter);
     void showTooLargeNote(int32_t nCol, int32_t nIter);
     void setReadoutVisible(bool visible); // the readout's lines, labels and white dot
