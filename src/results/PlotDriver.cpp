@@ -88,7 +88,7 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
 
     const BandBoxes boxes = bands_ ? bands_() : BandBoxes{};
     drawLogGrid(false);
-    drawStatistics(nCol, nRight);
+    drawStatistics(nCol, view.nPlotFrom, nRight);
     drawEventMarks(view.nPlotFrom, nRight);
     drawCurves(nCol, nRight, boxes);
     drawLogGrid(true);
@@ -246,7 +246,7 @@ const analysis::ColumnStatistics *PlotDriver::columnStatistics(int32_t nCol)
     return &*ownStats_;
 }
 
-void PlotDriver::drawStatistics(int32_t nCol, int32_t to)
+void PlotDriver::drawStatistics(int32_t nCol, int32_t from, int32_t to)
 {
     const analysis::ColumnStatistics *found = columnStatistics(nCol);
     if (!found)
@@ -255,9 +255,8 @@ void PlotDriver::drawStatistics(int32_t nCol, int32_t to)
     if (!std::isfinite(s.mean) || s.keptRows == 0)
         return;
     ui::PictureArea &plot = *elements_.Plot;
-    // The picture's x runs over the view's rows (row r at x = r), also left of the first drawn
-    // iteration.
-    const double viewLeft = std::min(plot.scaleLeft(), plot.scaleLeft() + plot.scaleWidth());
+    // Over the drawn iterations only: the view's part before them stays empty.
+    const double viewLeft = std::max<double>(from, std::min(plot.scaleLeft(), plot.scaleLeft() + plot.scaleWidth()));
     const double viewRight = std::max(plot.scaleLeft(), plot.scaleLeft() + plot.scaleWidth());
     const double cut = static_cast<double>(s.cutRow) + 1;
     const double left = std::max(cut, viewLeft), right = std::min<double>(to, viewRight);

@@ -80,8 +80,9 @@ private:
     // A thin vertical line at each event's iteration in view.
     void drawEventMarks(int32_t from, int32_t to);
     // The plotted column's statistics, under the curves: the mean as a dashed line with its 95 %
-    // interval as a faint band over the kept part, and a thin vertical line at the cut.
-    void drawStatistics(int32_t nCol, int32_t to);
+    // interval as a faint band over the kept part, and a thin vertical line at the cut (over the
+    // drawn iterations: a cut before them is in the table only).
+    void drawStatistics(int32_t nCol, int32_t from, int32_t to);
     // The column's statistics: the view's when it holds them for the data's length, else worked
     // out here (a picture drawn without the window). Null for a column that has none.
     const analysis::ColumnStatistics *columnStatistics(int32_t nCol);

@@ -26,7 +26,7 @@ namespace {
 
 // Time, a steady noisy Cd about 0.32 (AR(1), φ 0.5, after a short start-up) and a Cl that drifts
 // by 20 % over the run, fixed seed.
-void syntheticDataSet(model::DataSet &d, int32_t nRows)
+void syntheticDataSet(model::DataSet &d, int32_t nRows, int32_t nPEits = 500, int32_t nMAits = 50)
 {
     d = model::DataSet{};
     d.sCSVkind = "resid";
@@ -35,8 +35,8 @@ void syntheticDataSet(model::DataSet &d, int32_t nRows)
     d.sCSVbase = "coeffs";
     d.nCols = 3;
     d.nRows = d.nRowsRead = nRows;
-    d.nMAits = 50;
-    d.nPEits = 500;
+    d.nMAits = nMAits;
+    d.nPEits = nPEits;
     const char *titles[] = {"Time", "Cd", "Cl"};
     d.ColTitle.assign(4, {});
     for (int c = 1; c <= 3; ++c)
@@ -70,9 +70,9 @@ protected:
     }
     void TearDown() override { form->close(); }
 
-    void showNewDataSet(int32_t rows)
+    void showNewDataSet(int32_t rows, int32_t nPEits = 500, int32_t nMAits = 50)
     {
-        syntheticDataSet(data, rows);
+        syntheticDataSet(data, rows, nPEits, nMAits);
         form->clearPlot();
         form->writeHeader();
         form->writeResultsTable();
@@ -164,11 +164,12 @@ TEST_F(StatisticsWindowTest, TableShowsEachAnalysedColumnWithItsStateAndFigures)
 
 TEST_F(StatisticsWindowTest, PlotMarksTheCutAndTheTableFollowsAGrowingDataSet)
 {
-    showNewDataSet(1000);
+    showNewDataSet(1000, 100, 20);   // the curves start at 100, before the cut
     ASSERT_EQ(form->view().nPlotCol, 2);
     const analysis::ColumnStatistics cd = statsOf(data, 2);
     ASSERT_TRUE(std::isfinite(cd.mean));
     const double cut = static_cast<double>(cd.cutRow) + 1;
+    ASSERT_GT(cut, 110);
     // The whole data in view: the cut is a thin line at its row, the band lies over the kept part.
     form->plotDriver().plot(2, data.nRows, 1, data.nRows);
     const QColor mark(0, 140, 140);
@@ -182,7 +183,7 @@ TEST_F(StatisticsWindowTest, PlotMarksTheCutAndTheTableFollowsAGrowingDataSet)
     // More rows: the table is made again from the whole data set.
     const QString before = cell(0, 3);
     const int32_t previous = data.nRows;
-    syntheticDataSet(data, 4000);
+    syntheticDataSet(data, 4000, 100, 20);
     form->showGrownResults(previous);
     EXPECT_EQ(form->StatsTable->rowCount(), 2);
     EXPECT_EQ(cell(0, 3).toDouble(), std::floor(statsOf(data, 2).nEff));
