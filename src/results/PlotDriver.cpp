@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "model/AnalysisTables.h"
@@ -86,6 +88,7 @@ void PlotDriver::PlotColumn(int32_t &nCol, int32_t &nIter, int32_t &nLeft, int32
 
     const BandBoxes boxes = bands_ ? bands_() : BandBoxes{};
     drawLogGrid(false);
+    drawStatistics(nCol, view.nPlotFrom, nRight);
     drawEventMarks(view.nPlotFrom, nRight);
     drawCurves(nCol, nRight, boxes);
     drawLogGrid(true);
@@ -225,6 +228,54 @@ void PlotDriver::drawEventMarks(int32_t from, int32_t to)
         const double top = plot.scaleTop(), bottom = plot.scaleTop() + plot.scaleHeight();
         plot.line(mark.iteration, top, mark.iteration, bottom,
                   mark.fatal ? ui::vbRgb(220, 0, 0) : ui::vbRgb(110, 60, 170));
+    }
+    plot.setDrawWidth(width);
+}
+
+const analysis::ColumnStatistics *PlotDriver::columnStatistics(int32_t nCol)
+{
+    if (nCol < 2 || nCol >= data_.RawVal.cols() + 1 || data_.nRows < 1)
+        return nullptr;
+    const auto rows = static_cast<std::size_t>(data_.nRows);
+    const auto c = static_cast<std::size_t>(nCol);
+    if (c < view_.stats.size() && view_.stats[c] && view_.stats[c]->rows == rows)
+        return &*view_.stats[c];
+    // Not given with the view (a picture drawn without the window): worked out here.
+    ownStats_ = analysis::columnStatistics(data_.RawVal.column(nCol).subspan(1, rows),
+                                           data_.RawVal.column(1).subspan(1, rows));
+    return &*ownStats_;
+}
+
+void PlotDriver::drawStatistics(int32_t nCol, int32_t from, int32_t to)
+{
+    const analysis::ColumnStatistics *found = columnStatistics(nCol);
+    if (!found)
+        return;
+    const analysis::ColumnStatistics &s = *found;
+    if (!std::isfinite(s.mean) || s.keptRows == 0)
+        return;
+    ui::PictureArea &plot = *elements_.Plot;
+    // Over the drawn iterations only: the view's part before them stays empty.
+    const double viewLeft = std::max<double>(from, std::min(plot.scaleLeft(), plot.scaleLeft() + plot.scaleWidth()));
+    const double viewRight = std::max(plot.scaleLeft(), plot.scaleLeft() + plot.scaleWidth());
+    const double cut = static_cast<double>(s.cutRow) + 1;
+    const double left = std::max(cut, viewLeft), right = std::min<double>(to, viewRight);
+    if (left > right)
+        return;
+    const int width = plot.drawWidth();
+    plot.setDrawWidth(1);
+    if (std::isfinite(s.halfWidth)) {
+        const double hi = state_.dFlipY - state_.axis.y(s.mean + s.halfWidth);
+        const double lo = state_.dFlipY - state_.axis.y(s.mean - s.halfWidth);
+        plot.boxFilled(left, hi, right, lo, kStatsBandColor);
+    }
+    const double y = state_.dFlipY - state_.axis.y(s.mean);
+    plot.setDrawStyle(2);
+    plot.line(left, y, right, y, kStatsMeanColor);
+    plot.setDrawStyle(0);
+    if (cut >= viewLeft) {
+        const double top = plot.scaleTop(), bottom = plot.scaleTop() + plot.scaleHeight();
+        plot.line(cut, top, cut, bottom, kCutMarkColor);
     }
     plot.setDrawWidth(width);
 }

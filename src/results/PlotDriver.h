@@ -4,6 +4,7 @@
 // readout (ShowWhiteDot).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -12,10 +13,16 @@
 #include "results/PlotElements.h"
 #include "results/ResultsView.h"
 #include "plot/PlotGeometry.h"
+#include "ui/VbColor.h"
 
 namespace korvane::results {
 
 // What the last drawing left behind; read by the readout and the mouse gestures between calls.
+// The colours of the statistics on the plot.
+inline constexpr int32_t kStatsBandColor = ui::vbRgb(215, 230, 245);   // the mean's 95 % band
+inline constexpr int32_t kStatsMeanColor = ui::vbRgb(64, 120, 192);    // the mean
+inline constexpr int32_t kCutMarkColor = ui::vbRgb(0, 140, 140);       // the cut
+
 struct PlotState {
     int32_t nPlotFrom = 0;     // first iteration drawn
     int32_t nShownFrom = 0;    // nPlotFrom as the readout saw it
@@ -72,6 +79,14 @@ private:
     void drawLogGrid(bool labels);
     // A thin vertical line at each event's iteration in view.
     void drawEventMarks(int32_t from, int32_t to);
+    // The plotted column's statistics, under the curves: the mean as a dashed line with its 95 %
+    // interval as a faint band over the kept part, and a thin vertical line at the cut (over the
+    // drawn iterations: a cut before them is in the table only).
+    void drawStatistics(int32_t nCol, int32_t from, int32_t to);
+    // The column's statistics: the view's when it holds them for the data's length, else worked
+    // out here (a picture drawn without the window). Null for a column that has none.
+    const analysis::ColumnStatistics *columnStatistics(int32_t nCol);
+    std::optional<analysis::ColumnStatistics> ownStats_;
     void showReadout(int32_t nCol, int32_t &nIter);
     void showTooLargeNote(int32_t nCol, int32_t nIter);
     void setReadoutVisible(bool visible); // the readout's lines, labels and white dot

@@ -83,6 +83,7 @@ RForm::RForm(model::DataSet &data, BandBoxesSource bands, QWidget *parent)
     connectText();
     createExportActions();
     createEventControls();
+    createStatisticsTable();
 }
 
 RForm::~RForm() = default;
@@ -127,6 +128,7 @@ void RForm::writeResultsTable()
     load();
     text_->appendResultsTable();
     appendStopNote();
+    refreshStatistics();
 }
 
 void RForm::showResults()
@@ -188,6 +190,7 @@ void RForm::showGrownResults(int32_t previousRows)
     text_->writeHeader();
     text_->appendResultsTable();
     appendStopNote();
+    refreshStatistics();
     rTB->horizontalScrollBar()->setValue(across);
     rTB->verticalScrollBar()->setValue(down);
     if (view_.nPlotCol == 0)

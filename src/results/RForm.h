@@ -59,6 +59,7 @@ class PlotDriver;
 class PlotView;
 class StopControl;
 class ResultsText;
+class StatisticsTable;
 
 // The main window's outer Width, Height and Top in twips, taken at its first activation.
 struct StartGeometry {
@@ -126,6 +127,12 @@ public:
     bool notificationsOn() const;
     // Tells the mark under the pointer (x in the plot's scale) in the plot's tooltip.
     void showEventTip(double x);
+
+    // ---- The statistics of the shown data set (RFormStatistics.cpp): a table under the results
+    // text, one row per analysed column (hidden while there is none), made again whenever the
+    // results table is written; the plot draws the plotted column's cut and mean band from them.
+    StatisticsTable *StatsTable = nullptr;
+    void refreshStatistics();
 
     // ---- Pictures and tables out (RFormExport.cpp), from a menu on the plot (a right click
     // that does not drag) and on the results text, and from the window's shortcuts. Messages and
@@ -287,6 +294,7 @@ private:
     // What follows the results table: the stop's note, then the events of the log.
     std::string tailNote() const;
     void createEventControls();
+    void createStatisticsTable();
     std::string eventNote_;
     std::string shownKey_;                       // the shown data set's chooser key
     std::map<std::string, bool> logScaleChosen_;  // by key: what the user set with Ctrl+L

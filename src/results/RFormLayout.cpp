@@ -10,6 +10,7 @@
 
 #include "results/PlotView.h"
 #include "results/RForm.h"
+#include "results/StatisticsTable.h"
 #include "results/StopControl.h"
 #include "ui/ElidedLabel.h"
 #include "ui/PictureArea.h"
@@ -33,6 +34,7 @@ constexpr double kUnderPlot = 20;
 constexpr double kHandle = 90;
 constexpr double kMinText = 600;
 constexpr double kMinPlot = 1200;
+constexpr double kStatsShare = 0.55;  // of the text's room, at most, for the statistics table
 constexpr double kStatusRow = 285;   // the status line of the log's events, while it shows
 
 } // namespace
@@ -250,11 +252,21 @@ void RForm::placeRows()
     const double lowest = chooser + kMinText + kHandle;
     const double highest = client - kRangeRow - kUnderPlot - kMinPlot;
     const double split = std::max(lowest, std::min(dSplitTop, highest));
+    // The statistics table, while it shows, takes the lower part of the text's room: what its
+    // rows need, at most the larger share of it (it scrolls beyond).
+    const double room = split - kHandle - chooser;
+    const double stats =
+        StatsTable->isHidden() ? 0
+                               : std::min(ui::pixelsToTwipsY(StatsTable->wholeHeight()), room * kStatsShare);
     TwipsRect &text = twipsOf(rTB);
     text.Top = chooser;
-    text.Height = split - kHandle - chooser;
+    text.Height = room - stats;
     text.Width = width;
     applyTwips(rTB);
+    if (stats > 0) {
+        twipsOf(StatsTable) = {0, chooser + room - stats, width, stats};
+        applyTwips(StatsTable);
+    }
     twipsOf(TextSplit) = {0, split - kHandle, width, kHandle};
     applyTwips(TextSplit);
 

@@ -3,9 +3,11 @@
 // clicked band, the highlighted title, the width of the table's title field. The window owns it;
 // the monitoring session never touches it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/ColumnStatistics.h"
 #include "session/LogEventMarks.h"
 
 namespace korvane::results {
@@ -21,6 +23,9 @@ struct ResultsView {
     bool logScale = false;         // values placed by their log10 where every drawn value is > 0
     // The events of the shown data set's solver logs: a thin vertical mark at each iteration.
     std::vector<session::LogEventMark> events;
+    // The statistics of the data set's analysed columns, by column number: the plot marks the
+    // plotted column's cut and draws its mean with the 95 % band over the kept part.
+    std::vector<std::optional<analysis::ColumnStatistics>> stats;
 };
 
 } // namespace korvane::results
