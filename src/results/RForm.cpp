@@ -68,16 +68,16 @@ RForm::RForm(model::DataSet &data, BandBoxesSource bands, QWidget *parent)
     connect(openCSVtimer, &QTimer::timeout, this, &RForm::openCSVtimer_Timer);
     connect(ZoomAll, &QPushButton::clicked, this, &RForm::ZoomAll_Click);
     // The bar between the text and the plot moves the range row's top; the rows follow.
-    connect(TextSplit, &ui::SplitHandle::pressed, this, [this] { splitAtPress_ = twips(lPB).Top; });
+    connect(TextSplit, &ui::SplitHandle::pressed, this, [this] { splitAtPress_ = twips(lPB).Top - statsRoom_; });
     connect(TextSplit, &ui::SplitHandle::dragged, this, [this](int dy) {
         dSplitTop = splitAtPress_ + ui::pixelsToTwipsY(dy);
         resizeResults();
-        dSplitTop = twips(lPB).Top;   // where it stopped, at the window's limits
+        dSplitTop = twips(lPB).Top - statsRoom_;   // where it stopped, at the window's limits
     });
     connect(TextSplit, &ui::SplitHandle::stepped, this, [this](int dy) {
-        dSplitTop = twips(lPB).Top + ui::pixelsToTwipsY(dy);
+        dSplitTop = twips(lPB).Top - statsRoom_ + ui::pixelsToTwipsY(dy);
         resizeResults();
-        dSplitTop = twips(lPB).Top;
+        dSplitTop = twips(lPB).Top - statsRoom_;
     });
     connectMouse();
     connectText();
@@ -187,6 +187,8 @@ void RForm::showGrownResults(int32_t previousRows)
     load();
     // The text is written again; the reader stays where they were in it.
     const int across = rTB->horizontalScrollBar()->value(), down = rTB->verticalScrollBar()->value();
+    // The view as the user left it, before the rows below the text may change their heights.
+    const std::optional<double> left = labNumber(LeftLab), right = labNumber(RightLab);
     text_->writeHeader();
     text_->appendResultsTable();
     appendStopNote();
@@ -195,7 +197,6 @@ void RForm::showGrownResults(int32_t previousRows)
     rTB->verticalScrollBar()->setValue(down);
     if (view_.nPlotCol == 0)
         return;
-    const std::optional<double> left = labNumber(LeftLab), right = labNumber(RightLab);
     int32_t col = view_.nPlotCol, iter = view_.nPlotIter;
     int32_t l = roundToInt32(left.value_or(0)), r = roundToInt32(right.value_or(0));
     const bool toTheEnd = !right || *right >= previousRows;

@@ -290,6 +290,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    double statsRoom_ = 0;   // the statistics table's height as placed (the bar sits that much lower)
     void appendStopNote();
     // What follows the results table: the stop's note, then the events of the log.
     std::string tailNote() const;

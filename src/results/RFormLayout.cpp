@@ -34,7 +34,7 @@ constexpr double kUnderPlot = 20;
 constexpr double kHandle = 90;
 constexpr double kMinText = 600;
 constexpr double kMinPlot = 1200;
-constexpr double kStatsShare = 0.55;  // of the text's room, at most, for the statistics table
+constexpr double kStatsShare = 0.25;  // of the window's height, at most, for the statistics table
 constexpr double kStatusRow = 285;   // the status line of the log's events, while it shows
 
 } // namespace
@@ -249,21 +249,27 @@ void RForm::placeRows()
 
     const double status = EventLab->isHidden() ? 0 : kStatusRow;
     const double client = ui::pixelsToTwipsY(height()) - status;
-    const double lowest = chooser + kMinText + kHandle;
-    const double highest = client - kRangeRow - kUnderPlot - kMinPlot;
-    const double split = std::max(lowest, std::min(dSplitTop, highest));
-    // The statistics table, while it shows, takes the lower part of the text's room: what its
-    // rows need, at most the larger share of it (it scrolls beyond).
-    const double room = split - kHandle - chooser;
+    // The statistics table, while it shows, sits under the results text at the height its rows
+    // need, at most a share of the window (it scrolls beyond) and never more than leaves the text
+    // and the plot their least heights. The text keeps the height the bar gives it (dSplitTop is
+    // where the bar would be without the table); the table takes its room from the plot.
+    const double fixedRows = chooser + kMinText + kHandle + kRangeRow + kUnderPlot + kMinPlot;
     const double stats =
-        StatsTable->isHidden() ? 0
-                               : std::min(ui::pixelsToTwipsY(StatsTable->wholeHeight()), room * kStatsShare);
+        StatsTable->isHidden()
+            ? 0
+            : std::max(0.0, std::min({ui::pixelsToTwipsY(StatsTable->wholeHeight()), client * kStatsShare,
+                                      client - fixedRows}));
+    const double lowest = chooser + kMinText + stats + kHandle;
+    const double highest = client - kRangeRow - kUnderPlot - kMinPlot;
+    const double split = std::max(lowest, std::min(dSplitTop + stats, highest));
+    statsRoom_ = stats;
+    const double room = split - kHandle - chooser;
     TwipsRect &text = twipsOf(rTB);
     text.Top = chooser;
     text.Height = room - stats;
     text.Width = width;
     applyTwips(rTB);
-    if (stats > 0) {
+    if (!StatsTable->isHidden()) {   // no height at all in a window too small for it
         twipsOf(StatsTable) = {0, chooser + room - stats, width, stats};
         applyTwips(StatsTable);
     }
