@@ -46,6 +46,16 @@
 // nothing to them (n_eff, at most the rows, still counts the rows against their whole spread).
 
 namespace korvane::analysis {
+
+std::string figureText(double v, int digits)
+{
+    if (!std::isfinite(v))
+        return "-";
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+    return std::string(buf, r.ptr);
+}
+
 namespace {
 
 constexpr std::size_t kMinRows = 100;
@@ -597,39 +607,31 @@ std::optional<std::size_t> growth(std::span<const double> x, double &magnitude)
 
 // ---- Texts -----------------------------------------------------------------------------------
 
-std::string num(double v, int digits = 4)
-{
-    if (!std::isfinite(v))
-        return "-";
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
-    return std::string(buf, r.ptr);
-}
 
 std::string fixed(double v, int decimals)
 {
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : num(v);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : figureText(v);
 }
 
 std::string driftText(const ColumnStatistics &s)
 {
     if (std::isfinite(s.driftPer1000))
-        return num(s.driftPer1000, 2) + " %/1000 it";
-    return num(s.slope * 1000, 2) + "/1000 it";
+        return figureText(s.driftPer1000, 2) + " %/1000 it";
+    return figureText(s.slope * 1000, 2) + "/1000 it";
 }
 
 std::string driftIntervalText(const ColumnStatistics &s)
 {
     if (std::isfinite(s.driftPer1000))
-        return num(s.driftPer1000, 2) + " ± " + num(s.driftHalfWidthPer1000, 2) + " %/1000 it";
-    return num(s.slope * 1000, 2) + " ± " + num(s.slopeHalfWidth * 1000, 2) + "/1000 it";
+        return figureText(s.driftPer1000, 2) + " ± " + figureText(s.driftHalfWidthPer1000, 2) + " %/1000 it";
+    return figureText(s.slope * 1000, 2) + " ± " + figureText(s.slopeHalfWidth * 1000, 2) + "/1000 it";
 }
 
 std::string meanText(const ColumnStatistics &s)
 {
-    return "mean " + meanIntervalText(s) + " (95 %, n_eff " + num(std::floor(s.nEff), 15) + ")";
+    return "mean " + meanIntervalText(s) + " (95 %, n_eff " + figureText(std::floor(s.nEff), 15) + ")";
 }
 
 } // namespace
@@ -805,7 +807,7 @@ std::string meanIntervalText(const ColumnStatistics &s)
         if (decimals >= 0 && decimals <= 17)
             return fixed(s.mean, decimals) + " ± " + fixed(s.halfWidth, decimals);
     }
-    return num(s.mean) + " ± " + num(s.halfWidth, 2);
+    return figureText(s.mean) + " ± " + figureText(s.halfWidth, 2);
 }
 
 bool meanKnownWithin(const ColumnStatistics &stats, double fraction)
@@ -821,7 +823,7 @@ std::string stateText(const ColumnStatistics &s)
     case StatState::TooShort: return "too short";
     case StatState::Transient: return "transient";
     case StatState::Stable: return "stable";
-    case StatState::Oscillating: return "oscillating (period " + num(s.period) + ")";
+    case StatState::Oscillating: return "oscillating (period " + figureText(s.period) + ")";
     case StatState::Drifting: return "drifting (" + driftText(s) + ")";
     case StatState::Diverging: return "diverging";
     }
@@ -833,18 +835,18 @@ std::string reasonText(const ColumnStatistics &s)
     const std::string rowWord = s.timeWeighted ? "rows (resampled evenly in time)" : "rows";
     switch (s.cause) {
     case StatCause::FewRows:
-        return num(static_cast<double>(s.rows), 15) + " rows: at least " +
-               num(static_cast<double>(kMinRows)) + " are needed";
+        return figureText(static_cast<double>(s.rows), 15) + " rows: at least " +
+               figureText(static_cast<double>(kMinRows)) + " are needed";
     case StatCause::FewKeptRows:
-        return num(static_cast<double>(s.keptRows), 15) + " rows from the cut at row " +
-               num(static_cast<double>(s.cutRow), 15) + ": at least " +
-               num(static_cast<double>(kMinKeptRows)) + " are needed";
+        return figureText(static_cast<double>(s.keptRows), 15) + " rows from the cut at row " +
+               figureText(static_cast<double>(s.cutRow), 15) + ": at least " +
+               figureText(static_cast<double>(kMinKeptRows)) + " are needed";
     case StatCause::NotANumber:
-        return "row " + num(static_cast<double>(s.badRow), 15) +
+        return "row " + figureText(static_cast<double>(s.badRow), 15) +
                " holds a value that is not a finite number";
     case StatCause::Growing:
-        return "the magnitude grows: up to " + num(s.peakMagnitude) + " from row " +
-               num(static_cast<double>(s.badRow), 15) +
+        return "the magnitude grows: up to " + figureText(s.peakMagnitude) + " from row " +
+               figureText(static_cast<double>(s.badRow), 15) +
                ", more than ten times its usual size and above every earlier value";
     case StatCause::LateCut:
         return "the mean is still moving: a stationary part would begin after half of the " +
@@ -854,12 +856,12 @@ std::string reasonText(const ColumnStatistics &s)
                ") dies away from its first half to its second";
     case StatCause::Slope:
         return "slope " + driftIntervalText(s) + "; the last third's mean " +
-               num(s.lastThirdMean) + " differs from the first third's " + num(s.firstThirdMean) +
-               " by more than " + num(s.thirdsHalfWidth, 2) + " (95 %)";
+               figureText(s.lastThirdMean) + " differs from the first third's " + figureText(s.firstThirdMean) +
+               " by more than " + figureText(s.thirdsHalfWidth, 2) + " (95 %)";
     case StatCause::Peak:
-        return "one peak holds " + num(100 * s.periodShare, 3) +
-               " % of the fluctuations' power: period " + num(s.period) + " (" +
-               num(s.periodRows) + " rows), frequency " + num(s.frequency) + "; " + meanText(s) +
+        return "one peak holds " + figureText(100 * s.periodShare, 3) +
+               " % of the fluctuations' power: period " + figureText(s.period) + " (" +
+               figureText(s.periodRows) + " rows), frequency " + figureText(s.frequency) + "; " + meanText(s) +
                ", drift " + driftIntervalText(s);
     case StatCause::Steady:
         return "no significant drift (" + driftIntervalText(s) + ") and no dominant period; " +

@@ -102,6 +102,10 @@ constexpr double kKnownMinNEff = 20;
 // the half-width is at most fraction * scale (a scale of 0 is never met).
 bool meanKnownWithin(const ColumnStatistics &stats, double fraction);
 
+// A figure to `digits` significant digits, with a point whatever the locale ("0.3205",
+// "1.2e-05"); "-" when it is not a finite number.
+std::string figureText(double v, int digits = 4);
+
 // "stable", "oscillating (period 37.02)", "drifting (0.1 %/1000 it)", ...
 std::string stateText(const ColumnStatistics &stats);
 

@@ -25,14 +25,6 @@ std::string fullNumber(double v)
     return std::string(buf, r.ptr);
 }
 
-std::string shortNumber(double v, int digits = 4)
-{
-    if (!std::isfinite(v))
-        return "-";
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
-    return std::string(buf, r.ptr);
-}
 
 // A csv field, quoted when it holds a comma, a quote or a line end.
 std::string csvField(const std::string &text)
@@ -151,7 +143,7 @@ void StatsReport::add(const model::DataSet &data, const std::string &name, std::
         if (const auto before = told.find(title);
             before == told.end() || before->second.state != static_cast<int>(s.state)) {
             changes.push_back(title + (name.empty() ? std::string() : " of " + name) + " at " +
-                              shortNumber(times.back(), 15) + ": " +
+                              analysis::figureText(times.back(), 15) + ": " +
                               (before == told.end() ? std::string() : before->second.text + " -> ") +
                               analysis::stateText(s) + " (" + analysis::reasonText(s) + ")");
             told[title] = {static_cast<int>(s.state), analysis::stateText(s)};
@@ -159,14 +151,14 @@ void StatsReport::add(const model::DataSet &data, const std::string &name, std::
         const bool figures = hasMean(s);
         const double cutTime = figures && s.cutRow < rows ? times[s.cutRow] : NAN;
         lines.push_back({title, analysis::stateText(s),
-                         figures ? shortNumber(static_cast<double>(s.cutRow + 1), 15) : "-",
+                         figures ? analysis::figureText(static_cast<double>(s.cutRow + 1), 15) : "-",
                          figures ? analysis::meanIntervalText(s) : "-",
-                         figures && s.scale > 0 ? shortNumber(100 * s.halfWidth / s.scale, 2) + " %" : "-",
-                         figures ? shortNumber(std::floor(s.nEff), 15) : "-",
-                         std::isfinite(s.driftPer1000) ? shortNumber(s.driftPer1000, 2) + " ± " +
-                                                             shortNumber(s.driftHalfWidthPer1000, 2)
+                         figures && s.scale > 0 ? analysis::figureText(100 * s.halfWidth / s.scale, 2) + " %" : "-",
+                         figures ? analysis::figureText(std::floor(s.nEff), 15) : "-",
+                         std::isfinite(s.driftPer1000) ? analysis::figureText(s.driftPer1000, 2) + " ± " +
+                                                             analysis::figureText(s.driftHalfWidthPer1000, 2)
                                                        : "-",
-                         shortNumber(s.period), analysis::reasonText(s)});
+                         analysis::figureText(s.period), analysis::reasonText(s)});
         csvRows.push_back(
             csvField(name) + ',' + csvField(title) + ',' + csvField(analysis::stateText(s)) + ',' +
             (figures ? std::to_string(s.cutRow + 1) : std::string()) + ',' + fullNumber(cutTime) +

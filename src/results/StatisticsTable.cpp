@@ -14,15 +14,6 @@ namespace {
 using analysis::ColumnStatistics;
 using analysis::StatState;
 
-std::string shortNumber(double v, int digits = 4)
-{
-    if (!std::isfinite(v))
-        return "-";
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
-    return std::string(buf, r.ptr);
-}
-
 } // namespace
 
 std::vector<std::optional<ColumnStatistics>> dataSetStatistics(const model::DataSet &data)
@@ -66,16 +57,16 @@ StatisticsRowTexts statisticsRowTexts(const std::string &title, const ColumnStat
     if (figures) {
         t.mean = analysis::meanIntervalText(s);
         if (s.scale > 0 && std::isfinite(s.halfWidth))
-            t.mean += " (" + shortNumber(100 * s.halfWidth / s.scale, 2) + " %)";
+            t.mean += " (" + analysis::figureText(100 * s.halfWidth / s.scale, 2) + " %)";
     } else {
         t.mean = "-";
     }
-    t.nEff = figures && std::isfinite(s.nEff) ? shortNumber(std::floor(s.nEff), 15) : "-";
-    t.cut = figures ? shortNumber(static_cast<double>(s.cutRow + 1), 15) : "-";
+    t.nEff = figures && std::isfinite(s.nEff) ? analysis::figureText(std::floor(s.nEff), 15) : "-";
+    t.cut = figures ? analysis::figureText(static_cast<double>(s.cutRow + 1), 15) : "-";
     t.drift = std::isfinite(s.driftPer1000)
-                  ? shortNumber(s.driftPer1000, 2) + " ± " + shortNumber(s.driftHalfWidthPer1000, 2)
+                  ? analysis::figureText(s.driftPer1000, 2) + " ± " + analysis::figureText(s.driftHalfWidthPer1000, 2)
                   : "-";
-    t.period = shortNumber(s.period);
+    t.period = analysis::figureText(s.period);
     t.reason = analysis::reasonText(s);
     return t;
 }
