@@ -268,12 +268,13 @@ TickOutcome MonitoringSession::readLog(const std::string &path, const std::strin
         return outcome(Kind::Archived, name, o.message);
     // Every data set of the log stays in the chooser with the log's events; the file itself is
     // consumed like a csv file.
-    for (auto &[n, file] : kept) {
+    for (auto &entry : kept) {
+        const std::string &n = entry.first;
         auto it = std::find_if(files_.begin(), files_.end(), [&n](const auto &f) { return f.first == n; });
         if (it == files_.end())
-            files_.emplace_back(n, std::move(file));
+            files_.emplace_back(n, std::move(entry.second));
         else
-            it->second = std::move(file);
+            it->second = std::move(entry.second);
         fileEvents_[n] = events;
     }
     shown_ = fileKey(kept.front().first);
