@@ -121,7 +121,10 @@ TEST(StopWhenStableRun, AirFoil2DStopsOnceCdAndClAreStable)
     // Korvane sees a row up to a polling interval after it is written.
     EXPECT_LE(stopped - requested, 50);
     EXPECT_GE(stopped, requested);
-    EXPECT_LT(stopped, 1000);            // long before endTime
+    // Long before endTime. Korvane judges the latest row once per tick, and a tick of the sanitizer
+    // build comes every hundred or so iterations of this fast case: the request came at 973 to
+    // 1105 in runs here.
+    EXPECT_LT(stopped, 2500);
     EXPECT_EQ(m[3], std::to_string(stopped));
     EXPECT_TRUE(fs::exists(caseDir / m[3].str() / "U"));
     EXPECT_TRUE(fs::exists(caseDir / m[3].str() / "p"));
